@@ -1,0 +1,63 @@
+#include "app/AppMain.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/Startup.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Player.h"
+#include "engine/core/Resources.h"
+
+namespace app {
+
+namespace {
+std::string FindFolder(const std::string& exeDir, const char* name, const char* fallback) {
+    std::filesystem::path beside = std::filesystem::path(exeDir) / name;
+    std::error_code ec;
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    return fallback;
+}
+}  // namespace
+
+int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "kestrel_game: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    const Options& opt = parsed.options;
+    if (opt.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    bool headless = opt.headless || std::getenv("DISPLAY") == nullptr;
+
+    std::string data = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) {
+        std::fprintf(stderr, "kestrel_game: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetPlatform(opt.platform);
+    engine::Resources::SetRoot(FindFolder(exeDir, "Resources", KESTREL_RESOURCES_DIR));
+    engine::Application::SetStreamingAssetsPath(FindFolder(exeDir, "StreamingAssets", "StreamingAssets"));
+
+    engine::Player player(std::make_unique<engine::FixedStepClock>());
+    Startup::Run();
+    uint64_t frames = opt.frames.value_or(headless ? 600 : 600);
+    player.RunFrames(frames);
+
+    std::printf("kestrel_game: %s run on %s, data in %s\n", headless ? "headless" : "window",
+                engine::PlatformName(opt.platform), data.c_str());
+    for (const auto& step : Startup::Steps()) std::printf("  %s\n", step.c_str());
+    std::printf("  %llu frames, %.2f s of game time\n", static_cast<unsigned long long>(player.time().frameCount),
+                player.time().time);
+    return 0;
+}
+
+}  // namespace app

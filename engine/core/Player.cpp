@@ -1,0 +1,279 @@
+#include "engine/core/Player.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+
+namespace engine {
+
+namespace {
+Player* g_current = nullptr;
+
+std::mutex& ResetMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+}  // namespace
+
+Player::Player(std::unique_ptr<Clock> clock) : m_clock(std::move(clock)) {
+    if (g_current) throw std::logic_error("only one engine player may run at a time");
+    g_current = this;
+    MainThreadQueue::Reset();
+}
+
+Player::~Player() {
+    m_tearingDown = true;
+    for (int scene = 1; scene >= 0; --scene) {
+        auto roots = m_roots[scene];
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            if (m_objects.count(*it)) DestroyObjectNow(*it);
+    }
+    m_routines.StopAll();
+    m_graveyard.clear();
+    MainThreadQueue::Reset();
+    std::vector<std::function<void()>> resets;
+    {
+        std::lock_guard<std::mutex> lock(ResetMutex());
+        resets = Resets();
+    }
+    for (auto& reset : resets) reset();
+    g_current = nullptr;
+}
+
+Player* Player::Current() { return g_current; }
+
+void Player::AddStaticReset(std::function<void()> reset) {
+    std::lock_guard<std::mutex> lock(ResetMutex());
+    Resets().push_back(std::move(reset));
+}
+
+void Player::Frame() {
+    double now = m_clock->Tick();
+    double unscaled = std::clamp(now - m_lastTick, 0.0, m_time.maximumDeltaTime);
+    m_lastTick = now;
+    m_time.unscaledDeltaTime = unscaled;
+    m_time.deltaTime = unscaled * m_time.timeScale;
+    m_time.time += m_time.deltaTime;
+    m_time.unscaledTime += unscaled;
+    m_time.realtimeSinceStartup = now;
+    ++m_time.frameCount;
+
+    RunHooks(FramePhase::Input);
+    RunHooks(FramePhase::EventSystem);
+    RunStarts();
+    RunUpdates(false);
+    m_routines.Step();
+    RunUpdates(true);
+    RunHooks(FramePhase::Tweens);
+    MainThreadQueue::Drain();
+    auto endOfFrame = std::move(m_endOfFrame);
+    m_endOfFrame.clear();
+    for (auto& action : endOfFrame) action();
+    RunDeferredDestroys();
+    RunHooks(FramePhase::Render);
+}
+
+void Player::RunFrames(uint64_t count) {
+    for (uint64_t i = 0; i < count && !m_quit; ++i) Frame();
+}
+
+Player::HookId Player::AddHook(FramePhase phase, std::function<void()> hook) {
+    m_hooks.push_back({m_nextHook, phase, std::move(hook)});
+    return m_nextHook++;
+}
+
+void Player::RemoveHook(HookId id) {
+    for (auto& h : m_hooks)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void Player::RunHooks(FramePhase phase) {
+    for (size_t i = 0; i < m_hooks.size(); ++i)
+        if (m_hooks[i].phase == phase && m_hooks[i].fn) {
+            auto fn = m_hooks[i].fn;  // a hook may add hooks
+            fn();
+        }
+    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const Hook& h) { return !h.fn; }),
+                  m_hooks.end());
+}
+
+void Player::AtEndOfFrame(std::function<void()> action) { m_endOfFrame.push_back(std::move(action)); }
+
+void Player::RunStarts() {
+    // Starts queued while starting run in this same pass.
+    for (size_t i = 0; i < m_pendingStart.size(); ++i) {
+        Behaviour* b = m_pendingStart[i];
+        if (!b) continue;
+        Ref<Behaviour> alive(b);
+        if (!alive || b->m_started || !b->m_enableCalled) continue;
+        b->m_started = true;
+        b->Start();
+    }
+    m_pendingStart.clear();
+}
+
+void Player::RunUpdates(bool late) {
+    size_t count = m_behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (!b || !b->m_enableCalled || !b->m_started) continue;
+        if (late)
+            b->LateUpdate();
+        else
+            b->Update();
+    }
+}
+
+void Player::RegisterBehaviour(Behaviour* b) {
+    b->m_slot = m_behaviours.size();
+    m_behaviours.push_back(b);
+}
+
+void Player::UnregisterBehaviour(Behaviour* b) {
+    if (b->m_slot < m_behaviours.size() && m_behaviours[b->m_slot] == b) {
+        m_behaviours[b->m_slot] = nullptr;
+        ++m_deadBehaviours;
+    }
+    b->m_slot = static_cast<size_t>(-1);
+    std::replace(m_pendingStart.begin(), m_pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
+}
+
+void Player::CompactBehaviours() {
+    size_t out = 0;
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (!b) continue;
+        b->m_slot = out;
+        m_behaviours[out++] = b;
+    }
+    m_behaviours.resize(out);
+    m_deadBehaviours = 0;
+}
+
+GameObject* Player::NewObject(std::string name) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    m_objects.emplace(raw, std::move(object));
+    AddRoot(raw);
+    return raw;
+}
+
+void Player::AddRoot(GameObject* object) { m_roots[object->m_scene].push_back(object); }
+
+void Player::RemoveRoot(GameObject* object) {
+    auto& list = m_roots[object->m_scene];
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+std::vector<GameObject*> Player::AllRoots() const {
+    std::vector<GameObject*> all(m_roots[0]);
+    all.insert(all.end(), m_roots[1].begin(), m_roots[1].end());
+    return all;
+}
+
+void Player::QueueDestroy(Object* object) { m_destroyQueue.push_back(object->Life()); }
+
+void Player::RunDeferredDestroys() {
+    // Destruction may queue more destruction: keep going until the queue is empty.
+    while (!m_destroyQueue.empty()) {
+        auto queue = std::move(m_destroyQueue);
+        m_destroyQueue.clear();
+        for (auto& life : queue) {
+            if (!life->alive || !life->object) continue;
+            if (auto* go = dynamic_cast<GameObject*>(life->object))
+                DestroyObjectNow(go);
+            else if (auto* c = dynamic_cast<Component*>(life->object))
+                DestroyComponentNow(c);
+        }
+    }
+    m_graveyard.clear();
+    if (m_deadBehaviours > 64 && m_deadBehaviours * 4 > m_behaviours.size()) CompactBehaviours();
+}
+
+void Player::DestroyObjectNow(GameObject* object) {
+    if (object->IsDestroyed()) return;
+    // Deactivate first, so the subtree hears OnDisable before OnDestroy.
+    std::vector<GameObject*> subtree;
+    object->CollectSubtree(subtree);
+    for (auto* g : subtree)
+        for (size_t i = 0; i < g->m_components.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(g->m_components[i].get())) {
+                if (b->m_routines) m_routines.StopOwnedBy(b);
+                b->CallDisable();
+            }
+    for (auto* g : subtree) {
+        if (g->IsDestroyed()) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : g->m_components) comps.emplace_back(c.get());
+        for (auto& ref : comps)
+            if (Component* c = ref.get()) {
+                c->OnDestroying();
+                c->MarkDestroyed();
+            }
+    }
+    // Children added by OnDestroy handlers are collected again.
+    subtree.clear();
+    object->CollectSubtree(subtree);
+    if (object->m_parent) {
+        auto& siblings = object->m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        object->m_parent = nullptr;
+    } else {
+        RemoveRoot(object);
+    }
+    for (auto* g : subtree) {
+        for (size_t i = 0; i < g->m_components.size(); ++i) {
+            Component* c = g->m_components[i].get();
+            if (!c->IsDestroyed()) {
+                c->OnDestroying();
+                c->MarkDestroyed();
+            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
+        }
+        g->MarkDestroyed();
+        auto it = m_objects.find(g);
+        if (it != m_objects.end()) {
+            m_graveyard.push_back(std::move(it->second));
+            m_objects.erase(it);
+        }
+    }
+}
+
+void Player::DestroyComponentNow(Component* component) {
+    if (component->IsDestroyed()) return;
+    component->OnDestroying();
+    component->MarkDestroyed();
+    GameObject* owner = component->m_gameObject;
+    auto& list = owner->m_components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == component) {
+            if (auto* b = dynamic_cast<Behaviour*>(component)) UnregisterBehaviour(b);
+            m_graveyard.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+}
+
+void Player::LoadScene(const std::function<void()>& build) {
+    auto roots = m_roots[0];
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (m_objects.count(*it)) DestroyObjectNow(*it);
+    if (build) build();
+}
+
+void Player::SetPaused(bool paused) {
+    m_paused = paused;
+    size_t count = m_behaviours.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = m_behaviours[i]; b && b->m_enableCalled) b->OnApplicationPause(paused);
+}
+
+}  // namespace engine

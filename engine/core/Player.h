@@ -1,0 +1,108 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class Behaviour;
+
+// Engine subsystems (input, UI events, tweens, drawing) plug into the frame here.
+enum class FramePhase { Input, EventSystem, Tweens, Render };
+
+// Runs the one world: objects, frames, routines, deferred destruction.
+class Player {
+public:
+    explicit Player(std::unique_ptr<Clock> clock = std::make_unique<FixedStepClock>());
+    ~Player();
+    Player(const Player&) = delete;
+
+    // The live player; the engine's static calls read it.
+    static Player* Current();
+
+    void Frame();
+    void RunFrames(uint64_t count);
+
+    TimeState& time() { return m_time; }
+    Clock& clock() { return *m_clock; }
+    RoutineScheduler& routines() { return m_routines; }
+
+    using HookId = uint64_t;
+    HookId AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(HookId id);
+
+    // Runs at the end of the frame (after routines and tweens), once.
+    void AtEndOfFrame(std::function<void()> action);
+
+    // Destroys the loaded scene's roots at once (kept objects stay), then builds the new one.
+    void LoadScene(const std::function<void()>& build);
+
+    void SetPaused(bool paused);
+    bool paused() const { return m_paused; }
+    void Quit() { m_quit = true; }
+    bool quitRequested() const { return m_quit; }
+
+    // Functions run when a player is torn down, so static state does not leak into the next one.
+    static void AddStaticReset(std::function<void()> reset);
+
+    // Scene tree access for the engine's own lookups.
+    const std::vector<GameObject*>& roots(int scene) const { return m_roots[scene]; }
+    std::vector<GameObject*> AllRoots() const;
+    size_t objectCount() const { return m_objects.size(); }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    GameObject* NewObject(std::string name);
+    void AddRoot(GameObject* object);
+    void RemoveRoot(GameObject* object);
+    void RegisterBehaviour(Behaviour* behaviour);
+    void UnregisterBehaviour(Behaviour* behaviour);
+    void QueueStart(Behaviour* behaviour) { m_pendingStart.push_back(behaviour); }
+    void QueueDestroy(Object* object);
+    void DestroyObjectNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void RunHooks(FramePhase phase);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunDeferredDestroys();
+    void CompactBehaviours();
+
+    std::unique_ptr<Clock> m_clock;
+    TimeState m_time;
+    double m_lastTick = 0;
+    RoutineScheduler m_routines;
+
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> m_objects;
+    std::vector<std::unique_ptr<Object>> m_graveyard;  // destroyed this frame, freed at its end
+    std::vector<GameObject*> m_roots[2];
+    std::vector<Behaviour*> m_behaviours;
+    size_t m_deadBehaviours = 0;
+    std::vector<Behaviour*> m_pendingStart;
+    std::vector<std::shared_ptr<ObjectLife>> m_destroyQueue;
+    std::vector<std::function<void()>> m_endOfFrame;
+
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> m_hooks;
+    HookId m_nextHook = 1;
+
+    bool m_paused = false;
+    bool m_quit = false;
+    bool m_tearingDown = false;
+};
+
+}  // namespace engine

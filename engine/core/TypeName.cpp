@@ -1,0 +1,39 @@
+#include "engine/core/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+std::string FullTypeName(const std::type_info& type) {
+    std::string name = DemangledName(type);
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            out += '.';
+            ++i;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+std::string ShortTypeName(const std::type_info& type) {
+    std::string name = DemangledName(type);
+    // Ignore template arguments when looking for the last scope.
+    size_t end = name.find('<');
+    size_t pos = name.rfind("::", end == std::string::npos ? std::string::npos : end);
+    return pos == std::string::npos ? name : name.substr(pos + 2);
+}
+
+}  // namespace engine

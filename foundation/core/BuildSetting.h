@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace Kestrel::Core {
+
+// Per-build settings from the built-in resource "BuildSet", read once per run.
+class BuildSetting {
+public:
+    int db = 0;  // 500 marks a developer build
+    bool isAppBundle = false;
+    std::string customArgs;
+
+    const std::string& privacyUrl() const { return m_privacyUrl; }
+    const std::string& termsUrl() const { return m_termsUrl; }
+
+    static const BuildSetting& Setting();
+    static bool IsDB() { return Setting().db == 500; }
+    static bool IsAppBundle() { return Setting().isAppBundle; }
+    static const std::string& CustomArgs() { return Setting().customArgs; }
+    static const std::string& PrivacyUrl() { return Setting().m_privacyUrl; }
+    static const std::string& TermsUrl() { return Setting().m_termsUrl; }
+
+    // Parses a "BuildSet" text; absent keys keep their defaults, unknown keys are ignored.
+    static bool Parse(const std::string& text, BuildSetting& out, std::string& error);
+    static void ResetForTests();
+
+private:
+    std::string m_privacyUrl;
+    std::string m_termsUrl;
+};
+
+}  // namespace Kestrel::Core

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppMain.h"
+#include "app/CommandLine.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+struct CliCase {
+    std::vector<std::string> args;
+    bool ok;
+    std::string errorPart;
+};
+
+class CommandLine : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CommandLine, ParsesOrExplains) {
+    auto r = app::ParseCommandLine(GetParam().args);
+    EXPECT_EQ(r.ok, GetParam().ok);
+    if (!GetParam().ok) {
+        EXPECT_NE(r.error.find(GetParam().errorPart), std::string::npos) << r.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(CliCase{{}, true, ""}, CliCase{{"--headless", "--frames", "10", "--data", "/tmp/x"}, true, ""},
+                      CliCase{{"--platform", "IPhonePlayer"}, true, ""}, CliCase{{"--frames"}, false, "--frames"},
+                      CliCase{{"--frames", "ten"}, false, "not a whole number"},
+                      CliCase{{"--frames", "-3"}, false, "not a whole number"},
+                      CliCase{{"--platform", "Amiga"}, false, "unknown platform"},
+                      CliCase{{"--data", "--headless"}, false, "--data"}, CliCase{{"--bogus"}, false, "unknown option"}));
+
+TEST(CommandLineValues, FramesPlatformAndData) {
+    auto r = app::ParseCommandLine({"--frames", "42", "--platform", "LinuxPlayer", "--data", "d", "--headless"});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.options.frames.value_or(0), 42u);
+    EXPECT_EQ(r.options.platform, engine::RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(r.options.dataDir, "d");
+    EXPECT_TRUE(r.options.headless);
+}
+
+TEST(AppMainExit, BadOptionsExitWithTwo) {
+    EXPECT_EQ(app::AppMain({"--frames", "x"}, "."), 2);
+    EXPECT_EQ(app::AppMain({"--help"}, "."), 0);
+}
+
+TEST(AppMainExit, HeadlessRunStopsAfterTheFramesAsked) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(app::AppMain({"--headless", "--frames", "3", "--data", dir.path()}, "."), 0);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "tests/support/TestWorld.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/core/Application.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kestrel-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = buf.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+struct LogCapture::Shared {
+    mutable std::mutex mutex;
+    std::vector<LogLine> lines;
+};
+
+LogCapture::LogCapture() : m_shared(std::make_shared<Shared>()) {
+    auto shared = m_shared;
+    m_sink = engine::Debug::AddSink([shared](engine::LogLevel level, const std::string& text) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->lines.push_back({level, text});
+    });
+}
+
+LogCapture::~LogCapture() { engine::Debug::RemoveSink(m_sink); }
+
+std::vector<LogLine> LogCapture::lines() const {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->lines;
+}
+
+bool LogCapture::Contains(const std::string& text, engine::LogLevel level) const {
+    for (auto& l : lines())
+        if (l.level == level && l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::ContainsAny(const std::string& text) const {
+    for (auto& l : lines())
+        if (l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+size_t LogCapture::Count(engine::LogLevel level) const {
+    size_t n = 0;
+    for (auto& l : lines()) n += l.level == level;
+    return n;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    m_shared->lines.clear();
+}
+
+void TestWorld::SetUp() {
+    engine::Debug::SetConsole(true, engine::LogLevel::Warning);
+    m_data = std::make_unique<TempDir>();
+    m_log = std::make_unique<LogCapture>();
+    engine::Application::ResetForTests();
+    engine::Application::SetPersistentDataPath(m_data->path());
+    engine::Application::SetStreamingAssetsPath(m_data->path() + "/StreamingAssets");
+    if (const char* build = std::getenv("KESTREL_BUILD_DIR")) engine::Resources::SetRoot(std::string(build) + "/app/Resources");
+    engine::Resources::ClearOverrides();
+    engine::PlayerPrefs::Reload();
+    ResetStatics();
+    auto clock = std::make_unique<engine::ManualClock>();
+    m_clock = clock.get();
+    m_player = std::make_unique<engine::Player>(std::move(clock));
+}
+
+void TestWorld::TearDown() {
+    m_player.reset();
+    ResetStatics();
+    engine::Resources::ClearOverrides();
+    for (auto& line : m_log->lines()) {
+        if (line.level != engine::LogLevel::Error) continue;
+        bool expected = false;
+        for (auto& e : m_expectedErrors) expected |= line.text.find(e) != std::string::npos;
+        if (!expected) ADD_FAILURE() << "unexpected engine error: " << line.text;
+    }
+    m_log.reset();
+    m_data.reset();
+}
+
+void TestWorld::Step(uint64_t frames) {
+    for (uint64_t i = 0; i < frames; ++i) m_player->Frame();
+}
+
+bool TestWorld::StepUntil(const std::function<bool()>& cond, uint64_t maxFrames) {
+    for (uint64_t i = 0; i < maxFrames; ++i) {
+        if (cond()) return true;
+        m_player->Frame();
+    }
+    return cond();
+}
+
+void TestWorld::StepSeconds(double seconds) {
+    double step = m_clock->step();
+    auto frames = static_cast<uint64_t>(seconds / step + 0.5);
+    Step(frames);
+}
+
+}  // namespace testing_support

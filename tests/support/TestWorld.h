@@ -1,0 +1,77 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Player.h"
+
+namespace testing_support {
+
+// A fresh temporary folder, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+struct LogLine {
+    engine::LogLevel level;
+    std::string text;
+};
+
+// Collects the engine log while alive.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<LogLine> lines() const;
+    bool Contains(const std::string& text, engine::LogLevel level) const;
+    bool ContainsAny(const std::string& text) const;
+    size_t Count(engine::LogLevel level) const;
+    void Clear();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    int m_sink;
+};
+
+// A test world: fresh player on a hand-stepped clock, temp data folder, captured log.
+// Engine errors fail the test unless expected with ExpectError.
+class TestWorld : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void Step(uint64_t frames = 1);
+    // Steps until cond holds; false when maxFrames pass first.
+    bool StepUntil(const std::function<bool()>& cond, uint64_t maxFrames = 6000);
+    void StepSeconds(double seconds);
+    void ExpectError(std::string substring) { m_expectedErrors.push_back(std::move(substring)); }
+
+    engine::Player& player() { return *m_player; }
+    engine::ManualClock& clock() { return *m_clock; }
+    const std::string& dataDir() const { return m_data->path(); }
+    LogCapture& log() { return *m_log; }
+
+    // Hook for suites that reset further static state around each test.
+    virtual void ResetStatics() {}
+
+private:
+    std::unique_ptr<TempDir> m_data;
+    std::unique_ptr<LogCapture> m_log;
+    std::unique_ptr<engine::Player> m_player;
+    engine::ManualClock* m_clock = nullptr;
+    std::vector<std::string> m_expectedErrors;
+};
+
+}  // namespace testing_support
