@@ -79,10 +79,17 @@ TEST_F(TimeMgrTest, RemoveTaskOfACallbackAddedTwiceTakesOnlyTheFirst) {
 }
 
 // Callbacks that change the list during the tick: nothing is skipped, fired twice or read past the end.
+struct ChangeContext {
+    TimeMgr* m;
+    std::function<TimeTaskCallBack(std::string)> rec;
+    // Callbacks that must name themselves live here, not in their own captures.
+    TimeTaskCallBack self;
+    std::function<void()> chain;
+};
+
 struct ChangeCase {
     const char* name;
-    // Adds the tasks; `mgr` and `rec` are the timer and the recording callback maker.
-    std::function<void(TimeMgr*, std::function<TimeTaskCallBack(std::string)>)> setup;
+    std::function<void(ChangeContext&)> setup;
     std::vector<std::string> expected;  // after three frames
     size_t tasksLeft;
 };
@@ -90,68 +97,72 @@ struct ChangeCase {
 class TimeMgrChanges : public TimeMgrTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(TimeMgrChanges, TheWalkStaysSound) {
-    GetParam().setup(mgr, [this](std::string tag) { return Record(std::move(tag)); });
+    ChangeContext context{mgr, [this](std::string tag) { return Record(std::move(tag)); }, {}, {}};
+    GetParam().setup(context);
     Step(3);
     EXPECT_EQ(log, GetParam().expected);
     EXPECT_EQ(mgr->Tasks().size(), GetParam().tasksLeft);
+    mgr->RemoveAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeMgrChanges,
     ::testing::Values(
         ChangeCase{"RemovesALaterTaskThatWasAlsoDue",
-                   [](TimeMgr* m, auto rec) {
-                       TimeTaskCallBack victim = rec("victim");
+                   [](ChangeContext& c) {
+                       TimeTaskCallBack victim = c.rec("victim");
+                       TimeMgr* m = c.m;
                        m->AddTask(0.1f, false, [m, victim] { m->RemoveTask(victim); });
                        m->AddTask(0.1f, false, victim);
-                       m->AddTask(0.1f, false, rec("after"));
+                       m->AddTask(0.1f, false, c.rec("after"));
                    },
                    {"after@1"}, 0},
         ChangeCase{"RemovesItselfWhileFiring",
-                   [](TimeMgr* m, auto rec) {
-                       auto self = std::make_shared<TimeTaskCallBack>();
-                       *self = [m, self] { m->RemoveTask(*self); };
-                       m->AddTask(0.1f, false, *self);
-                       m->AddTask(0.1f, false, rec("next"));
-                       m->AddTask(0.2f, false, rec("later"));
+                   [](ChangeContext& c) {
+                       c.self = [&c] { c.m->RemoveTask(c.self); };
+                       c.m->AddTask(0.1f, false, c.self);
+                       c.m->AddTask(0.1f, false, c.rec("next"));
+                       c.m->AddTask(0.2f, false, c.rec("later"));
                    },
                    {"next@1", "later@2"}, 0},
         ChangeCase{"RemovesAnEarlierRepeatingTask",
-                   [](TimeMgr* m, auto rec) {
-                       TimeTaskCallBack repeating = rec("repeating");
+                   [](ChangeContext& c) {
+                       TimeTaskCallBack repeating = c.rec("repeating");
+                       TimeMgr* m = c.m;
                        m->AddTask(0.1f, true, repeating);
                        m->AddTask(0.2f, false, [m, repeating] { m->RemoveTask(repeating); });
-                       m->AddTask(0.2f, false, rec("neighbour"));
+                       m->AddTask(0.2f, false, c.rec("neighbour"));
                    },
                    {"repeating@1", "repeating@2", "neighbour@2"}, 0},
         ChangeCase{"RemoveAllFromTheFirstCallback",
-                   [](TimeMgr* m, auto rec) {
+                   [](ChangeContext& c) {
+                       TimeMgr* m = c.m;
                        m->AddTask(0.1f, false, [m] { m->RemoveAll(); });
-                       m->AddTask(0.1f, false, rec("gone"));
-                       m->AddTask(0.1f, true, rec("gone too"));
+                       m->AddTask(0.1f, false, c.rec("gone"));
+                       m->AddTask(0.1f, true, c.rec("gone too"));
                    },
                    {}, 0},
         ChangeCase{"RemoveAllThenAddAgain",
-                   [](TimeMgr* m, auto rec) {
-                       TimeTaskCallBack fresh = rec("fresh");
+                   [](ChangeContext& c) {
+                       TimeTaskCallBack fresh = c.rec("fresh");
+                       TimeMgr* m = c.m;
                        m->AddTask(0.1f, false, [m, fresh] {
                            m->RemoveAll();
                            m->AddTask(0.1f, false, fresh);
                        });
-                       m->AddTask(0.1f, false, rec("gone"));
+                       m->AddTask(0.1f, false, c.rec("gone"));
                    },
                    {"fresh@2"}, 0},
         // A zero-delay task added by a callback waits for the next tick, so such a chain cannot
         // keep one tick going for ever.
         ChangeCase{"ZeroDelayChainRunsOnePerTick",
-                   [](TimeMgr* m, auto rec) {
-                       auto again = std::make_shared<std::function<void()>>();
-                       auto recorder = rec("chain");
-                       *again = [m, again, recorder] {
+                   [](ChangeContext& c) {
+                       TimeTaskCallBack recorder = c.rec("chain");
+                       c.chain = [&c, recorder] {
                            recorder();
-                           m->AddTask(0.f, false, [again] { (*again)(); });
+                           c.m->AddTask(0.f, false, [&c] { c.chain(); });
                        };
-                       m->AddTask(0.f, false, [again] { (*again)(); });
+                       c.m->AddTask(0.f, false, [&c] { c.chain(); });
                    },
                    {"chain@1", "chain@2", "chain@3"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
