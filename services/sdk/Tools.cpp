@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "foundation/core/Base64.h"
 #include "foundation/core/BuildSetting.h"
 #include "foundation/core/Log.h"
 
@@ -48,28 +49,15 @@ std::string Tools::md5(const std::string& text) {
     return hex;
 }
 
-std::string Tools::Base64Encode(std::string_view text) {
-    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    out.resize(static_cast<size_t>(written));
-    return out;
-}
+std::string Tools::Base64Encode(std::string_view text) { return Kestrel::Core::Base64::Encode(text); }
 
 std::string Tools::Base64Decode(std::string_view text) {
     std::string compact;
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
-    if (compact.size() % 4 != 0) throw std::invalid_argument("Base64 text length is not a multiple of 4");
-    size_t padding = 0;
-    while (padding < 2 && padding < compact.size() && compact[compact.size() - 1 - padding] == '=') ++padding;
-    if (compact.find('=') < compact.size() - padding) throw std::invalid_argument("Base64 padding inside the text");
-    std::string out(compact.size() / 4 * 3, '\0');
-    int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(compact.data()), static_cast<int>(compact.size()));
-    if (written < 0) throw std::invalid_argument("Base64 text has a character outside the alphabet");
-    out.resize(static_cast<size_t>(written) - padding);
-    return out;
+    auto decoded = Kestrel::Core::Base64::Decode(compact);
+    if (!decoded) throw std::invalid_argument("The input is not a valid Base-64 string");
+    return std::move(*decoded);
 }
 
 std::string Tools::RandomString(int size, bool lowerCase) {
