@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <random>
 
 #include "engine/core/Application.h"
@@ -34,7 +35,39 @@ std::string NewUuid() {
 }
 
 bool IsHttps(const std::string& url) { return url.rfind("https://", 0) == 0; }
+
+std::mutex& SenderMutex() {
+    static std::mutex m;
+    return m;
+}
+AppUtils::MessageSender& Sender() {
+    static AppUtils::MessageSender sender;
+    return sender;
+}
 }  // namespace
+
+void AppUtils::SetMessageSender(MessageSender sender) {
+    std::lock_guard<std::mutex> lock(SenderMutex());
+    Sender() = std::move(sender);
+}
+
+void AppUtils::SendMessage(const std::string& objectPath, const std::string& method, const std::string& arg) {
+    MessageSender sender;
+    {
+        std::lock_guard<std::mutex> lock(SenderMutex());
+        sender = Sender();
+    }
+    if (!sender) {
+        engine::Debug::LogWarning("native message " + method + " dropped: nothing receives native messages");
+        return;
+    }
+    sender(objectPath, method, arg);
+}
+
+NativeObject AppUtils::getCurApplication() {
+    Enter("getCurApplication");
+    return {"android.app.Application"};
+}
 
 AppUtils& AppUtils::Get() {
     if (!Slot()) Slot().reset(new AppUtils());
@@ -74,10 +107,11 @@ int AppUtils::versionCode() {
     return m_versionCode;
 }
 
-void AppUtils::showProgressDialog(const std::string& title, const std::string&) {
+void AppUtils::showProgressDialog(const std::string& title, const std::string& msg) {
     Enter("showProgressDialog");
     m_loadingShown = true;
     m_loadingTitle = title;
+    m_loadingMessage = msg;
 }
 
 void AppUtils::hideProgressDialog() {
@@ -90,6 +124,7 @@ void AppUtils::ShowAlert(const std::string& title, const std::string& msg, const
     Enter("ShowAlert");
     m_alerts.push_back({title, msg, oneBtn, twoBtn});
     if (m_alertPresenter) m_alertPresenter(m_alerts.back());
+    if (!m_alertAutoAnswer.empty()) SendMessage("K_SDK", "AlertCallBack", m_alertAutoAnswer);
 }
 
 void AppUtils::ShowPrivacyDialog(const std::string& title, const std::string& content, const std::string& protocol,
@@ -151,6 +186,7 @@ void AppUtils::InitSelfCrash() {
 
 void AppUtils::TestCrash() {
     Enter("TestCrash");
+    ++m_crashTests;
     // A desktop stand-in records the request instead of ending the process.
     engine::Debug::LogWarning("native TestCrash requested");
 }

@@ -16,8 +16,20 @@ public:
 // Stand-in of the maker's native app-utilities class and the engine's player activity.
 // Each method keeps the native name, arguments and result. Answers come from this machine
 // (build facts, the data folder, free space); no hardware identifier is ever read.
+// A Java object handed back by the native side; only its class is known here.
+struct NativeObject {
+    std::string className;
+};
+
 class AppUtils {
 public:
+    // Where native code sends its messages (object path, method, one text argument). Set by the
+    // system's message router; kept across Reset. Any thread.
+    using MessageSender = std::function<void(const std::string&, const std::string&, const std::string&)>;
+    static void SetMessageSender(MessageSender sender);
+    // The native side's send; dropped (and logged) while no router is connected.
+    static void SendMessage(const std::string& objectPath, const std::string& method, const std::string& arg);
+
     struct Alert {
         std::string title, message, oneButton, twoButton;
     };
@@ -28,6 +40,11 @@ public:
     static AppUtils& Get();
     // Back to a fresh install's state (tests).
     static void Reset();
+
+    // The engine's player class: its static field "currentActivity".
+    NativeObject currentActivity() const { return {m_packageName + ".MainActivity"}; }
+    // Static through the object.
+    NativeObject getCurApplication();
 
     // Activity calls.
     std::string getPackageName();
@@ -68,15 +85,19 @@ public:
     void FailMethod(const std::string& method) { m_failing[method] = true; }
     // Front end hook: shows an alert and later answers "1" or "2" through the alert callback.
     void SetAlertPresenter(std::function<void(const Alert&)> presenter) { m_alertPresenter = std::move(presenter); }
+    // Headless runs: every alert is answered at once with this button ("1" or "2"; empty: never).
+    void SetAlertAutoAnswer(std::string button) { m_alertAutoAnswer = std::move(button); }
 
     bool loadingShown() const { return m_loadingShown; }
     const std::string& loadingTitle() const { return m_loadingTitle; }
+    const std::string& loadingMessage() const { return m_loadingMessage; }
     const std::vector<Alert>& alerts() const { return m_alerts; }
     const std::vector<Privacy>& privacyDialogs() const { return m_privacy; }
     const std::vector<std::string>& webPages() const { return m_webPages; }
     const std::vector<std::string>& permissionRequests() const { return m_permissionRequests; }
     const std::string& clipboard() const { return m_clipboard; }
     bool crashHookInstalled() const { return m_crashHook; }
+    int crashTests() const { return m_crashTests; }
     int notificationSettingOpened() const { return m_notificationSettingOpened; }
     bool exitRequested() const { return m_exit; }
     bool restartRequested() const { return m_restart; }
@@ -94,15 +115,18 @@ private:
     std::map<std::string, bool> m_failing;
     std::map<std::string, int> m_calls;
     std::function<void(const Alert&)> m_alertPresenter;
+    std::string m_alertAutoAnswer;
 
     bool m_loadingShown = false;
     std::string m_loadingTitle;
+    std::string m_loadingMessage;
     std::vector<Alert> m_alerts;
     std::vector<Privacy> m_privacy;
     std::vector<std::string> m_webPages;
     std::vector<std::string> m_permissionRequests;
     std::string m_clipboard;
     bool m_crashHook = false;
+    int m_crashTests = 0;
     int m_notificationSettingOpened = 0;
     bool m_exit = false;
     bool m_restart = false;

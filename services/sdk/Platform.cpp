@@ -1,7 +1,11 @@
 #include "services/sdk/Platform.h"
 
 #include <atomic>
+#include <string>
 
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "services/sdk/ChannelID.h"
 #include "services/sdk/Tools.h"
 
 namespace K_SDK {
@@ -9,6 +13,10 @@ namespace K_SDK {
 namespace {
 std::atomic<int> g_isDebug{-1};
 }
+
+bool Platform::IsGooglePlay() { return Tools::GetChannelID() == ChannelID::C_GooglePlay; }
+
+bool Platform::IsRuntimeAndroid() { return engine::Application::platform() == engine::RuntimePlatform::Android; }
 
 bool Platform::IsDebug() {
     int cached = g_isDebug.load();
@@ -19,6 +27,16 @@ bool Platform::IsDebug() {
     return cached == 1;
 }
 
-void Platform::ResetForTests() { g_isDebug = -1; }
+void Platform::SetPlatformEnum(PlatformEnum value) {
+    s_PlatformEnum = value;
+    engine::Debug::Log("==设置PlatformEnum:" + std::string(ToString(value)));
+}
+
+void Platform::ResetForTests() {
+    g_isDebug = -1;
+    s_PlatformEnum = PlatformEnum::JVT;
+    IsDuvo_overseas = false;
+    IsJvt = false;
+}
 
 }  // namespace K_SDK

@@ -9,14 +9,76 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Player.h"
+#include "engine/core/PlayerPrefs.h"
 #include "foundation/core/Base64.h"
-#include "foundation/core/BuildSetting.h"
+#include "foundation/core/EngineExtensions.h"
+#include "foundation/core/K_SDKFileUtil.h"
 #include "foundation/core/Log.h"
+#include "foundation/storage/UserData.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "services/sdk/AndroidJavaClassMgr.h"
+#include "services/sdk/KSDK.h"
 
 namespace K_SDK {
 
 namespace {
 std::atomic<int> g_isDev{-1};
+
+// Run-time caches of the bridge's answers (main thread).
+struct Cache {
+    ChannelID channelID = ChannelID::C_None;
+    std::optional<std::string> AppVersion, AppVersionCode, permisions;
+};
+Cache& C() {
+    static Cache cache;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::Player::AddStaticReset([] {
+            C() = Cache{};
+            Tools::IOSADFA.clear();
+        });
+    }
+    return cache;
+}
+
+struct ChannelRow {
+    std::vector<std::string_view> contains;
+    std::string_view equals;
+    ChannelID id;
+};
+// Order matters: the first matching row decides.
+const std::vector<ChannelRow>& ChannelRows() {
+    static const std::vector<ChannelRow> rows = {
+        {{".nearme.gamecenter"}, "", ChannelID::C_OPPO},
+        {{".vivo"}, "", ChannelID::C_VIVO},
+        {{".huawei"}, "", ChannelID::C_HuaWei},
+        {{".mi"}, "", ChannelID::C_MI},
+        {{".tx"}, "", ChannelID::C_TX},
+        {{".uc"}, "", ChannelID::C_UC},
+        {{".mz"}, "", ChannelID::C_MZ},
+        {{".m4399"}, "", ChannelID::C_M4399},
+        {{".m3839"}, "", ChannelID::C_M3839},
+        {{".samsung"}, "", ChannelID::C_Samsung},
+        {{".baidu"}, "", ChannelID::C_Baidu},
+        {{".nubia"}, "", ChannelID::C_Nubia},
+        {{".qihoo"}, "", ChannelID::C_Qihoo360},
+        {{".yyh"}, "", ChannelID::C_YYH},
+        {{".ylh"}, "", ChannelID::C_YLH},
+        {{".aibei", ".tt", ".quick"}, "taptap", ChannelID::C_TapTap},
+        {{}, "&ios&", ChannelID::C_IOS},
+        {{".ggplay", ".gg10"}, "googleplay", ChannelID::C_GooglePlay},
+    };
+    return rows;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::mt19937& Generator() {
     thread_local std::mt19937 generator{std::random_device{}()};
@@ -27,13 +89,17 @@ std::mt19937& Generator() {
 bool Tools::IsDev() {
     int cached = g_isDev.load();
     if (cached < 0) {
-        cached = Kestrel::Core::BuildSetting::IsDB() ? 1 : 0;
+        cached = AndroidJavaClassMgr::IsDev() ? 1 : 0;
         g_isDev = cached;
     }
     return cached == 1;
 }
 
-void Tools::ResetForTests() { g_isDev = -1; }
+void Tools::ResetForTests() {
+    g_isDev = -1;
+    C() = Cache{};
+    IOSADFA.clear();
+}
 
 std::string Tools::md5(const std::string& text) {
     if (text.empty()) {
@@ -80,5 +146,144 @@ std::string Tools::FormatTime1(int value, bool isHMSFomart) {
     if (hours > 0) return fmt::format("{}:{:02}:{:02}", hours, minutes, seconds);
     return fmt::format("{}{:02}:{:02}", isHMSFomart ? "00:" : "", minutes, seconds);
 }
+
+}  // namespace K_SDK
+
+namespace K_SDK {
+
+std::mt19937& Tools::SharedGenerator() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+
+ChannelID Tools::GetChannelID() {
+    if (C().channelID == ChannelID::C_None) GetChannel();
+    return C().channelID;
+}
+
+void Tools::GetChannel() {
+    std::string packageName = AndroidJavaClassMgr::Instance().GetPackageName();
+    const std::string channelName = KSDK::ChannelName();
+    std::string text = channelName == "GooglePlay" ? "GooglePlay" : channelName == "TapTap" ? "TapTap" : packageName;
+    text = Lower(text);
+    for (const ChannelRow& row : ChannelRows()) {
+        bool match = !row.equals.empty() && text == row.equals;
+        for (auto marker : row.contains) match = match || text.find(marker) != std::string::npos;
+        if (match) {
+            C().channelID = row.id;
+            return;
+        }
+    }
+    C().channelID = ChannelID::C_Other;
+}
+
+std::string Tools::GetChannelStr() { return std::string(ToString(GetChannelID())); }
+
+void Tools::SetChannelID(ChannelID id) {
+    C().channelID = id;
+    engine::Debug::Log("-------Set渠道ID:" + std::to_string(static_cast<int>(id)));
+}
+
+bool Tools::IsGooglePlayOrIOS() {
+    ChannelID id = GetChannelID();
+    return id == ChannelID::C_GooglePlay || id == ChannelID::C_IOS;
+}
+
+bool Tools::IsShowLuckyBtn() {
+    ChannelID id = GetChannelID();
+    return id != ChannelID::C_HuaWei && id != ChannelID::C_MI;
+}
+
+std::string Tools::GetAppVersion() {
+    if (!C().AppVersion) C().AppVersion = AndroidJavaClassMgr::Instance().GetAppVer();
+    return *C().AppVersion;
+}
+
+std::string Tools::GetAppVersionCode() {
+    if (!C().AppVersionCode) C().AppVersionCode = AndroidJavaClassMgr::Instance().GetAppVersionCode();
+    return *C().AppVersionCode;
+}
+
+std::optional<std::string> Tools::GetPlatformName() {
+    switch (engine::Application::platform()) {
+        case engine::RuntimePlatform::OSXPlayer: return "OSX";
+        case engine::RuntimePlatform::WindowsPlayer: return "Windows";
+        case engine::RuntimePlatform::IPhonePlayer: return "IOS";
+        case engine::RuntimePlatform::Android: return "Android";
+        case engine::RuntimePlatform::WebGLPlayer: return "WebGL";
+        default: return std::nullopt;
+    }
+}
+
+std::string Tools::GetTkID() { return md5(platform::AnalyticsSdk::Get().GetDeviceId()); }
+
+std::string Tools::GetDeviceID() {
+    const std::string key = "kestrel_device";
+    std::string pref = engine::PlayerPrefs::GetString(key, "");
+    std::string persistent = FileUtil::ReadFile("device");
+    std::string internalFile = AndroidJavaClassMgr::Instance().GetInternalPath() + "/device";
+    std::string internal = FileUtil::ReadFileByPath(internalFile);
+    std::string stored = !persistent.empty() ? persistent : internal;
+    if (pref.empty() || (!stored.empty() && pref != stored)) {
+        std::string id = md5(RandomString(24, true));
+        FileUtil::WriteFile("device", id);
+        engine::PlayerPrefs::SetString(key, id);
+        FileUtil::WriteFileByPath(internalFile, id);
+        return id;
+    }
+    if (stored.empty()) {
+        FileUtil::WriteFile("device", pref);
+        FileUtil::WriteFileByPath(internalFile, pref);
+    }
+    return pref;
+}
+
+std::string Tools::GetIdfa() { return AndroidJavaClassMgr::Instance().GetUUID(); }
+
+int Tools::GameTotalTime() { return Kestrel::Core::UserData::GetData().gameTotalTime; }
+
+int Tools::GetDiskFreeSpace() { return EngineExtensions::ToInt(AndroidJavaClassMgr::Instance().GetFreeSpace(), 0); }
+
+std::string Tools::GetPermisions() {
+    if (!C().permisions) {
+        C().permisions = AndroidJavaClassMgr::Instance().GetPermisions();
+        Log::i("GetPermisions", *C().permisions);
+    }
+    return *C().permisions;
+}
+
+void Tools::ShowNativeAlert(const std::string& sTitle, const std::string& sMsg, const std::string& sOneBtn,
+                            const std::string& sTwoBtn, std::function<void()> btnOneCall,
+                            std::function<void()> btnTwoCall) {
+    if (KSDK* sdk = KSDK::Instance()) {
+        sdk->OnAlertCallBack = [btnOneCall, btnTwoCall](const std::string& answer) {
+            if (answer == "1") {
+                if (btnOneCall) btnOneCall();
+            } else if (answer == "2") {
+                if (btnTwoCall) btnTwoCall();
+            }
+        };
+    }
+    AndroidJavaClassMgr::Instance().ShowAlert(sTitle, sMsg, sOneBtn, sTwoBtn);
+}
+
+void Tools::RequestPermissions(const std::string& permissions) {
+    if (!permissions.empty()) AndroidJavaClassMgr::Instance().RequestPermissions(permissions);
+}
+
+void Tools::CopyToClipboard(const std::string& input) { AndroidJavaClassMgr::Instance().CopyTextToClipboard(input); }
+void Tools::InitSelfCrash() { AndroidJavaClassMgr::Instance().InitSelfCrash(); }
+void Tools::TestCrash() { AndroidJavaClassMgr::Instance().TestCrash(); }
+void Tools::ExitGame() { AndroidJavaClassMgr::Instance().ExitGame(); }
+void Tools::ReStart() { AndroidJavaClassMgr::Instance().ReStart(); }
+
+bool Tools::isAppInstalled(const std::string& packageName) {
+    bool installed = AndroidJavaClassMgr::Instance().isAppInstalled(packageName);
+    engine::Debug::Log((installed ? "安装了" : "未安装") + packageName);
+    return installed;
+}
+
+bool Tools::IsNotificationOpen() { return AndroidJavaClassMgr::Instance().IsMessageNotificationServiceOpen(); }
+void Tools::OpenNotificationSetting() { AndroidJavaClassMgr::Instance().OpenNotification(); }
 
 }  // namespace K_SDK

@@ -1,6 +1,12 @@
 #pragma once
+#include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "services/sdk/ChannelID.h"
 
 namespace K_SDK {
 
@@ -22,6 +28,69 @@ public:
     static bool IsChinese();
     // "MM:SS" under an hour ("00:MM:SS" with isHMSFomart), else "H:MM:SS" with the days counted in H.
     static std::string FormatTime1(int value, bool isHMSFomart = false);
+
+    // --- Channel. Decided on the first question, then kept for the run.
+    static ChannelID GetChannelID();
+    static void GetChannel();
+    // The member name, e.g. "C_GooglePlay".
+    static std::string GetChannelStr();
+    static void SetChannelID(ChannelID id);
+    static bool IsGooglePlayOrIOS();
+    static bool IsShowLuckyBtn();
+
+    // --- Build and version. Asked once; an empty answer is kept too.
+    static std::string GetAppVersion();
+    static std::string GetAppVersionCode();
+    // "OSX", "Windows", "IOS", "Android", "WebGL"; none for any other platform.
+    static std::optional<std::string> GetPlatformName();
+
+    // --- Device and player.
+    // MD5 of the analytics device id (stable per install).
+    static std::string GetTkID();
+    // A random id kept in the preference "kestrel_device" and two file copies.
+    static std::string GetDeviceID();
+    static std::string GetIdfa();
+    static int GameTotalTime();
+    static int GetDiskFreeSpace();
+    static std::string GetPermisions();
+
+    // --- Native actions.
+    // The answer "1" runs btnOneCall, "2" btnTwoCall; the handler replaces that of any earlier alert.
+    static void ShowNativeAlert(const std::string& sTitle, const std::string& sMsg, const std::string& sOneBtn,
+                                const std::string& sTwoBtn, std::function<void()> btnOneCall,
+                                std::function<void()> btnTwoCall);
+    static void RequestPermissions(const std::string& permissions);
+    static void CopyToClipboard(const std::string& input);
+    static void InitSelfCrash();
+    static void TestCrash();
+    // The real native quit (the back key's exit is the advert layer's).
+    static void ExitGame();
+    static void ReStart();
+    static bool isAppInstalled(const std::string& packageName);
+    static bool IsNotificationOpen();
+    static void OpenNotificationSetting();
+    static void OpenRater() {}
+    static void K_UnZip(const std::string& /*sPath*/, const std::string& /*sDestination*/) {}
+
+    // A new list with the elements of list in random order (empty for none).
+    template <class T>
+    static std::vector<T> RandomSortList(const std::vector<T>* list) {
+        std::vector<T> result;
+        if (!list) return result;
+        for (const T& item : *list) {
+            std::uniform_int_distribution<size_t> at(0, result.size());
+            result.insert(result.begin() + static_cast<std::ptrdiff_t>(at(SharedGenerator())), item);
+        }
+        return result;
+    }
+
+    // Advertising id sent by native code.
+    static inline std::string IOSADFA;
+
+private:
+    // One generator for every shuffle: generators seeded per call from the clock repeat their
+    // order within one clock tick.
+    static std::mt19937& SharedGenerator();
 };
 
 }  // namespace K_SDK
