@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{{"--frames", "ten"}, false, "not a whole number"},
                       CliCase{{"--frames", "-3"}, false, "not a whole number"},
                       CliCase{{"--platform", "Amiga"}, false, "unknown platform"},
-                      CliCase{{"--data", "--headless"}, false, "--data"}, CliCase{{"--bogus"}, false, "unknown option"}));
+                      CliCase{{"--data", "--headless"}, false, "--data"}, CliCase{{"--bogus"}, false, "unknown option"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(CommandLineValues, FramesPlatformAndData) {
     auto r = app::ParseCommandLine({"--frames", "42", "--platform", "LinuxPlayer", "--data", "d", "--headless"});

@@ -207,7 +207,8 @@ TEST_P(FindByName, FindsOnlyActiveObjectsAnywhere) {
 INSTANTIATE_TEST_SUITE_P(Cases, FindByName,
                          ::testing::Values(FindCase{"Leaf", false, true}, FindCase{"Leaf", true, false},
                                            FindCase{"Mid", true, false}, FindCase{"Root", true, true},
-                                           FindCase{"Kept", false, true}, FindCase{"Nope", false, false}));
+                                           FindCase{"Kept", false, true}, FindCase{"Nope", false, false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Lifecycle, ChildLookupComponentsAndPaths) {
     auto* root = GameObject::Create("Root");

@@ -105,7 +105,8 @@ TEST_P(ScaledWait, CountsScaledGameTime) {
 // At 60 frames per second: one second is 60 frames at scale 1, 30 at scale 2, never at 0.
 INSTANTIATE_TEST_SUITE_P(Cases, ScaledWait,
                          ::testing::Values(ScaledCase{1, 1.0, 60}, ScaledCase{2, 1.0, 30}, ScaledCase{0, 1.0, -1},
-                                           ScaledCase{1, 0.0, 1}, ScaledCase{0.5, 0.5, 60}));
+                                           ScaledCase{1, 0.0, 1}, ScaledCase{0.5, 0.5, 60}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Routines, RealSecondsIgnoreTimeScale) {
     engine::Time::SetTimeScale(0);
@@ -163,6 +164,12 @@ struct StopCase {
     bool expectStopped;
 };
 
+std::string StopName(StopBy how) {
+    const char* names[] = {"DeactivateObject", "DeactivateParent", "DestroyObject", "DestroyComponent",
+                           "Handle", "Name", "DisableOnly"};
+    return names[static_cast<int>(how)];
+}
+
 class StopRules : public Routines, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopRules, RoutineStopsWithoutResumingAndFreesItsFrame) {
@@ -197,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopRules,
                                            StopCase{StopBy::DeactivateParent, true},
                                            StopCase{StopBy::DestroyObject, true},
                                            StopCase{StopBy::DestroyComponent, true}, StopCase{StopBy::Handle, true},
-                                           StopCase{StopBy::Name, true}, StopCase{StopBy::DisableOnly, false}));
+                                           StopCase{StopBy::Name, true}, StopCase{StopBy::DisableOnly, false}),
+                         [](const auto& info) { return StopName(info.param.how); });
 
 Routine DeactivateSelf(Tracker* t, GameObject* go) {
     FrameGuard guard{t};

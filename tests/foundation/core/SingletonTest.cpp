@@ -174,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"ThreeDeep", {"First"}, "First/Second/Third", {{"First", false}}},
                       PathCase{"ThreeDeep", {}, "First/Second/Third", {{"First", true}}},
                       PathCase{"EmptyPath", {}, "Singleton of EmptyPath", {{"Singleton of EmptyPath", true}}},
-                      PathCase{"Inheriting", {}, "K_SDK/TimeMgr", {{"K_SDK", true}}}));
+                      PathCase{"Inheriting", {}, "K_SDK/TimeMgr", {{"K_SDK", true}}}),
+    [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
 
 TEST_F(Singletons, ComponentAlreadyInTheSceneIsUsedInPlace) {
     auto* holder = GameObject::Create("SceneHolder");
