@@ -3,10 +3,8 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/TypeName.h"
-#include "foundation/core/Log.h"
+#include "foundation/core/JsonUtil.h"
 
 namespace Kestrel::Core {
 
@@ -31,7 +29,7 @@ public:
     static std::optional<T> GetString(const std::string& key) {
         std::string text = GetString(key, std::string());
         if (text.empty()) return std::nullopt;
-        return FromJson<T>(text, engine::FullTypeName<T>());
+        return JsonUtil::FromJson<T>(text, engine::FullTypeName<T>());
     }
 
     // Whether any selected back end holds the key.
@@ -40,17 +38,6 @@ public:
     // The file that holds a key: the key as its name, with "/", "\", "%" and NUL percent-encoded
     // (and "." or ".." written out), so no key leaves the folder and no two keys share a file.
     static std::string FilePathOf(const std::string& key);
-
-private:
-    template <class T>
-    static std::optional<T> FromJson(const std::string& json, const std::string& fileName) {
-        try {
-            return nlohmann::ordered_json::parse(json).template get<T>();
-        } catch (const std::exception& e) {
-            Log::i(fileName + "-----json字符串序列化为对象 异常-----" + e.what());
-            return std::nullopt;
-        }
-    }
 };
 
 }  // namespace Kestrel::Core

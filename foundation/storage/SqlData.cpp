@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "foundation/core/FileUtil.h"
 #include "foundation/core/Log.h"
 #include "foundation/storage/NumberText.h"
 
@@ -70,7 +71,8 @@ std::string SqlData::GetDataPath(const std::string& databasePath) {
     if (!fs::exists(data, ec) && fs::is_regular_file(legacy, ec)) {
         // Copied beside and renamed, so a broken copy never stands as the database.
         fs::path part = folder / "data.db.part";
-        fs::copy_file(legacy, part, fs::copy_options::overwrite_existing);
+        FileUtil::CopyFile(legacy.string(), part.string(), true);
+        if (!fs::is_regular_file(part, ec)) throw std::runtime_error("cannot take over " + legacy.string());
         fs::rename(part, data);
     }
     return data.string();
