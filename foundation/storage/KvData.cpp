@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "engine/core/PlayerPrefs.h"
+#include "foundation/core/EngineExtensions.h"
+#include "foundation/core/EventCenter.h"
 #include "foundation/core/FileUtil.h"
 #include "foundation/core/Log.h"
 #include "foundation/storage/KvDataConfig.h"
@@ -37,16 +39,11 @@ bool FolderConfigured() {
     return false;
 }
 
-void SignalWriteError() {
-    // Stand-in until the event centre lands: OnUserDataSignError without argument.
-    Log::e("OnUserDataSignError");
-}
-
 void FileWrite(const std::string& key, const std::string& value) {
     if (!FolderConfigured()) return;
     std::string excMsg;
     if (FileUtil::WriteFileByPath(KvData::FilePathOf(key), value, excMsg)) return;
-    SignalWriteError();
+    K_SDK::EventCenter::SendEvent(K_SDK::EventCenterName::OnUserDataSignError);
     Log::e(excMsg);
 }
 
@@ -119,15 +116,15 @@ std::string KvData::GetString(const std::string& key, const std::string& default
 }
 
 int32_t KvData::GetInt(const std::string& key, int32_t defaultValue) {
-    return NumberText::ToInt(GetString(key, std::to_string(defaultValue)));
+    return EngineExtensions::ToInt(GetString(key, std::to_string(defaultValue)));
 }
 
 int64_t KvData::GetLong(const std::string& key, int64_t defaultValue) {
-    return NumberText::ToLong(GetString(key, std::to_string(defaultValue)));
+    return EngineExtensions::ToLong(GetString(key, std::to_string(defaultValue)));
 }
 
 float KvData::GetFloat(const std::string& key, float defaultValue) {
-    return NumberText::ToFloat(GetString(key, NumberText::FromFloat(defaultValue)));
+    return EngineExtensions::ToFloat(GetString(key, NumberText::FromFloat(defaultValue)));
 }
 
 bool KvData::HasKey(const std::string& key) {

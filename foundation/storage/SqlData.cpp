@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "foundation/core/EngineExtensions.h"
 #include "foundation/core/FileUtil.h"
 #include "foundation/core/Log.h"
 #include "foundation/storage/NumberText.h"
@@ -218,7 +219,7 @@ void SqlData::LoadData() {
                 else Warn(kExecuteReader, "integer out of range for key " + key);
                 break;
             }
-            case static_cast<int64_t>(EDataType::Long): dataHashTable[key] = NumberText::ToLong(text(5)); break;
+            case static_cast<int64_t>(EDataType::Long): dataHashTable[key] = EngineExtensions::ToLong(text(5)); break;
             case static_cast<int64_t>(EDataType::Float):
                 dataHashTable[key] = static_cast<float>(sqlite3_column_double(SqlDataReader, 4));
                 break;
@@ -309,7 +310,7 @@ int32_t SqlData::GetValue_Int(const std::string& key, int32_t defaultValue) cons
     return std::visit(
         [&](const auto& v) -> int32_t {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return NumberText::ToInt(v, defaultValue);
+            if constexpr (std::is_same_v<T, std::string>) return EngineExtensions::ToInt(v, defaultValue);
             else return InRange<int32_t>(v).value_or(defaultValue);
         },
         it->second);
@@ -321,7 +322,7 @@ int64_t SqlData::GetValue_Long(const std::string& key, int64_t defaultValue) con
     return std::visit(
         [&](const auto& v) -> int64_t {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return NumberText::ToLong(v, defaultValue);
+            if constexpr (std::is_same_v<T, std::string>) return EngineExtensions::ToLong(v, defaultValue);
             else return InRange<int64_t>(v).value_or(defaultValue);
         },
         it->second);
@@ -333,7 +334,7 @@ float SqlData::GetValue_Float(const std::string& key, float defaultValue) const 
     return std::visit(
         [&](const auto& v) -> float {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return NumberText::ToFloat(v, defaultValue);
+            if constexpr (std::is_same_v<T, std::string>) return EngineExtensions::ToFloat(v, defaultValue);
             else return static_cast<float>(v);
         },
         it->second);

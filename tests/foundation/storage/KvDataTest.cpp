@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/PlayerPrefs.h"
+#include "foundation/core/EngineExtensions.h"
+#include "foundation/core/EventCenter.h"
 #include "foundation/core/JsonUtil.h"
 #include "foundation/storage/KvData.h"
 #include "foundation/storage/KvDataConfig.h"
@@ -205,10 +208,17 @@ TEST_F(KvStore, HasKeyAsksTheFileBackEnd) {
 TEST_F(KvStore, FailedFileWriteIsSignalled) {
     // A file stands where the folder should be, so nothing can be written into it.
     { std::ofstream(Folder()) << "not a folder"; }
-    ExpectError("OnUserDataSignError");
+    int signals = 0;
+    std::any argument = 1;
+    K_SDK::EventCenter::AddEvent(this, K_SDK::EventCenterName::OnUserDataSignError, [&](const std::any& a) {
+        ++signals;
+        argument = a;
+    });
     ExpectError(Folder());
     KvData::SetString("k", "v");
-    EXPECT_TRUE(log().Contains("OnUserDataSignError", LogLevel::Error));
+    K_SDK::EventCenter::RemoveEvent(this);
+    EXPECT_EQ(signals, 1);
+    EXPECT_FALSE(argument.has_value());
     EXPECT_TRUE(log().Contains(Folder() + "/k", LogLevel::Error));
     EXPECT_EQ(KvData::GetString("k", "d"), "d");
 }
@@ -259,22 +269,11 @@ TEST_F(KvStore, NumbersReadFromText) {
     EXPECT_EQ(KvData::GetFloat("word", 5), 0.0f);
 }
 
-TEST(NumberText, Conversions) {
-    struct IntCase {
-        const char* text;
-        int32_t expected;
-    };
-    for (auto [text, expected] : {IntCase{"3.7", 3}, IntCase{"-3.7", -3}, IntCase{"1.2.3", -1}, IntCase{"", -1},
-                                  IntCase{" 12 ", 12}, IntCase{"+4", 4}, IntCase{"2147483648", -1}, IntCase{".5", -1},
-                                  IntCase{"7.", 7}, IntCase{"0x10", -1}})
-        EXPECT_EQ(NumberText::ToInt(text, -1), expected) << '"' << text << '"';
-    EXPECT_EQ(NumberText::ToLong("-9223372036854775808", 1), INT64_MIN);
-    EXPECT_EQ(NumberText::ToLong("1.5", 1), 1);
-    EXPECT_EQ(NumberText::ToFloat("1e3", 1), 1000.0f);
-    EXPECT_EQ(NumberText::ToFloat("1,5", 1), 1.0f);
-    for (float f : {0.1f, -1.0f / 3.0f, 1e-45f, 3.4028235e38f, 0.0f})
-        EXPECT_EQ(NumberText::ToFloat(NumberText::FromFloat(f), 9), f) << NumberText::FromFloat(f);
+TEST(NumberText, FloatTextReadsBackExactly) {
+    for (float f : {0.1f, -1.0f / 3.0f, 1e-45f, 3.4028235e38f, 0.0f, 16777217.0f})
+        EXPECT_EQ(EngineExtensions::ToFloat(NumberText::FromFloat(f), 9), f) << NumberText::FromFloat(f);
     EXPECT_EQ(NumberText::FromFloat(0.1f), "0.1");
+    EXPECT_EQ(NumberText::FromFloat(-2.5f), "-2.5");
 }
 
 }  // namespace
