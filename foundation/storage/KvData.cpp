@@ -33,41 +33,8 @@ Route RouteOf(KvDataSaveType type) {
     return r;
 }
 
-bool FolderConfigured() {
-    if (!KvDataConfig::fileSavePath.empty()) return true;
-    Log::e("未配置存档路径");
-    return false;
-}
-
-void FileWrite(const std::string& key, const std::string& value) {
-    if (!FolderConfigured()) return;
-    std::string excMsg;
-    if (FileUtil::WriteFileByPath(KvData::FilePathOf(key), value, excMsg)) return;
-    K_SDK::EventCenter::SendEvent(K_SDK::EventCenterName::OnUserDataSignError);
-    Log::e(excMsg);
-}
-
-bool FileHas(const std::string& key) {
-    std::error_code ec;
-    return !KvDataConfig::fileSavePath.empty() && std::filesystem::is_regular_file(KvData::FilePathOf(key), ec);
-}
-
-std::string FileRead(const std::string& key, const std::string& defaultValue) {
-    if (!FolderConfigured() || !FileHas(key)) return defaultValue;
-    return FileUtil::ReadFileByPath(KvData::FilePathOf(key));
-}
-
-void TableWrite(const std::string& key, const std::string& value) {
-    if (SqlMgr::Instance()->SetString(key, value)) return;
-    Log::e("KvData", "the table did not take \"" + key + "\"" +
-                         (SqlMgr::Instance()->IsOpen() ? std::string() : std::string(": no database is open")));
-}
-
-void PrefsWrite(const std::string& key, const std::string& value) { engine::PlayerPrefs::SetString(key, value); }
-
-}  // namespace
-
-std::string KvData::FilePathOf(const std::string& key) {
+// The key as the file name, encoded so that it stays one name inside the folder.
+std::string FilePathOf(const std::string& key) {
     static const char* kHex = "0123456789ABCDEF";
     std::string name;
     if (key == "." || key == "..") {
@@ -88,6 +55,40 @@ std::string KvData::FilePathOf(const std::string& key) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + name;
 }
+
+bool FolderConfigured() {
+    if (!KvDataConfig::fileSavePath.empty()) return true;
+    Log::e("未配置存档路径");
+    return false;
+}
+
+void FileWrite(const std::string& key, const std::string& value) {
+    if (!FolderConfigured()) return;
+    std::string excMsg;
+    if (FileUtil::WriteFileByPath(FilePathOf(key), value, excMsg)) return;
+    K_SDK::EventCenter::SendEvent(K_SDK::EventCenterName::OnUserDataSignError);
+    Log::e(excMsg);
+}
+
+bool FileHas(const std::string& key) {
+    std::error_code ec;
+    return !KvDataConfig::fileSavePath.empty() && std::filesystem::is_regular_file(FilePathOf(key), ec);
+}
+
+std::string FileRead(const std::string& key, const std::string& defaultValue) {
+    if (!FolderConfigured() || !FileHas(key)) return defaultValue;
+    return FileUtil::ReadFileByPath(FilePathOf(key));
+}
+
+void TableWrite(const std::string& key, const std::string& value) {
+    if (SqlMgr::Instance()->SetString(key, value)) return;
+    Log::e("KvData", "the table did not take \"" + key + "\"" +
+                         (SqlMgr::Instance()->IsOpen() ? std::string() : std::string(": no database is open")));
+}
+
+void PrefsWrite(const std::string& key, const std::string& value) { engine::PlayerPrefs::SetString(key, value); }
+
+}  // namespace
 
 void KvData::SetString(const std::string& key, const std::string& value) {
     Route r = RouteOf(KvDataConfig::saveType);

@@ -12,6 +12,8 @@ namespace Kestrel::Core {
 // the preference store, and the SQLite table of SqlMgr. Values are kept as text, in the clear.
 // Every selected back end takes each write; a back end that cannot is reported as an error.
 // Reads try the file, then the table, then the preferences, while the answer is still the default.
+// A key names its file with "/", backslash, "%" and NUL percent-encoded ("." and ".." too), so no key
+// leaves the folder and no two keys share a file.
 class KvData {
 public:
     static void SetString(const std::string& key, const std::string& value);
@@ -34,10 +36,6 @@ public:
 
     // Whether any selected back end holds the key.
     static bool HasKey(const std::string& key);
-
-    // The file that holds a key: the key as its name, with "/", "\", "%" and NUL percent-encoded
-    // (and "." or ".." written out), so no key leaves the folder and no two keys share a file.
-    static std::string FilePathOf(const std::string& key);
 };
 
 }  // namespace Kestrel::Core
