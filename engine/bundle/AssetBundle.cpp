@@ -95,7 +95,7 @@ AssetPtr AssetBundle::LoadAsset(std::string_view assetName, AssetTypeTest test) 
             bool match = pass == 0 ? entry.manifest.name == assetName : bundle::EqualsIgnoreCase(entry.manifest.name, assetName);
             if (!match) continue;
             AssetPtr asset = Resolve(entry);
-            if (asset && (!test || test(*asset))) return asset;
+            if (asset && (!test || test(asset.get()))) return asset;
         }
     return nullptr;
 }
@@ -105,7 +105,7 @@ std::vector<AssetPtr> AssetBundle::LoadAllAssets(AssetTypeTest test) {
     if (m_unloaded) return out;
     for (auto& entry : m_entries) {
         AssetPtr asset = Resolve(entry);
-        if (asset && (!test || test(*asset))) out.push_back(asset);
+        if (asset && (!test || test(asset.get()))) out.push_back(asset);
     }
     return out;
 }

@@ -16,10 +16,10 @@ class AssetBundleCreateRequest;
 class AssetBundleRequest;
 
 // Answers whether an asset is of the asked type; a base type matches every asset it bases.
-using AssetTypeTest = bool (*)(const Asset&);
+using AssetTypeTest = bool (*)(const Asset*);
 template <class T>
-bool IsAssetOf(const Asset& asset) {
-    return dynamic_cast<const T*>(&asset) != nullptr;
+bool IsAssetOf(const Asset* asset) {
+    return dynamic_cast<const T*>(asset) != nullptr;
 }
 
 // A loaded bundle: the decoded assets of one bundle file, looked up by name and type.
