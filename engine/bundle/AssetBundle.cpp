@@ -1,10 +1,16 @@
 #include "engine/bundle/AssetBundle.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "engine/bundle/BuiltinDecoders.h"
 #include "engine/bundle/BundleFormat.h"
 #include "engine/bundle/BundleReader.h"
 #include "engine/core/Debug.h"
-#include "engine/core/FileIO.h"
 #include "engine/core/MainThreadQueue.h"
 
 namespace engine {
@@ -35,13 +41,35 @@ std::shared_ptr<AssetBundle> AssetBundle::Build(std::string_view bytes, std::str
     return result;
 }
 
+namespace {
+// One open, one size query, one read: bundle loads are dominated by fixed costs like these.
+bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ENOENT ? "no such file" : std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= bundle::kMaxBundleBytes;
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < out.size()) {
+            ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            ok = n > 0;
+            if (ok) done += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok) why = "not a readable bundle file";
+    return ok;
+}
+}  // namespace
+
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {
-    std::string why;
+    std::string why, bytes;
     std::shared_ptr<AssetBundle> bundle;
-    if (auto bytes = ReadFile(path))
-        bundle = Build(*bytes, why);
-    else
-        why = "no such file";
+    if (ReadWhole(path, bytes, why)) bundle = Build(bytes, why);
     if (!bundle && error) *error = why;
     return bundle;
 }

@@ -38,8 +38,9 @@ bool BundleManifest::Parse(std::string_view text, BundleManifest& out, std::stri
         return false;
     }
     std::set<std::pair<std::string, std::string>> seen;
+    manifest.assets.reserve(assets->size());
     for (size_t i = 0; i < assets->size(); ++i) {
-        const auto& item = (*assets)[i];
+        auto& item = (*assets)[i];
         BundleManifestEntry entry;
         if (!item.is_object() || !NonEmptyString(item, "name", entry.name) || !NonEmptyString(item, "kind", entry.kind) ||
             !NonEmptyString(item, "file", entry.file)) {
@@ -50,7 +51,7 @@ bool BundleManifest::Parse(std::string_view text, BundleManifest& out, std::stri
             error = "manifest lists " + entry.kind + " '" + entry.name + "' twice";
             return false;
         }
-        entry.json = item;
+        entry.json = std::move(item);
         manifest.assets.push_back(std::move(entry));
     }
     out = std::move(manifest);

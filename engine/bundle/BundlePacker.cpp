@@ -41,7 +41,7 @@ constexpr FileKind kKinds[] = {
     {".atlas.json", FileRole::Sidecar, nullptr, nullptr, false},
     {".texture.json", FileRole::Sidecar, nullptr, nullptr, false},
     {".png", FileRole::Picture, nullptr, nullptr, false},
-    {".wav", FileRole::Asset, bundle::kAudio, nullptr, true},
+    {".wav", FileRole::Asset, bundle::kAudio, nullptr, false},  // PCM barely deflates
     {".ttf", FileRole::Asset, bundle::kFont, nullptr, false},
     {".otf", FileRole::Asset, bundle::kFont, nullptr, false},
     {".txt", FileRole::Asset, bundle::kText, nullptr, true},

@@ -14,6 +14,8 @@ namespace {
 constexpr zip_uint16_t kDosTime = 0;
 constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 constexpr zip_uint32_t kDeflateLevel = 6;
+// Deflating a few hundred bytes saves little and costs the reader an inflate set-up per entry.
+constexpr size_t kSmallestDeflated = 1024;
 
 bool AddEntry(zip_t* archive, const std::string& path, const std::string& bytes, bool compress, std::string& error) {
     zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
@@ -28,6 +30,7 @@ bool AddEntry(zip_t* archive, const std::string& path, const std::string& bytes,
         return false;
     }
     auto i = static_cast<zip_uint64_t>(index);
+    compress = compress && bytes.size() >= kSmallestDeflated;
     if (zip_set_file_compression(archive, i, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, compress ? kDeflateLevel : 0) != 0 ||
         zip_file_set_dostime(archive, i, kDosTime, kDosDate, 0) != 0) {
         error = std::string("cannot set up '") + path + "': " + zip_strerror(archive);

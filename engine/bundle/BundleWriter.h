@@ -13,6 +13,7 @@ public:
     explicit BundleWriter(std::string bundleName);
 
     // compress: deflate (texts, JSON, sounds) or store (pictures and fonts are compressed already).
+    // Files under 1 KiB are always stored.
     void AddFile(const std::string& path, std::string bytes, bool compress);
     // The entry's file must have been added. Fails on a (kind, name) pair already present.
     bool AddAsset(BundleManifestEntry entry, std::string& error);
