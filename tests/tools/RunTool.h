@@ -11,11 +11,8 @@
 
 namespace tools_test {
 
-// Path of a built tool, from the build folder the test runner names.
-inline std::string ToolPath(const std::string& name) {
-    const char* build = std::getenv("KESTREL_BUILD_DIR");
-    return std::string(build ? build : ".") + "/tools/" + name;
-}
+// Path of a built tool in this build.
+inline std::string ToolPath(const std::string& name) { return std::string(KESTREL_TOOLS_DIR) + "/" + name; }
 
 // Runs a tool without a shell; its exit status, or -1 when it could not start.
 inline int RunTool(const std::string& name, const std::vector<std::string>& args) {
