@@ -20,7 +20,7 @@ struct PictureSpec {
 };
 
 // A flat shape filling the picture, a thin outline and a centred label, as RGBA rows top to
-// bottom. The same spec always gives the same pixels.
+// bottom. The same input always gives the same pixels.
 class Picture {
 public:
     static constexpr int kMaxSide = 4096;

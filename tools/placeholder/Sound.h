@@ -14,7 +14,7 @@ struct ToneSpec {
     double volume = 0.6;  // 0..1 of full scale
 };
 
-// Mono 16-bit sounds at one rate. The same spec always gives the same samples.
+// Mono 16-bit sounds at one rate. The same input always gives the same samples.
 class Sound {
 public:
     static constexpr int kRate = 22050;
