@@ -74,7 +74,7 @@ std::string SourceDir() {
 }
 
 std::string BuildDir() {
-    const char* env = std::getenv("KESTREL_BUILD_DIR");
+    const char* env = std::getenv("KESTREL_BUILD_DIR");  // a run from another build folder
     return env ? env : KESTREL_TEST_BUILD_DIR;
 }
 
