@@ -4,8 +4,11 @@
 #include <string>
 
 #include "engine/core/Application.h"
+<<<<<<< HEAD
 #include "engine/core/Debug.h"
 #include "services/sdk/ChannelID.h"
+=======
+>>>>>>> main
 #include "services/sdk/Tools.h"
 
 namespace K_SDK {
@@ -27,6 +30,9 @@ bool Platform::IsDebug() {
     return cached == 1;
 }
 
+<<<<<<< HEAD
+bool Platform::IsEditor() { return engine::Application::isEditor(); }
+
 void Platform::SetPlatformEnum(PlatformEnum value) {
     s_PlatformEnum = value;
     engine::Debug::Log("==设置PlatformEnum:" + std::string(ToString(value)));
@@ -38,5 +44,10 @@ void Platform::ResetForTests() {
     IsDuvo_overseas = false;
     IsJvt = false;
 }
+=======
+bool Platform::IsEditor() { return engine::Application::isEditor(); }
+
+void Platform::ResetForTests() { g_isDebug = -1; }
+>>>>>>> main
 
 }  // namespace K_SDK

@@ -8,7 +8,6 @@ class Platform {
 public:
     static constexpr bool IsAndroid = true;
     static constexpr bool IsiOS = false;
-    static constexpr bool IsEditor = false;
     static constexpr bool IsWebGL = false;
     static constexpr bool IsJVTQuick = false;
     static constexpr bool IsDuvo = false;
@@ -27,6 +26,8 @@ public:
     static bool IsRuntimeAndroid();
     // Developer build, computed once.
     static bool IsDebug();
+    // The app runs in the editor (never reported by this build's own platforms).
+    static bool IsEditor();
 
     static PlatformEnum GetPlatformEnum() { return s_PlatformEnum; }
     // Logs "==设置PlatformEnum:" with the member name.
