@@ -7,6 +7,7 @@
 #include "engine/core/KeyState.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/PlayerPrefs.h"
+#include "foundation/assets/Asset.h"
 #include "foundation/core/EventCenter.h"
 #include "foundation/core/K_SDK_DelayCallAction.h"
 #include "foundation/core/Log.h"
@@ -43,13 +44,10 @@ std::string AnnouncedName(const std::any& arg) {
     return "";
 }
 
-// Stand-ins until the server-time clock and the asset loader are part of the build: no server time
-// is held, and no bundle named "font" is ever loaded (as before the loader exists).
+// Stand-ins until the server-time clock and the device's reachability are part of the build.
 bool ServerTimeHeld() { return false; }
 void StartServerTimeSync() {}
 bool NetworkReachable() { return true; }
-bool FontBundleLoaded() { return false; }
-std::vector<std::shared_ptr<engine::Font>> FontBundleFonts() { return {}; }
 
 bool IsChineseLanguage(engine::SystemLanguage language) {
     return language == engine::SystemLanguage::Chinese || language == engine::SystemLanguage::ChineseSimplified ||
@@ -231,9 +229,11 @@ engine::Routine KSDK::CheckNetWork() {
 }
 
 engine::Routine KSDK::IWiatFont() {
-    engine::Until loaded{[] { return FontBundleLoaded(); }};
+    engine::Until loaded{[] { return Kestrel::Asset::Asset::HasAb("font"); }};
     co_await loaded;
-    for (auto& candidate : FontBundleFonts())
+    auto bundle = Kestrel::Asset::Asset::GetAssetBundle("font");
+    if (!bundle) co_return;
+    for (auto& candidate : bundle->LoadAllAssets<engine::Font>())
         if (candidate && candidate->name.find("HanSans") != std::string::npos) {
             font = candidate;
             break;

@@ -4,11 +4,8 @@
 #include <string>
 
 #include "engine/core/Application.h"
-<<<<<<< HEAD
 #include "engine/core/Debug.h"
 #include "services/sdk/ChannelID.h"
-=======
->>>>>>> main
 #include "services/sdk/Tools.h"
 
 namespace K_SDK {
@@ -30,7 +27,6 @@ bool Platform::IsDebug() {
     return cached == 1;
 }
 
-<<<<<<< HEAD
 bool Platform::IsEditor() { return engine::Application::isEditor(); }
 
 void Platform::SetPlatformEnum(PlatformEnum value) {
@@ -44,10 +40,5 @@ void Platform::ResetForTests() {
     IsDuvo_overseas = false;
     IsJvt = false;
 }
-=======
-bool Platform::IsEditor() { return engine::Application::isEditor(); }
-
-void Platform::ResetForTests() { g_isDebug = -1; }
->>>>>>> main
 
 }  // namespace K_SDK
