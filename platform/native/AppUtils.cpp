@@ -171,7 +171,8 @@ std::string AppUtils::GetUUID() {
 
 std::string AppUtils::GetInternalPath() {
     Enter("GetInternalPath");
-    return engine::Application::persistentDataPath();
+    // The app's private folder, apart from the shared data folder as on a phone.
+    return engine::Application::persistentDataPath() + "/internal";
 }
 
 void AppUtils::CopyTextToClipboard(const std::string& text) {

@@ -27,7 +27,7 @@ TEST_F(NativeStandIn, NoHardwareIdentifiersAndRealFacts) {
     auto& app = AppUtils::Get();
     EXPECT_EQ(app.getIMEI(), "");
     EXPECT_EQ(app.getAndroidID(), "");
-    EXPECT_EQ(app.GetInternalPath(), engine::Application::persistentDataPath());
+    EXPECT_EQ(app.GetInternalPath(), engine::Application::persistentDataPath() + "/internal");
     EXPECT_NE(app.getInternalFreeSpace(), "");
     EXPECT_EQ(app.GetPMID("x"), -1);
 }

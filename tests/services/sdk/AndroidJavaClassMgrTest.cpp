@@ -98,7 +98,7 @@ std::vector<Operation> Operations(const std::string& dataDir) {
              return id.size() == 36 && id[8] == '-' ? "uuid" : id;
          },
          "uuid", ""},
-        {"GetInternalPath", [](Bridge& b, A&) { return b.GetInternalPath(); }, dataDir, ""},
+        {"GetInternalPath", [](Bridge& b, A&) { return b.GetInternalPath(); }, dataDir + "/internal", ""},
         {"CopyTextToClipboard",
          [](Bridge& b, A& a) {
              b.CopyTextToClipboard("copied");
@@ -195,8 +195,8 @@ TEST_F(BridgeTest, InternalPathIsAskedOnceUnlessTheAnswerWasEmpty) {
     native().FailMethod("GetInternalPath");
     EXPECT_EQ(bridge.GetInternalPath(), "");
     platform::AppUtils::Reset();
-    EXPECT_EQ(bridge.GetInternalPath(), dataDir());
-    EXPECT_EQ(bridge.GetInternalPath(), dataDir());
+    EXPECT_EQ(bridge.GetInternalPath(), dataDir() + "/internal");
+    EXPECT_EQ(bridge.GetInternalPath(), dataDir() + "/internal");
     EXPECT_EQ(native().calls("GetInternalPath"), 1);
 }
 
