@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {

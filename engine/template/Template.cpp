@@ -314,7 +314,7 @@ struct Reader {
                     return ResolveMethod(node, typeName, method, kind, error);
                 };
                 for (auto& [key, value] : c["fields"].items()) {
-                    ctx.where = cw + " field '" + key + "'";
+                    ctx.where = cw + " field " + key;
                     const FieldInfo* field = comp.type->FindField(key);
                     if (!field) {
                         ctx.Error("unknown field");

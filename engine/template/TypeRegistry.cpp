@@ -196,7 +196,7 @@ nlohmann::ordered_json TypeRegistry::Dump() {
         entry["base"] = t->base() ? nlohmann::ordered_json(t->base()->name()) : nlohmann::ordered_json();
         entry["creatable"] = t->canCreate();
         nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-        for (auto& f : t->ownFields()) fields[f.name] = f.typeLabel;
+        for (auto& f : t->ownFields()) fields[f.name] = f.label();
         entry["fields"] = fields;
         nlohmann::ordered_json methods = nlohmann::ordered_json::array();
         for (auto& m : t->ownMethods()) methods.push_back({{"name", m.name}, {"arg", KindName(m.arg)}});

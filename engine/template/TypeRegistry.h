@@ -77,7 +77,7 @@ struct FieldCodec;
 
 struct FieldInfo {
     std::string name;
-    std::string typeLabel;
+    std::string (*label)() = nullptr;  // the value type as content sees it; asked late (it may look up types)
     bool (*compile)(nlohmann::json& value, FieldCompileContext& ctx) = nullptr;
     // object: the declaring class's object; a component is passed as its Component*.
     std::function<void(void* object, const nlohmann::json& value, FieldApplyContext& ctx)> apply;
@@ -164,7 +164,7 @@ public:
     template <class Owner, class F>
     TypeBuilder& Field(const char* name, F Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>, "the field must belong to the class or a base");
-        m_info.m_fields.push_back({name, FieldCodec<F>::Label(), &FieldCodec<F>::Compile,
+        m_info.m_fields.push_back({name, &FieldCodec<F>::Label, &FieldCodec<F>::Compile,
                                    [member](void* object, const nlohmann::json& v, FieldApplyContext& ctx) {
                                        FieldCodec<F>::Apply(Self(object)->*member, v, ctx);
                                    }});
@@ -176,7 +176,7 @@ public:
     TypeBuilder& Property(const char* name, R (Owner::*setter)(V)) {
         static_assert(std::is_base_of_v<Owner, C>, "the setter must belong to the class or a base");
         using Value = std::remove_cv_t<std::remove_reference_t<V>>;
-        m_info.m_fields.push_back({name, FieldCodec<Value>::Label(), &FieldCodec<Value>::Compile,
+        m_info.m_fields.push_back({name, &FieldCodec<Value>::Label, &FieldCodec<Value>::Compile,
                                    [setter](void* object, const nlohmann::json& v, FieldApplyContext& ctx) {
                                        Value value{};
                                        FieldCodec<Value>::Apply(value, v, ctx);

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/GraphicRaycaster.h"
 
