@@ -47,36 +47,48 @@ Rect Bounds(const Matrix2D& m, const Rect& r) {
 struct Walk {
     std::vector<CanvasItem>& out;
 
-    void Visit(GameObject* node, const Rect& parentRect, const Matrix2D& parentMatrix, bool clipped, Rect clip,
-               const Canvas* canvas, bool raycastable) {
+    void Visit(GameObject* node, const Rect& parentRect, const Matrix2D& parentMatrix, bool parentIsBox,
+               bool clipped, Rect clip, const Canvas* canvas, bool raycastable) {
         if (!node->activeInHierarchy()) return;
         Transform* t = Transform::Of(node);
         auto* rt = dynamic_cast<RectTransform*>(t);
+        // One pass over the components: dynamic casts are the cost of this walk.
+        const Mask* mask = nullptr;
+        Canvas* ownCanvas = nullptr;
+        GraphicRaycaster* raycaster = nullptr;
+        size_t firstItem = out.size();
+        for (auto& c : node->components()) {
+            Component* comp = c.get();
+            if (comp == t || comp->IsDestroyed()) continue;
+            if (auto* g = dynamic_cast<Graphic*>(comp)) {
+                if (g->enabled()) {
+                    CanvasItem item;
+                    item.graphic = g;
+                    out.push_back(item);
+                }
+            } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+                if (cv->enabled()) ownCanvas = cv;
+            } else if (auto* mk = dynamic_cast<Mask*>(comp)) {
+                if (mk->enabled()) mask = mk;
+            } else if (auto* gr = dynamic_cast<GraphicRaycaster*>(comp)) {
+                raycaster = gr;
+            }
+        }
+        if (ownCanvas) {
+            canvas = ownCanvas;
+            raycastable = raycaster && raycaster->enabled();
+        }
         Rect rect;
         Matrix2D m = parentMatrix;
         if (rt) {
-            rect = rt->RectIn(parentRect);
-            m = parentMatrix * rt->LocalToParentIn(parentRect);
+            const Canvas* driving = parentIsBox ? nullptr : ownCanvas;
+            rect = rt->RectIn(parentRect, driving);
+            m = parentMatrix * rt->LocalToParentIn(parentRect, driving);
         } else if (t) {
             m = parentMatrix * t->LocalToParentMatrix();
         }
-        const Mask* mask = nullptr;
-        for (auto& c : node->components()) {
-            Component* comp = c.get();
-            if (comp->IsDestroyed()) continue;
-            if (auto* cv = dynamic_cast<Canvas*>(comp); cv && cv->enabled()) {
-                canvas = cv;
-                auto* raycaster = node->GetComponent<GraphicRaycaster>();
-                raycastable = raycaster && raycaster->enabled();
-            } else if (auto* mk = dynamic_cast<Mask*>(comp); mk && mk->enabled()) {
-                mask = mk;
-            }
-        }
-        for (auto& c : node->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || g->IsDestroyed() || !g->enabled()) continue;
-            CanvasItem item;
-            item.graphic = g;
+        for (size_t i = firstItem; i < out.size(); ++i) {
+            CanvasItem& item = out[i];
             item.rectTransform = rt;
             item.canvas = canvas;
             item.toScreen = m;
@@ -85,14 +97,13 @@ struct Walk {
             item.clip = clip;
             item.visible = !(mask && !mask->showMaskGraphic);
             item.raycastable = raycastable;
-            out.push_back(item);
         }
         if (mask) {
             Rect own = Bounds(m, rect);
             clip = clipped ? Intersect(clip, own) : own;
             clipped = true;
         }
-        for (GameObject* child : node->children()) Visit(child, rect, m, clipped, clip, canvas, raycastable);
+        for (GameObject* child : node->children()) Visit(child, rect, m, rt != nullptr, clipped, clip, canvas, raycastable);
     }
 };
 
@@ -149,9 +160,10 @@ void Canvas::CollectItems(std::vector<CanvasItem>& out) const {
     Rect parentRect{0, 0, screenSize().x, screenSize().y};
     Matrix2D parentMatrix;
     if (auto* rt = dynamic_cast<RectTransform*>(t)) parentRect = rt->ParentRect();
-    if (t && t->parent()) parentMatrix = t->parent()->LocalToWorldMatrix();
+    Transform* up = t ? t->parent() : nullptr;
+    if (up) parentMatrix = up->LocalToWorldMatrix();
     Walk walk{out};
-    walk.Visit(node, parentRect, parentMatrix, false, {}, this, false);
+    walk.Visit(node, parentRect, parentMatrix, dynamic_cast<RectTransform*>(up) != nullptr, false, {}, this, false);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {

@@ -39,9 +39,9 @@ Rect RectTransform::ParentRect() const {
     return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-Rect RectTransform::RectIn(const Rect& parentRect) const {
+Rect RectTransform::RectIn(const Rect& parentRect, const Canvas* canvas) const {
     Vector2 size;
-    if (const Canvas* canvas = DrivingCanvas()) {
+    if (canvas) {
         size = canvas->canvasSize();
         return {-size.x / 2, -size.y / 2, size.x, size.y};
     }
@@ -52,8 +52,8 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
 
 Rect RectTransform::rect() const { return RectIn(ParentRect()); }
 
-Matrix2D RectTransform::LocalToParentIn(const Rect& parentRect) const {
-    if (const Canvas* canvas = DrivingCanvas()) {
+Matrix2D RectTransform::LocalToParentIn(const Rect& parentRect, const Canvas* canvas) const {
+    if (canvas) {
         float s = canvas->scaleFactor();
         Vector2 screen = canvas->screenSize();
         return Matrix2D::TRS(screen / 2, 0, {s, s});

@@ -42,9 +42,12 @@ public:
     void SetLocalPosition(Vector3 position) override;
     Matrix2D LocalToParentMatrix() const override;
 
-    // The same answers computed from a known parent box (the canvas walk uses these).
-    Rect RectIn(const Rect& parentRect) const;
-    Matrix2D LocalToParentIn(const Rect& parentRect) const;
+    // The same answers computed from a known parent box and driving canvas (the canvas walk
+    // uses these to avoid looking the parent up again).
+    Rect RectIn(const Rect& parentRect) const { return RectIn(parentRect, DrivingCanvas()); }
+    Matrix2D LocalToParentIn(const Rect& parentRect) const { return LocalToParentIn(parentRect, DrivingCanvas()); }
+    Rect RectIn(const Rect& parentRect, const Canvas* driving) const;
+    Matrix2D LocalToParentIn(const Rect& parentRect, const Canvas* driving) const;
 
     // Corners in world (screen) space: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector3 corners[4]) const;

@@ -6,7 +6,11 @@ namespace engine {
 
 Transform* Transform::Of(const GameObject* object) {
     if (!object) return nullptr;
-    for (auto& c : object->components())
+    const auto& components = object->components();
+    // The transform is added first by everything that builds UI objects.
+    if (!components.empty())
+        if (auto* t = dynamic_cast<Transform*>(components.front().get()); t && !t->IsDestroyed()) return t;
+    for (auto& c : components)
         if (auto* t = dynamic_cast<Transform*>(c.get()); t && !t->IsDestroyed()) return t;
     return nullptr;
 }
