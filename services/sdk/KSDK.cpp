@@ -4,9 +4,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/KeyState.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/input/Input.h"
+#include "engine/template/TypeRegistry.h"
 #include "foundation/assets/Asset.h"
 #include "foundation/core/EventCenter.h"
 #include "foundation/core/K_SDK_DelayCallAction.h"
@@ -55,6 +56,15 @@ bool IsChineseLanguage(engine::SystemLanguage language) {
 }
 }  // namespace
 
+ENGINE_REGISTER_TYPE(KSDK, engine::Behaviour)
+
+void KSDK::Reflect(engine::TypeBuilder<KSDK>& t) {
+    t.Method("AlertCallBack", &KSDK::AlertCallBack)
+        .Method("PrivacyCall", &KSDK::PrivacyCall)
+        .Method("IdafCallBack", &KSDK::IdafCallBack)
+        .Method("UnZipCallBack", &KSDK::UnZipCallBack);
+}
+
 KSDK* KSDK::Instance() {
     KSDK* instance = MonoSingleton<KSDK>::Instance();
     if (!instance) engine::Debug::LogWarning(" KSDK is NUll");
@@ -69,10 +79,6 @@ void KSDK::OnSingletonInit() {
             alertIsShow = false;
             StepObserver() = nullptr;
         });
-        K_SDK::NativeMessages::Declare("AlertCallBack", &KSDK::AlertCallBack);
-        K_SDK::NativeMessages::Declare("PrivacyCall", &KSDK::PrivacyCall);
-        K_SDK::NativeMessages::Declare("IdafCallBack", &KSDK::IdafCallBack);
-        K_SDK::NativeMessages::Declare("UnZipCallBack", &KSDK::UnZipCallBack);
     }
     // A KSDK found in the scene is the instance too, and must outlive scene loads like a made one.
     engine::GameObject::DontDestroyOnLoad(gameObject());
@@ -217,7 +223,7 @@ void KSDK::Start() {
 }
 
 void KSDK::Update() {
-    if (engine::KeyState::GetBackKeyUp()) ExitGame();
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) ExitGame();
 }
 
 engine::Routine KSDK::CheckNetWork() {

@@ -6,6 +6,11 @@
 #include "engine/assets/Asset.h"
 #include "foundation/core/MonoSingleton.h"
 
+namespace engine {
+template <class C>
+class TypeBuilder;
+}
+
 // The SDK layer's entry: one component on the scene object "K_SDK", kept across scene loads. The
 // first use of the class in any form (its static operations included) creates it; a KSDK already in
 // the scene is adopted. Its routines (and the server-time search) run on this object.
@@ -41,7 +46,8 @@ public:
     void UnZip(const std::string& path, const std::string& destination,
                std::function<void(bool, const std::string&)> onUnZipCallBack);
 
-    // Native messages to "K_SDK".
+    // Native messages to "K_SDK" (declared to the type registry).
+    static void Reflect(engine::TypeBuilder<KSDK>& t);
     void AlertCallBack(const std::string& arg);
     void PrivacyCall(const std::string& arg);
     void IdafCallBack(const std::string& arg);

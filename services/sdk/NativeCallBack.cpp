@@ -3,11 +3,22 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/template/TypeRegistry.h"
 #include "foundation/core/EventCenter.h"
 #include "services/sdk/NativeMessages.h"
 
 namespace {
 engine::Ref<NativeCallBack> g_instance;
+}
+
+ENGINE_REGISTER_TYPE(NativeCallBack, engine::Behaviour)
+
+void NativeCallBack::Reflect(engine::TypeBuilder<NativeCallBack>& t) {
+    t.Method("InterstitialClose", &NativeCallBack::InterstitialClose)
+        .Method("RewardClose", &NativeCallBack::RewardClose)
+        .Method("RewardCallBack", &NativeCallBack::RewardCallBack)
+        .Method("InitCallBack", &NativeCallBack::InitCallBack)
+        .Method("AdLog", &NativeCallBack::AdLog);
 }
 
 NativeCallBack* NativeCallBack::Instance() { return g_instance.get(); }
@@ -17,11 +28,6 @@ void NativeCallBack::Create() {
     if (!registered) {
         registered = true;
         engine::Player::AddStaticReset([] { g_instance.reset(); });
-        K_SDK::NativeMessages::Declare("InterstitialClose", &NativeCallBack::InterstitialClose);
-        K_SDK::NativeMessages::Declare("RewardClose", &NativeCallBack::RewardClose);
-        K_SDK::NativeMessages::Declare("RewardCallBack", &NativeCallBack::RewardCallBack);
-        K_SDK::NativeMessages::Declare("InitCallBack", &NativeCallBack::InitCallBack);
-        K_SDK::NativeMessages::Declare("AdLog", &NativeCallBack::AdLog);
     }
     K_SDK::NativeMessages::ConnectNativeSide();
     engine::GameObject* sdk = engine::GameObject::Find("K_SDK");

@@ -8,11 +8,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Find.h"
-#include "engine/core/KeyState.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "foundation/core/EventCenter.h"
 #include "foundation/core/K_SDK_DelayCallAction.h"
 #include "foundation/core/TimeMgr.h"
@@ -195,17 +195,23 @@ TEST_F(KSDKTest, NetworkCheckShowsNothingWhileItsSwitchIsOff) {
 }
 
 TEST_F(KSDKTest, BackKeyReleaseReachesTheAdvertExitOncePerRelease) {
+    using engine::Input;
+    using engine::KeyCode;
     KSDK::Instance()->Init();
     Step();
     AdManager* ads = AdManager::Instance();
-    EXPECT_EQ(ads->ExitGameCalls(), 0);
-    engine::KeyState::PushBackKeyUp();
+    Input::PushKey(KeyCode::Escape, true);
+    Step(2);
+    EXPECT_EQ(ads->ExitGameCalls(), 0) << "pressing is not enough";
+    Input::PushKey(KeyCode::Escape, false);
     EXPECT_EQ(ads->ExitGameCalls(), 0) << "seen in the next frame";
     Step();
     EXPECT_EQ(ads->ExitGameCalls(), 1);
     Step(3);
     EXPECT_EQ(ads->ExitGameCalls(), 1) << "a release is an edge of one frame";
-    engine::KeyState::PushBackKeyUp();
+    Input::PushKey(KeyCode::Escape, true);
+    Input::PushKey(KeyCode::Escape, false);
+    Input::PushKey(KeyCode::Return, false);
     Step();
     EXPECT_EQ(ads->ExitGameCalls(), 2);
 }
