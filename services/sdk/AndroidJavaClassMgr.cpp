@@ -10,13 +10,17 @@
 
 AndroidJavaClassMgr& AndroidJavaClassMgr::Instance() {
     static AndroidJavaClassMgr* instance = nullptr;
+    static bool resetRegistered = false;
     if (!instance) {
         instance = new AndroidJavaClassMgr();
         // The manager lives for the run; each player's end brings back a fresh one.
-        engine::Player::AddStaticReset([] {
-            delete instance;
-            instance = nullptr;
-        });
+        if (!resetRegistered) {
+            resetRegistered = true;
+            engine::Player::AddStaticReset([] {
+                delete instance;
+                instance = nullptr;
+            });
+        }
         // Native code can answer (alerts, consent) as soon as it can be called.
         K_SDK::NativeMessages::ConnectNativeSide();
         if (IsAndroid()) instance->currentActivity = platform::AppUtils::Get().currentActivity();
