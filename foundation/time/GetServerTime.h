@@ -29,11 +29,12 @@ public:
 
     // Tests: the device's wall clock in Unix milliseconds (null restores the system clock).
     static void SetDeviceClock(std::function<int64_t()> unixMilliseconds);
+    // The clock's state, its table and its searches end with the player (called on first use).
+    static void RegisterReset();
 
 private:
     static void SetBase(int64_t unixSeconds);
     static void StartSearch();
-    static void RegisterReset();
 
     static inline int64_t s_NTPServerTime = 0;
     static inline bool s_IsGetServerTime = false;

@@ -101,6 +101,7 @@ void HttpTimeClient::RequestParseTime::Request() {
 }
 
 void HttpTimeClient::GetHttpTimeAsync() {
+    GetServerTime::RegisterReset();
     const TimeSourceSetting& setting = TimeSourceSetting::Current();
     s_sortUrls.clear();
     for (TimeSourceKind kind : SourceOrder(IsChineseLanguage())) {

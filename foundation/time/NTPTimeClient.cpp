@@ -177,6 +177,7 @@ void NTPTimeClient::RequestNtp::AsyncStart() {
 }
 
 void NTPTimeClient::GetTimeAsync() {
+    GetServerTime::RegisterReset();
     ReapFinished();
     const TimeSourceSetting& setting = TimeSourceSetting::Current();
     std::vector<std::string> hosts = IsChineseLanguage() ? setting.ntpUrl_cn : setting.ntpUrl_en;

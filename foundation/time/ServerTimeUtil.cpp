@@ -7,6 +7,7 @@
 namespace K_SDK {
 
 void ServerTimeUtil::AddTime(const std::string& timeUrl, int64_t l_time) {
+    GetServerTime::RegisterReset();
     if (GetServerTime::IsGetServerTime()) return;
     const int64_t since = GetServerTime::SecondsSinceStart();
     std::optional<int64_t> agreed;
