@@ -13,6 +13,18 @@ namespace engine {
 namespace {
 Player* g_current = nullptr;
 
+// A throwing behaviour is logged and the frame goes on, as the engine does for script errors.
+template <class F>
+void Guarded(const char* phase, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in ") + phase + ": " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string("Exception in ") + phase);
+    }
+}
+
 std::mutex& ResetMutex() {
     static std::mutex m;
     return m;
@@ -76,7 +88,7 @@ void Player::Frame() {
     MainThreadQueue::Drain();
     auto endOfFrame = std::move(m_endOfFrame);
     m_endOfFrame.clear();
-    for (auto& action : endOfFrame) action();
+    for (auto& action : endOfFrame) Guarded("end of frame", action);
     RunDeferredDestroys();
     RunHooks(FramePhase::Render);
 }
@@ -99,7 +111,7 @@ void Player::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < m_hooks.size(); ++i)
         if (m_hooks[i].phase == phase && m_hooks[i].fn) {
             auto fn = m_hooks[i].fn;  // a hook may add hooks
-            fn();
+            Guarded("frame hook", fn);
         }
     m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const Hook& h) { return !h.fn; }),
                   m_hooks.end());
@@ -115,7 +127,7 @@ void Player::RunStarts() {
         Ref<Behaviour> alive(b);
         if (!alive || b->m_started || !b->m_enableCalled) continue;
         b->m_started = true;
-        b->Start();
+        Guarded("Start", [b] { b->Start(); });
     }
     m_pendingStart.clear();
 }
@@ -126,9 +138,9 @@ void Player::RunUpdates(bool late) {
         Behaviour* b = m_behaviours[i];
         if (!b || !b->m_enableCalled || !b->m_started) continue;
         if (late)
-            b->LateUpdate();
+            Guarded("LateUpdate", [b] { b->LateUpdate(); });
         else
-            b->Update();
+            Guarded("Update", [b] { b->Update(); });
     }
 }
 

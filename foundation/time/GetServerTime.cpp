@@ -36,11 +36,6 @@ int DeviceOffsetHours() {
     return static_cast<int>(local.tm_gmtoff / 3600);
 }
 
-engine::Routine WaitThenRun(double seconds, std::function<void()> action) {
-    co_await engine::Seconds{seconds};
-    if (action) action();
-}
-
 engine::Routine SearchTask() {
     while (!GetServerTime::HaveNetWork()) {
         co_await engine::NextFrame{};
@@ -117,10 +112,6 @@ void GetServerTime::SetGetTime(int64_t serverTime) {
     SetBase(serverTime);
     s_IsGetServerTime = true;
     Tools::InstallDay();
-}
-
-void GetServerTime::DelayStart(float seconds, std::function<void()> action) {
-    if (KSDK* host = KSDK::Instance()) host->StartCoroutine(WaitThenRun(seconds, std::move(action)));
 }
 
 void GetServerTime::SetDeviceClock(std::function<int64_t()> unixMilliseconds) {

@@ -24,8 +24,6 @@ public:
 
     // Whole seconds of the engine's real time since start (it counts while paused).
     static int64_t SecondsSinceStart();
-    // Runs action after `seconds` of scaled game time, on the SDK object.
-    static void DelayStart(float seconds, std::function<void()> action);
 
     // Tests: the device's wall clock in Unix milliseconds (null restores the system clock).
     static void SetDeviceClock(std::function<int64_t()> unixMilliseconds);

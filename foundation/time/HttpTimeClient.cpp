@@ -6,19 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
-#include "engine/core/Application.h"
 #include "foundation/core/HttpClient.h"
+#include "foundation/core/K_SDK_DelayCallAction.h"
 #include "foundation/time/GetServerTime.h"
 #include "foundation/time/ServerTimeUtil.h"
+#include "services/sdk/Tools.h"
 
 namespace K_SDK {
 
 namespace {
-bool IsChineseLanguage() {
-    auto language = engine::Application::systemLanguage();
-    return language == engine::SystemLanguage::Chinese || language == engine::SystemLanguage::ChineseSimplified ||
-           language == engine::SystemLanguage::ChineseTraditional;
-}
 
 std::string MemberText(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
@@ -104,7 +100,7 @@ void HttpTimeClient::GetHttpTimeAsync() {
     GetServerTime::RegisterReset();
     const TimeSourceSetting& setting = TimeSourceSetting::Current();
     s_sortUrls.clear();
-    for (TimeSourceKind kind : SourceOrder(IsChineseLanguage())) {
+    for (TimeSourceKind kind : SourceOrder(Tools::IsChinese())) {
         std::string base = setting.BaseUrl(kind);
         if (!base.empty()) s_sortUrls.push_back(base + TimeSourcePath(kind));
     }
@@ -126,7 +122,7 @@ void HttpTimeClient::RequestHttpTime() {
         }
         double pause = s_pause;
         s_pause = std::min(s_pause * 2, kMaxPause);
-        GetServerTime::DelayStart(static_cast<float>(pause), [] { RequestHttpTime(); });
+        if (auto* delay = DelayCallAction::Instance()) delay->DelayStart(static_cast<float>(pause), [] { RequestHttpTime(); });
     });
     request.Request();
 }

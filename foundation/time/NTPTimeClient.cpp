@@ -13,8 +13,8 @@
 #include <random>
 #include <thread>
 
-#include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
+#include "foundation/core/K_SDK_DelayCallAction.h"
 #include "foundation/core/Log.h"
 #include "foundation/time/GetServerTime.h"
 #include "foundation/time/ServerTimeUtil.h"
@@ -58,11 +58,6 @@ uint64_t RandomNonce() {
     return n;
 }
 
-bool IsChineseLanguage() {
-    auto language = engine::Application::systemLanguage();
-    return language == engine::SystemLanguage::Chinese || language == engine::SystemLanguage::ChineseSimplified ||
-           language == engine::SystemLanguage::ChineseTraditional;
-}
 
 }  // namespace
 
@@ -180,7 +175,7 @@ void NTPTimeClient::GetTimeAsync() {
     GetServerTime::RegisterReset();
     ReapFinished();
     const TimeSourceSetting& setting = TimeSourceSetting::Current();
-    std::vector<std::string> hosts = IsChineseLanguage() ? setting.ntpUrl_cn : setting.ntpUrl_en;
+    std::vector<std::string> hosts = Tools::IsChinese() ? setting.ntpUrl_cn : setting.ntpUrl_en;
     if (hosts.empty()) return;
     Tools::IsDev();  // settles the log gate on this thread before the queries log
     s_cbCount = 0;
@@ -189,7 +184,7 @@ void NTPTimeClient::GetTimeAsync() {
     for (const std::string& host : hosts) {
         RequestNtp query(host, [total] {
             if (++s_cbCount < total || GetServerTime::IsGetServerTime()) return;
-            GetServerTime::DelayStart(1.0f, [] { GetTimeAsync(); });
+            if (auto* delay = DelayCallAction::Instance()) delay->DelayStart(1.0f, [] { GetTimeAsync(); });
         });
         query.AsyncStart();
     }

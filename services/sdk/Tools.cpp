@@ -1,17 +1,32 @@
 #include "services/sdk/Tools.h"
 
+#include <openssl/evp.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <random>
+#include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
+#include "foundation/core/Base64.h"
 #include "foundation/core/BuildSetting.h"
+#include "foundation/core/DateTimeExtension.h"
+#include "foundation/core/Log.h"
 #include "foundation/time/GetServerTime.h"
 
 namespace K_SDK {
 
 namespace {
 std::atomic<int> g_isDev{-1};
+
+std::mt19937& Generator() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return generator;
 }
+}  // namespace
 
 bool Tools::IsDev() {
     int cached = g_isDev.load();
@@ -24,6 +39,52 @@ bool Tools::IsDev() {
 
 void Tools::ResetForTests() { g_isDev = -1; }
 
+std::string Tools::md5(const std::string& text) {
+    if (text.empty()) {
+        Log::w("需要 MD5 的字符串为空");
+        return text;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("MD5 is not available");
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+    return hex;
+}
+
+std::string Tools::Base64Encode(std::string_view text) { return Kestrel::Core::Base64::Encode(text); }
+
+std::string Tools::Base64Decode(std::string_view text) {
+    std::string compact;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+    auto decoded = Kestrel::Core::Base64::Decode(compact);
+    if (!decoded) throw std::invalid_argument("The input is not a valid Base-64 string");
+    return std::move(*decoded);
+}
+
+std::string Tools::RandomString(int size, bool lowerCase) {
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::string out;
+    for (int i = 0; i < size; ++i) out += static_cast<char>((lowerCase ? 'a' : 'A') + letter(Generator()));
+    return out;
+}
+
+bool Tools::IsChinese() {
+    auto language = engine::Application::systemLanguage();
+    return language == engine::SystemLanguage::Chinese || language == engine::SystemLanguage::ChineseSimplified ||
+           language == engine::SystemLanguage::ChineseTraditional;
+}
+
+std::string Tools::FormatTime1(int value, bool isHMSFomart) {
+    if (value <= 0) return isHMSFomart ? "00:00:00" : "00:00";
+    const int hours = value / 3600, minutes = value % 3600 / 60, seconds = value % 60;
+    // Once hours show, minutes always do too: "1:01" would read as one minute one second.
+    if (hours > 0) return fmt::format("{}:{:02}:{:02}", hours, minutes, seconds);
+    return fmt::format("{}{:02}:{:02}", isHMSFomart ? "00:" : "", minutes, seconds);
+}
+
 }  // namespace K_SDK
 
 // --- Time on the trusted clock ---
@@ -31,26 +92,19 @@ void Tools::ResetForTests() { g_isDev = -1; }
 namespace K_SDK {
 
 namespace {
-constexpr int64_t kMinSeconds = -62135596800LL;  // 0001-01-01 00:00:00 UTC
-constexpr int64_t kMaxSeconds = 253402300799LL;  // 9999-12-31 23:59:59 UTC
+constexpr int64_t kTicksPerDay = 86400 * DateTime::kTicksPerSecond;
 
-std::tm Epoch() {
-    std::tm t{};
-    t.tm_year = 70;
-    t.tm_mday = 1;
-    t.tm_wday = 4;
-    return t;
+DateTime Epoch() { return *DateTime::FromParts(1970, 1, 1); }
+
+// Midnight of dt's date moved on by `days`, read as device-local time.
+int64_t LocalMidnightAfter(const DateTime& dt, int days) {
+    int64_t midnight = dt.Ticks() - dt.Ticks() % kTicksPerDay + days * kTicksPerDay;
+    auto local = DateTime::FromTicks(midnight, DateTimeKind::Unspecified);
+    return local ? DateTimeExtension::ToTimestamp(*local) : 0;
 }
 
-// Midnight of the day after dt's date, read as device-local time.
-int64_t NextLocalMidnight(const std::tm& dt, int days) {
-    std::tm t{};
-    t.tm_year = dt.tm_year;
-    t.tm_mon = dt.tm_mon;
-    t.tm_mday = dt.tm_mday + days;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
-}
+// 0 Sunday ... 6 Saturday; 0001-01-01 was a Monday.
+int DayOfWeek(const DateTime& dt) { return static_cast<int>((dt.Ticks() / kTicksPerDay + 1) % 7); }
 
 int32_t WholeDays(int64_t seconds) { return static_cast<int32_t>(std::llabs(seconds / 86400)); }
 }  // namespace
@@ -65,19 +119,12 @@ int64_t Tools::GetServerTime() { return GetNowTimeStamp(); }
 
 int64_t Tools::GetAfterTime(int hour) { return GetNowTimeStamp() + static_cast<int64_t>(hour) * 3600; }
 
-std::tm Tools::GetDateTime(int64_t timeStamp, bool toLocal) {
-    if (timeStamp < kMinSeconds || timeStamp > kMaxSeconds) return Epoch();
-    std::time_t t = static_cast<std::time_t>(timeStamp);
-    std::tm out{};
-    bool ok = toLocal ? localtime_r(&t, &out) != nullptr : gmtime_r(&t, &out) != nullptr;
-    return ok ? out : Epoch();
+DateTime Tools::GetDateTime(int64_t timeStamp, bool toLocal) {
+    auto date = DateTimeExtension::ToDateTime(timeStamp, toLocal);
+    return date ? *date : Epoch();
 }
 
-int64_t Tools::GetTimeStamp(const std::tm& dt) {
-    std::tm copy = dt;
-    copy.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&copy));
-}
+int64_t Tools::GetTimeStamp(const DateTime& dt) { return DateTimeExtension::ToTimestamp(dt); }
 
 std::string Tools::GetStringTime(int offsetTime) {
     int64_t at = GetNowTimeStamp() + offsetTime + engine::PlayerPrefs::GetInt("utcOffset", 0);
@@ -91,15 +138,16 @@ std::string Tools::GetStringTime(const std::string& format) {
 
 int64_t Tools::GetNow24TimeStamp(bool isUTC_Offset) {
     int64_t at = GetNowTimeStamp() + (isUTC_Offset ? K_SDK::GetServerTime::UTC_Offset() : 0);
-    return NextLocalMidnight(GetDateTime(at, false), 1) + 1;
+    return LocalMidnightAfter(GetDateTime(at, false), 1) + 1;
 }
 
 int32_t Tools::GetNow24OverTimeStamp() { return static_cast<int32_t>(GetNow24TimeStamp(true) - GetNowTimeStamp()); }
 
 int64_t Tools::GetNextWeekMondayTime() {
-    std::tm d = GetDateTime(GetNowTimeStamp() + K_SDK::GetServerTime::UTC_Offset(), false);
-    int days = d.tm_wday == 0 ? 1 : 8 - d.tm_wday;  // Sunday 1, Monday 7 ... Saturday 2
-    return NextLocalMidnight(d, days);
+    DateTime d = GetDateTime(GetNowTimeStamp() + K_SDK::GetServerTime::UTC_Offset(), false);
+    int weekday = DayOfWeek(d);
+    int days = weekday == 0 ? 1 : 8 - weekday;  // Sunday 1, Monday 7 ... Saturday 2
+    return LocalMidnightAfter(d, days);
 }
 
 int32_t Tools::GetDayFormTimeStamp(int64_t timestamp) { return WholeDays(timestamp); }
@@ -116,32 +164,23 @@ int32_t Tools::InstallDay() {
     return 0;
 }
 
-std::string Tools::FormatDateTime(const std::tm& dt, std::string_view format) {
-    auto two = [](int v) {
-        std::string s = std::to_string(v);
-        return s.size() < 2 ? "0" + s : s;
-    };
+std::string Tools::FormatDateTime(const DateTime& dt, std::string_view format) {
     std::string out;
     for (size_t i = 0; i < format.size();) {
         auto starts = [&](std::string_view token) { return format.substr(i, token.size()) == token; };
         if (starts("yyyy")) {
-            std::string y = std::to_string(dt.tm_year + 1900);
-            out += std::string(y.size() < 4 ? 4 - y.size() : 0, '0') + y;
+            out += fmt::format("{:04}", dt.Year());
             i += 4;
-        } else if (starts("MM")) {
-            out += two(dt.tm_mon + 1);
-            i += 2;
-        } else if (starts("dd")) {
-            out += two(dt.tm_mday);
-            i += 2;
-        } else if (starts("HH")) {
-            out += two(dt.tm_hour);
-            i += 2;
-        } else if (starts("mm")) {
-            out += two(dt.tm_min);
-            i += 2;
-        } else if (starts("ss")) {
-            out += two(dt.tm_sec);
+            continue;
+        }
+        int value = -1;
+        if (starts("MM")) value = dt.Month();
+        else if (starts("dd")) value = dt.Day();
+        else if (starts("HH")) value = dt.Hour();
+        else if (starts("mm")) value = dt.Minute();
+        else if (starts("ss")) value = dt.Second();
+        if (value >= 0) {
+            out += fmt::format("{:02}", value);
             i += 2;
         } else {
             out += format[i++];

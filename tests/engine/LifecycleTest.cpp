@@ -246,6 +246,18 @@ TEST_F(Lifecycle, LoadSceneKeepsOnlyObjectsMarkedToSurvive) {
     EXPECT_NE(GameObject::Find("NewScene"), nullptr);
 }
 
+TEST_F(Lifecycle, ThrowingUpdateIsLoggedAndOthersStillRun) {
+    struct Thrower : engine::Behaviour {
+        void Update() override { throw std::runtime_error("bad update"); }
+    };
+    GameObject::Create("T")->AddComponent<Thrower>();
+    AddRecorder(GameObject::Create("R"), "r");
+    Take();
+    ExpectError("bad update");
+    Step(2);
+    EXPECT_EQ(Take(), (V{"r.Start", "r.Update", "r.LateUpdate", "r.Update", "r.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, PauseReachesActiveBehaviours) {
     struct Pausable : engine::Behaviour {
         std::vector<bool> seen;

@@ -76,10 +76,11 @@ TEST_F(TimeHelpers, DayCountsAndConversions) {
     EXPECT_EQ(Tools::GetDayFormTimeStamp(2 * 86400 + 1), 2);
     EXPECT_EQ(Tools::GetDayFormTimeStamp(-3 * 86400 - 5), 3);
 
-    std::tm local = Tools::GetDateTime(0, true);
+    DateTime local = Tools::GetDateTime(0, true);
     EXPECT_EQ(Tools::FormatDateTime(local, "yyyy-MM-dd HH:mm:ss"), "1970-01-01 08:00:00");
     EXPECT_EQ(Tools::GetTimeStamp(local), 0);
-    std::tm outOfRange = Tools::GetDateTime(int64_t(1) << 50, false);
+    ExpectError("时间戳转本地时间错误");
+    DateTime outOfRange = Tools::GetDateTime(int64_t(1) << 50, false);
     EXPECT_EQ(Tools::FormatDateTime(outOfRange, "yyyy-MM-dd HH:mm:ss"), "1970-01-01 00:00:00");
     EXPECT_EQ(Tools::FormatDateTime(Tools::GetDateTime(4102444800, false), "yyyy-MM-dd"), "2100-01-01");
 }

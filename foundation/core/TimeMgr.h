@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "foundation/core/MonoSingleton.h"
+#include "foundation/core/TimeTask.h"
+
+namespace Kestrel::Core {
+
+// Countdown tasks stepped every frame by the scaled frame time.
+class TimeMgr : public MonoSingleton<TimeMgr> {
+public:
+    static constexpr MonoSingletonAttribute kMonoSingleton{"K_SDK/TimeMgr"};
+
+    void AddTask(float timeDelay, bool repeat, TimeTaskCallBack callBack);
+    // Refuses null and a task object already in the list.
+    void AddTask(std::shared_ptr<TimeTask> taskToAdd);
+    // Removes the first task whose callback equals this one; false for a null callback or no match.
+    bool RemoveTask(const TimeTaskCallBack& taskToRemove);
+    void RemoveAll();
+
+    // The live tasks in list order.
+    std::vector<std::shared_ptr<TimeTask>> Tasks() const;
+
+    // One tick. Only the tasks present when it begins are stepped, so a task added by a callback
+    // (even with a delay of 0) first fires in a later tick; removals by callbacks are safe. A callback
+    // that throws is logged and counts as fired.
+    void Update() override;
+
+private:
+    void Sweep();
+
+    // Removed slots are nulled during a tick and swept after it, so the walk's indices stay put.
+    std::vector<std::shared_ptr<TimeTask>> taskList;
+    bool m_Ticking = false;
+};
+
+}  // namespace Kestrel::Core

@@ -1,0 +1,3 @@
+#include "game/flow/SkipManager.h"
+
+void SkipManager::Init(const std::string&) {}

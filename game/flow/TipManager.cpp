@@ -1,0 +1,3 @@
+#include "game/flow/TipManager.h"
+
+void TipManager::Init(const std::string&, const std::string&) {}

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// Keeps the hint tables and the bought hints.
+// Stand-in: loading does nothing yet.
+class TipManager {
+public:
+    static void Init(const std::string& tipConfigName, const std::string& tipwordName);
+};

@@ -1,0 +1,3 @@
+#include "game/ui/UIRoot.h"
+
+void UIRoot::ShowFloatingText(const std::string&, bool) {}

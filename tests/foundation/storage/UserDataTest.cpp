@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/FileIO.h"
+#include "engine/core/Resources.h"
+#include "foundation/core/Base64.h"
+#include "foundation/core/Log.h"
+#include "foundation/storage/UserData.h"
+#include "tests/foundation/KestrelWorld.h"
+
+using engine::LogLevel;
+using Kestrel::Core::UserData;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTestKey = "test-key-16bytes";
+
+std::string EcbEncrypt(const std::string& plain, const std::string& key) {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::string out(plain.size() + 16, '\0');
+    int len = 0, last = 0;
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()), nullptr);
+    EVP_EncryptUpdate(ctx, o, &len, reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    EVP_EncryptFinal_ex(ctx, o + len, &last);
+    EVP_CIPHER_CTX_free(ctx);
+    out.resize(static_cast<size_t>(len + last));
+    return Kestrel::Core::Base64::Encode(out);
+}
+
+class UserDataTest : public testing_support::KestrelWorld {
+protected:
+    std::string Path() const { return UserData::FilePath(); }
+    void Put(const std::string& text) {
+        fs::create_directories(fs::path(Path()).parent_path());
+        std::ofstream(Path(), std::ios::binary) << text;
+    }
+    std::string OnDisk() const { return engine::ReadFile(Path()).value_or("<missing>"); }
+    std::string KeptAside() const { return engine::ReadFile(Path() + ".damaged-1").value_or("<missing>"); }
+};
+
+TEST_F(UserDataTest, FreshRecordIsWrittenOnlyByItsFirstChange) {
+    EXPECT_EQ(Path(), dataDir() + "/kestrel/kestrel.data");
+    const UserData& d = UserData::GetData();
+    EXPECT_FALSE(d.tkId || d.idName || d.idNumber || d.authID);
+    EXPECT_EQ(d.gameTotalTime, 0);
+    UserData::AddTotalTime(0);
+    UserData::AddTotalTime(-5);
+    EXPECT_FALSE(fs::exists(Path()));
+
+    UserData::AddTotalTime(5);
+    UserData::AddTotalTime(5);
+    EXPECT_EQ(OnDisk(), R"({"tkId":null,"idName":null,"idNumber":null,"authID":null,"gameTotalTime":10})");
+    auto written = fs::last_write_time(Path());
+    UserData::AddTotalTime(0);
+    EXPECT_EQ(fs::last_write_time(Path()), written);
+}
+
+TEST_F(UserDataTest, SettersWriteInMemberOrderAndKeepTheFileToTheUser) {
+    UserData::SetIDNumber("110101199003070000");
+    UserData::SetIDName("张三");
+    UserData::SetTkId("md5id");
+    EXPECT_EQ(OnDisk(),
+              R"({"tkId":"md5id","idName":"张三","idNumber":"110101199003070000","authID":null,"gameTotalTime":0})");
+    struct stat st {};
+    ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(fs::path(Path()).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    for (const auto& line : log().lines()) EXPECT_EQ(line.text.find("110101199003070000"), std::string::npos);
+}
+
+TEST_F(UserDataTest, ReadsPartialBomPrefixedAndReloadedRecords) {
+    Put(R"({"gameTotalTime":30})");
+    UserData& d = UserData::GetData();
+    EXPECT_EQ(d.gameTotalTime, 30);
+    EXPECT_FALSE(d.tkId);
+
+    Put("\xEF\xBB\xBF \r\n{\"tkId\":\"t\",\"gameTotalTime\":4}");
+    EXPECT_EQ(UserData::GetData().gameTotalTime, 30);  // cached
+    EXPECT_EQ(UserData::GetData(true).gameTotalTime, 4);
+    EXPECT_EQ(UserData::GetData().tkId, "t");
+}
+
+TEST_F(UserDataTest, ReadsTheOldFormAndRewritesItAsJson) {
+    engine::Resources::SetOverride("KSDK/CredentialKey", kTestKey + "\n");
+    Put(EcbEncrypt(R"({"tkId":"old","idName":null,"idNumber":null,"authID":null,"gameTotalTime":42})", kTestKey));
+    EXPECT_EQ(UserData::GetData().tkId, "old");
+    EXPECT_EQ(UserData::GetData().gameTotalTime, 42);
+    UserData::AddTotalTime(5);
+    EXPECT_EQ(OnDisk(), R"({"tkId":"old","idName":null,"idNumber":null,"authID":null,"gameTotalTime":47})");
+}
+
+TEST_F(UserDataTest, DamagedFilesGiveAnEmptyRecordAndAreKeptAside) {
+    Log::SetForceOpenLog(true);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* key;
+        const char* logged;
+    } cases[] = {
+        {"bad json", "{\"tkId\":", "", "kestrel.data-----json字符串序列化为对象 异常-----"},
+        {"wrong type", "{\"gameTotalTime\":\"30\"}", "", "kestrel.data-----json字符串序列化为对象 异常-----"},
+        {"old form, wrong key", EcbEncrypt("{\"gameTotalTime\":1}", kTestKey), "another-16-bytes", "old form"},
+        {"old form, no key", EcbEncrypt("{\"gameTotalTime\":1}", kTestKey), "", "old form"},
+        {"not base64", "garbage!", "", "old form"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.key) engine::Resources::SetOverride("KSDK/CredentialKey", c.key);
+        else engine::Resources::RemoveOverride("KSDK/CredentialKey");
+        fs::remove_all(fs::path(Path()).parent_path());
+        log().Clear();
+        Put(c.bytes);
+
+        const UserData& d = UserData::GetData(true);
+        EXPECT_EQ(d.gameTotalTime, 0);
+        EXPECT_FALSE(d.tkId);
+        EXPECT_TRUE(log().ContainsAny(c.logged));
+        EXPECT_EQ(KeptAside(), c.bytes);
+        UserData::AddTotalTime(1);
+        EXPECT_EQ(KeptAside(), c.bytes);
+        EXPECT_EQ(OnDisk(), R"({"tkId":null,"idName":null,"idNumber":null,"authID":null,"gameTotalTime":1})");
+    }
+}
+
+TEST(UserDataEcb, RejectsBadKeysPaddingAndText) {
+    std::string good = EcbEncrypt("hello", kTestKey);
+    EXPECT_EQ(UserData::AesDecrypt_ECB(good, kTestKey), "hello");
+    EXPECT_FALSE(UserData::AesDecrypt_ECB(good, "short"));
+    EXPECT_FALSE(UserData::AesDecrypt_ECB(good, "another-16-bytes"));
+    EXPECT_FALSE(UserData::AesDecrypt_ECB("", kTestKey));
+    EXPECT_FALSE(UserData::AesDecrypt_ECB("AAAA", kTestKey));  // 3 bytes: not a whole block
+}
+
+}  // namespace
