@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -109,7 +110,8 @@ TEST_F(WebLoaders, TextRequestCallsBackWithTheTextOrTheErrorWhenAsked) {
     HttpRequestManager::Instance()->Request(server.Url("/bad?id=42"), record, true);
     ASSERT_TRUE(Wait([&] { return heard.size() == 2 && server.Hits("/bad") == 2; }));
     testing_support::StepForWallClock(player(), std::chrono::milliseconds(50));
-    EXPECT_EQ(heard, (std::vector<std::string>{"plain", "HTTP/1.1 500 Internal Server Error"}));
+    std::sort(heard.begin(), heard.end());  // the requests run side by side
+    EXPECT_EQ(heard, (std::vector<std::string>{"HTTP/1.1 500 Internal Server Error", "plain"}));
     EXPECT_TRUE(log().Contains("Request Server Failled : HTTP/1.1 500 Internal Server Error url:" + server.Url("/bad") +
                                    "?[redacted]",
                                LogLevel::Info));
