@@ -113,12 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebRequests, RefusedConnectionIsANetworkError) {
-    uint16_t closedPort;
-    {
-        LoopbackHttpServer gone;
-        closedPort = gone.port();
-    }
-    auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
+    testing_support::RefusingPort closed;
+    auto request = WebRequest::Get(closed.Url("/x"));
     request->Send();
     ASSERT_TRUE(Finish(request));
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);

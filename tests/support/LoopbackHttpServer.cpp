@@ -383,4 +383,17 @@ std::vector<SeenRequest> LoopbackHttpServer::Requests(const std::string& path) c
 
 size_t LoopbackHttpServer::Hits(const std::string& path) const { return Requests(path).size(); }
 
+RefusingPort::RefusingPort() {
+    m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) throw std::runtime_error("cannot bind a port");
+    socklen_t len = sizeof addr;
+    getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+}
+
+RefusingPort::~RefusingPort() { close(m_fd); }
+
 }  // namespace testing_support

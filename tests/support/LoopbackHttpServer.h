@@ -72,4 +72,21 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// A loopback TCP port that is bound but never listens: connections to it are refused, and no
+// other test can take it while this object lives.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    uint16_t port() const { return m_port; }
+    std::string Url(const std::string& pathAndQuery) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + pathAndQuery;
+    }
+
+private:
+    int m_fd = -1;
+    uint16_t m_port = 0;
+};
+
 }  // namespace testing_support

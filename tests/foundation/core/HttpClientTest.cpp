@@ -235,10 +235,11 @@ TEST_F(HttpClients, ManyRequestsRunAtOnce) {
                       return r;
                   }()});
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 8; ++i) HttpClient::Get(server.Url("/slow"), Record());
-    ASSERT_TRUE(WaitHeard(8));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
-    EXPECT_EQ(heard.size(), 8u);
+    for (int i = 0; i < 10; ++i) HttpClient::Get(server.Url("/slow"), Record());
+    ASSERT_TRUE(WaitHeard(10));
+    // One after another they would take 3 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(heard.size(), 10u);
 }
 
 TEST_F(HttpClients, DestroyedBeforeItsAnswerStillCallsBackOnce) {

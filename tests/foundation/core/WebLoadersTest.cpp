@@ -53,11 +53,7 @@ protected:
 TEST_F(WebLoaders, WWWRequestGivesTheTextOrTheEmptyTextThenAWarning) {
     server.Script("/cal", {ScriptedReply::Ok("[\"2024-01-01\"]")});
     server.Script("/missing", {ScriptedReply::Status(404, "nope")});
-    uint16_t closed;
-    {
-        LoopbackHttpServer gone;
-        closed = gone.port();
-    }
+    testing_support::RefusingPort closed;
     auto* host = engine::GameObject::Create("Host")->AddComponent<WWWRequest>();
     struct Case {
         std::string url;
@@ -65,7 +61,7 @@ TEST_F(WebLoaders, WWWRequestGivesTheTextOrTheEmptyTextThenAWarning) {
         bool warned;
     };
     for (const Case& c : {Case{server.Url("/cal"), "[\"2024-01-01\"]", false}, Case{server.Url("/missing"), "", true},
-                          Case{"http://127.0.0.1:" + std::to_string(closed) + "/cal", "", true},
+                          Case{closed.Url("/cal"), "", true},
                           Case{"", std::nullopt, false}}) {
         log().Clear();
         std::optional<std::string> heard;
