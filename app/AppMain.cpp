@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
+#include "platform/AssetDelivery.h"
 
 namespace app {
 
@@ -46,6 +47,7 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     engine::Application::SetPlatform(opt.platform);
     engine::Resources::SetRoot(FindFolder(exeDir, "Resources", KESTREL_RESOURCES_DIR));
     engine::Application::SetStreamingAssetsPath(FindFolder(exeDir, "StreamingAssets", "StreamingAssets"));
+    platform::AssetDelivery::SetPacksRoot(FindFolder(exeDir, "packs", "packs"));
 
     engine::Player player(std::make_unique<engine::FixedStepClock>());
     Startup::Run();

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/Asset.h"
+#include "foundation/assets/ABMgr.h"
 #include "foundation/assets/AssetBundleNames.h"
 #include "foundation/core/MonoSingleton.h"
 
@@ -11,11 +11,7 @@ class AssetBundleManager : public Kestrel::Core::MonoSingleton<AssetBundleManage
 public:
     // The asset when it exists and is a T, else null.
     template <class T>
-    std::shared_ptr<T> LoadAsset(AssetBundleNames assetBundleName, const std::string& assetName) {
-        return engine::AssetAs<T>(LoadAssetByType(ToName(assetBundleName), assetName, typeid(T)));
+    std::shared_ptr<T> LoadAsset(AssetBundleNames assetBundleName, const std::string& AssetName) {
+        return ABMgr::LoadAsset<T>(ToName(assetBundleName), AssetName);
     }
-
-private:
-    engine::AssetPtr LoadAssetByType(const std::string& bundle, const std::string& assetName,
-                                     const std::type_info& type);
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/core/Application.h"
 #include "services/sdk/Tools.h"
 
 namespace K_SDK {
@@ -18,6 +19,8 @@ bool Platform::IsDebug() {
     }
     return cached == 1;
 }
+
+bool Platform::IsEditor() { return engine::Application::isEditor(); }
 
 void Platform::ResetForTests() { g_isDebug = -1; }
 

@@ -6,6 +6,8 @@ class Platform {
 public:
     // Developer build, computed once.
     static bool IsDebug();
+    // The app runs in the editor.
+    static bool IsEditor();
     static void ResetForTests();
 };
 

@@ -68,6 +68,16 @@ void LogCapture::Clear() {
     m_shared->lines.clear();
 }
 
+std::string SourceDir() {
+    const char* env = std::getenv("KESTREL_SOURCE_DIR");
+    return env ? env : KESTREL_TEST_SOURCE_DIR;
+}
+
+std::string BuildDir() {
+    const char* env = std::getenv("KESTREL_BUILD_DIR");  // a run from another build folder
+    return env ? env : KESTREL_TEST_BUILD_DIR;
+}
+
 void TestWorld::SetUp() {
     engine::Debug::SetConsole(true, engine::LogLevel::Warning);
     m_data = std::make_unique<TempDir>();
@@ -75,7 +85,7 @@ void TestWorld::SetUp() {
     engine::Application::ResetForTests();
     engine::Application::SetPersistentDataPath(m_data->path());
     engine::Application::SetStreamingAssetsPath(m_data->path() + "/StreamingAssets");
-    if (const char* build = std::getenv("KESTREL_BUILD_DIR")) engine::Resources::SetRoot(std::string(build) + "/app/Resources");
+    engine::Resources::SetRoot(BuildDir() + "/app/Resources");
     engine::Resources::ClearOverrides();
     engine::PlayerPrefs::Reload();
     ResetStatics();

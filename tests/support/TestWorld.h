@@ -12,6 +12,10 @@
 
 namespace testing_support {
 
+// The source tree and the build tree of this test run.
+std::string SourceDir();
+std::string BuildDir();
+
 // A fresh temporary folder, removed when the object goes.
 class TempDir {
 public:

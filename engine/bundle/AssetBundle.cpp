@@ -1,0 +1,186 @@
+#include "engine/bundle/AssetBundle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/bundle/BuiltinDecoders.h"
+#include "engine/bundle/BundleFormat.h"
+#include "engine/bundle/BundleReader.h"
+#include "engine/core/Debug.h"
+#include "engine/core/MainThreadQueue.h"
+
+namespace engine {
+
+std::shared_ptr<AssetBundle> AssetBundle::Build(std::string_view bytes, std::string& error) {
+    RegisterBuiltinDecoders();
+    BundleContents contents;
+    if (!BundleReader::Read(bytes, contents, error)) return nullptr;
+    auto result = std::make_shared<AssetBundle>();
+    result->m_name = contents.manifest.bundle;
+    for (auto& manifestEntry : contents.manifest.assets) {
+        Entry entry;
+        entry.manifest = std::move(manifestEntry);
+        const std::string& data = contents.files.at(entry.manifest.file);
+        if (AssetDecoders::Has(entry.manifest.kind)) {
+            std::string why;
+            entry.asset =
+                AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, data, entry.manifest.json, why);
+            if (!entry.asset) {
+                error = entry.manifest.kind + " '" + entry.manifest.name + "': " + (why.empty() ? "cannot be decoded" : why);
+                return nullptr;
+            }
+        } else {
+            entry.pending = data;
+        }
+        result->m_entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+namespace {
+// One open, one size query, one read: bundle loads are dominated by fixed costs like these.
+bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ENOENT ? "no such file" : std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= bundle::kMaxBundleBytes;
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < out.size()) {
+            ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            ok = n > 0;
+            if (ok) done += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok) why = "not a readable bundle file";
+    return ok;
+}
+}  // namespace
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {
+    std::string why, bytes;
+    std::shared_ptr<AssetBundle> bundle;
+    if (ReadWhole(path, bytes, why)) bundle = Build(bytes, why);
+    if (!bundle && error) *error = why;
+    return bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes, std::string* error) {
+    std::string why;
+    auto bundle = Build(bytes, why);
+    if (!bundle && error) *error = why;
+    return bundle;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(std::string path) {
+    auto request = std::make_shared<AssetBundleCreateRequest>();
+    MainThreadQueue::RunAsync([request, path = std::move(path)] {
+        std::string error;
+        auto bundle = LoadFromFile(path, &error);
+        if (!bundle) Debug::LogError("AssetBundle: cannot load '" + path + "': " + error);
+        request->Finish(std::move(bundle), std::move(error));
+    });
+    return request;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::string bytes) {
+    auto request = std::make_shared<AssetBundleCreateRequest>();
+    MainThreadQueue::RunAsync([request, bytes = std::move(bytes)] {
+        std::string error;
+        auto bundle = LoadFromMemory(bytes, &error);
+        if (!bundle) Debug::LogError("AssetBundle: cannot load from memory: " + error);
+        request->Finish(std::move(bundle), std::move(error));
+    });
+    return request;
+}
+
+AssetPtr AssetBundle::Resolve(Entry& entry) {
+    if (entry.asset || entry.failed) return entry.asset;
+    std::string why;
+    entry.asset = AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, entry.pending, entry.manifest.json, why);
+    if (!entry.asset) {
+        entry.failed = true;
+        Debug::LogError("AssetBundle '" + m_name + "': " + entry.manifest.kind + " '" + entry.manifest.name +
+                        "': " + (why.empty() ? "cannot be decoded" : why));
+    }
+    entry.pending.clear();
+    return entry.asset;
+}
+
+AssetPtr AssetBundle::LoadAsset(std::string_view assetName, AssetTypeTest test) {
+    if (m_unloaded || assetName.empty()) return nullptr;
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& entry : m_entries) {
+            bool match = pass == 0 ? entry.manifest.name == assetName : bundle::EqualsIgnoreCase(entry.manifest.name, assetName);
+            if (!match) continue;
+            AssetPtr asset = Resolve(entry);
+            if (asset && (!test || test(asset.get()))) return asset;
+        }
+    return nullptr;
+}
+
+std::vector<AssetPtr> AssetBundle::LoadAllAssets(AssetTypeTest test) {
+    std::vector<AssetPtr> out;
+    if (m_unloaded) return out;
+    for (auto& entry : m_entries) {
+        AssetPtr asset = Resolve(entry);
+        if (asset && (!test || test(asset.get()))) out.push_back(asset);
+    }
+    return out;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string assetName, AssetTypeTest test) {
+    auto request = std::make_shared<AssetBundleRequest>();
+    request->m_asset = LoadAsset(assetName, test);
+    MainThreadQueue::Enqueue([request] { request->m_done = true; });
+    return request;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+    std::vector<std::string> names;
+    if (m_unloaded) return names;
+    for (const auto& entry : m_entries) names.push_back(entry.manifest.name);
+    return names;
+}
+
+bool AssetBundle::Contains(std::string_view assetName) const {
+    if (m_unloaded) return false;
+    for (const auto& entry : m_entries)
+        if (bundle::EqualsIgnoreCase(entry.manifest.name, assetName)) return true;
+    return false;
+}
+
+void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
+    m_unloaded = true;
+    m_entries.clear();
+}
+
+std::shared_ptr<AssetBundle> AssetBundleCreateRequest::assetBundle() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bundle;
+}
+
+std::string AssetBundleCreateRequest::error() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error;
+}
+
+void AssetBundleCreateRequest::Finish(std::shared_ptr<AssetBundle> bundle, std::string error) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bundle = std::move(bundle);
+        m_error = std::move(error);
+    }
+    m_done.store(true, std::memory_order_release);
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/bundle/BundleManifest.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class AssetBundleCreateRequest;
+class AssetBundleRequest;
+
+// Answers whether an asset is of the asked type; a base type matches every asset it bases.
+using AssetTypeTest = bool (*)(const Asset*);
+template <class T>
+bool IsAssetOf(const Asset* asset) {
+    return dynamic_cast<const T*>(asset) != nullptr;
+}
+
+// A loaded bundle: the decoded assets of one bundle file, looked up by name and type.
+// Built on a worker thread, then used on the main thread only.
+class AssetBundle {
+public:
+    // Blocking forms (a worker, a tool, or a cache read that must be synchronous).
+    static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::string* error = nullptr);
+    static std::shared_ptr<AssetBundle> LoadFromMemory(std::string_view bytes, std::string* error = nullptr);
+    // Reading, checking and decoding run on the background runner; poll the request each frame.
+    static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(std::string path);
+    static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::string bytes);
+
+    const std::string& name() const { return m_name; }
+
+    // Exact name first, then the same name ignoring ASCII case; manifest order. Null when absent
+    // (or after Unload).
+    AssetPtr LoadAsset(std::string_view assetName, AssetTypeTest test);
+    template <class T>
+    std::shared_ptr<T> LoadAsset(std::string_view assetName) {
+        return AssetAs<T>(LoadAsset(assetName, &IsAssetOf<T>));
+    }
+    std::vector<AssetPtr> LoadAllAssets(AssetTypeTest test);
+    template <class T>
+    std::vector<std::shared_ptr<T>> LoadAllAssets() {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& asset : LoadAllAssets(&IsAssetOf<T>)) out.push_back(AssetAs<T>(asset));
+        return out;
+    }
+    // Finishes on the next frame's main-thread drain.
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string assetName, AssetTypeTest test);
+    template <class T>
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string assetName) {
+        return LoadAssetAsync(std::move(assetName), &IsAssetOf<T>);
+    }
+
+    std::vector<std::string> GetAllAssetNames() const;
+    bool Contains(std::string_view assetName) const;
+    // Drops the bundle's index and its assets. Assets already handed out are shared, so they stay
+    // usable whatever the flag says.
+    void Unload(bool unloadAllLoadedObjects);
+    bool unloaded() const { return m_unloaded; }
+
+private:
+    struct Entry {
+        BundleManifestEntry manifest;
+        AssetPtr asset;
+        std::string pending;  // bytes kept for a kind whose decoder was not registered at load time
+        bool failed = false;
+    };
+    static std::shared_ptr<AssetBundle> Build(std::string_view bytes, std::string& error);
+    AssetPtr Resolve(Entry& entry);
+
+    std::string m_name;
+    std::vector<Entry> m_entries;
+    bool m_unloaded = false;
+};
+
+// The asynchronous load of one bundle.
+class AssetBundleCreateRequest : public AsyncOperation {
+public:
+    bool isDone() const override { return m_done.load(std::memory_order_acquire); }
+    // Null when the load failed (see error()).
+    std::shared_ptr<AssetBundle> assetBundle() const;
+    std::string error() const;
+
+    // Called once by whoever performs the load.
+    void Finish(std::shared_ptr<AssetBundle> bundle, std::string error);
+
+private:
+    mutable std::mutex m_mutex;
+    std::shared_ptr<AssetBundle> m_bundle;
+    std::string m_error;
+    std::atomic<bool> m_done{false};
+};
+
+// The asynchronous load of one asset from a loaded bundle.
+class AssetBundleRequest : public AsyncOperation {
+public:
+    bool isDone() const override { return m_done; }
+    AssetPtr asset() const { return m_asset; }
+
+private:
+    friend class AssetBundle;
+    AssetPtr m_asset;
+    bool m_done = false;
+};
+
+}  // namespace engine

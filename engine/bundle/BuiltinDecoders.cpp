@@ -1,0 +1,116 @@
+#include "engine/bundle/BuiltinDecoders.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "engine/assets/Asset.h"
+#include "engine/bundle/BundleFormat.h"
+#include "engine/bundle/PngCodec.h"
+#include "engine/bundle/WavCodec.h"
+
+namespace engine {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+bool ReadNumbers(const Json& entry, const char* key, size_t count, float* out, std::string& error) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return true;  // default kept
+    if (!it->is_array() || it->size() != count) {
+        error = std::string("'") + key + "' must be an array of " + std::to_string(count) + " numbers";
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Json& v = (*it)[i];
+        if (!v.is_number() || !std::isfinite(v.get<double>())) {
+            error = std::string("'") + key + "' must be an array of " + std::to_string(count) + " numbers";
+            return false;
+        }
+        out[i] = v.get<float>();
+    }
+    return true;
+}
+
+std::shared_ptr<Texture2D> DecodeTexture(std::string_view bytes, const Json& entry, std::string& error) {
+    PngImage image;
+    if (!DecodePng(bytes, image, error)) return nullptr;
+    auto texture = std::make_shared<Texture2D>();
+    texture->width = image.width;
+    texture->height = image.height;
+    texture->pixels = std::move(image.rgba);
+    auto readable = entry.find("readable");
+    if (readable != entry.end() && readable->is_boolean()) texture->readable = readable->get<bool>();
+    return texture;
+}
+
+AssetPtr DecodeSprite(const std::string& name, std::string_view bytes, const Json& entry, std::string& error) {
+    auto texture = DecodeTexture(bytes, entry, error);
+    if (!texture) return nullptr;
+    texture->name = name;
+    float rect[4] = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    float pivot[2] = {0.5f, 0.5f};
+    if (!ReadNumbers(entry, "rect", 4, rect, error) || !ReadNumbers(entry, "pivot", 2, pivot, error)) return nullptr;
+    if (rect[0] < 0 || rect[1] < 0 || rect[2] <= 0 || rect[3] <= 0 || rect[0] + rect[2] > texture->width ||
+        rect[1] + rect[3] > texture->height) {
+        error = "sprite rect lies outside its " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
+                " picture";
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = std::move(texture);
+    sprite->rect = Rect(rect[0], rect[1], rect[2], rect[3]);
+    sprite->pivot = Vector2{pivot[0], pivot[1]};
+    return sprite;
+}
+
+void RegisterOnce(const char* kind, AssetDecoders::Decoder decoder) {
+    if (!AssetDecoders::Has(kind)) AssetDecoders::Register(kind, std::move(decoder));
+}
+}  // namespace
+
+void RegisterBuiltinDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterOnce(bundle::kText, [](const std::string&, std::string_view bytes, const Json&, std::string&) -> AssetPtr {
+            auto text = std::make_shared<TextAsset>();
+            text->text.assign(bytes);
+            return text;
+        });
+        RegisterOnce(bundle::kTexture, [](const std::string&, std::string_view bytes, const Json& entry,
+                                          std::string& error) -> AssetPtr { return DecodeTexture(bytes, entry, error); });
+        RegisterOnce(bundle::kSprite, DecodeSprite);
+        RegisterOnce(bundle::kAudio, [](const std::string&, std::string_view bytes, const Json&,
+                                        std::string& error) -> AssetPtr {
+            WavSound sound;
+            if (!DecodeWav(bytes, sound, error)) return nullptr;
+            auto clip = std::make_shared<AudioClip>();
+            clip->frequency = sound.frequency;
+            clip->channels = sound.channels;
+            clip->samples = std::move(sound.samples);
+            return clip;
+        });
+        RegisterOnce(bundle::kFont, [](const std::string&, std::string_view bytes, const Json&, std::string& error) -> AssetPtr {
+            if (bytes.size() < 4) {
+                error = "font file too short";
+                return nullptr;
+            }
+            auto font = std::make_shared<Font>();
+            font->bytes.assign(bytes.begin(), bytes.end());
+            return font;
+        });
+        RegisterOnce(bundle::kData, [](const std::string&, std::string_view bytes, const Json& entry,
+                                       std::string& error) -> AssetPtr {
+            auto data = std::make_shared<DataAsset>();
+            data->data = Json::parse(bytes, nullptr, false);
+            if (data->data.is_discarded()) {
+                error = "data asset is not valid JSON";
+                return nullptr;
+            }
+            auto kind = entry.find("dataKind");
+            data->kind = kind != entry.end() && kind->is_string() ? kind->get<std::string>() : "data";
+            return data;
+        });
+    });
+}
+
+}  // namespace engine

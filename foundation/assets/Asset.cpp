@@ -1,0 +1,122 @@
+#include "foundation/assets/Asset.h"
+
+#include <filesystem>
+
+#include "engine/bundle/BundleFormat.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/TypeName.h"
+#include "foundation/assets/AssetAsyncYieid.h"
+#include "foundation/assets/AssetConfig.h"
+#include "foundation/assets/AssetMobile.h"
+#include "foundation/assets/AssetRequest_Builtin.h"
+#include "foundation/assets/AssetUtility.h"
+#include "foundation/assets/MultipleAbLoad.h"
+
+namespace Kestrel::Asset {
+
+namespace {
+const bool kResetRegistered = [] {
+    engine::Player::AddStaticReset([] {
+        Asset::_Loader.reset();
+        Asset::OnShowResLoad = nullptr;
+        Asset::OnHideResLoad = nullptr;
+    });
+    return true;
+}();
+}  // namespace
+
+std::string Asset::Lower(const std::string& name) { return engine::bundle::ToLowerAscii(name); }
+
+engine::Routine Asset::Init() {
+    Instance();
+    if (AssetConfig::requestType == AssetRequestEnum::Builtin) co_await AssetRequest_Builtin::LoadGoogleAppBundlePack();
+    co_await engine::NextFrame{};
+    AssetConfig::Parse();
+    _Loader = std::make_shared<AssetMobile>();
+    _Loader->Init();
+    co_await engine::NextFrame{};
+}
+
+bool Asset::IsAnyLoading() { return _Loader && _Loader->IsAnyLoading(); }
+bool Asset::IsLoading(const std::string& sAbName) { return _Loader && _Loader->IsLoading(Lower(sAbName)); }
+std::vector<std::string> Asset::GetLoadedABNames() { return _Loader ? _Loader->GetLoadedABNames() : std::vector<std::string>{}; }
+bool Asset::HasAb(const std::string& abName) { return _Loader && _Loader->HasAb(Lower(abName)); }
+
+std::shared_ptr<engine::AssetBundle> Asset::GetAssetBundle(const std::string& abName) {
+    return _Loader ? _Loader->GetAssetBundle(Lower(abName)) : nullptr;
+}
+
+void Asset::RegisterAB(const std::string& abName, std::shared_ptr<engine::AssetBundle> bundle) {
+    if (_Loader) _Loader->RegisterAB(Lower(abName), std::move(bundle));
+}
+
+void Asset::Unload(const std::string& abName, bool unloadAllLoadedObjects) {
+    if (_Loader) _Loader->Unload(Lower(abName), unloadAllLoadedObjects);
+}
+
+void Asset::LoadABAsync(const std::string& sAbName, AssetCallback callback, AssetCallback onFiald) {
+    LoadABAsync(sAbName, false, std::move(callback), std::move(onFiald));
+}
+
+void Asset::LoadABAsync(const std::string& sAbName, bool isShowLoad, AssetCallback callback, AssetCallback onFiald) {
+    if (_Loader) _Loader->LoadABAsync(Lower(sAbName), isShowLoad, std::move(callback), std::move(onFiald));
+}
+
+void Asset::LoadABAsync(const std::vector<std::string>& abNames, AssetCallback callback, AssetCallback onFiald) {
+    LoadABAsync(abNames, false, std::move(callback), std::move(onFiald));
+}
+
+void Asset::LoadABAsync(const std::vector<std::string>& abNames, bool isShowLoad, AssetCallback callback,
+                        AssetCallback onFiald) {
+    auto load = std::make_shared<MultipleAbLoad>();
+    for (const auto& name : abNames) load->abNames.push_back(Lower(name));
+    load->isShowLoad = isShowLoad;
+    load->onComplete = std::move(callback);
+    load->onFiald = std::move(onFiald);
+    load->Load();
+}
+
+engine::Routine Asset::LoadAb(std::string abName) { return WaitFor({Lower(abName)}); }
+
+engine::Routine Asset::LoadAb(std::vector<std::string>& abNames) {
+    for (auto& name : abNames) name = Lower(name);
+    return WaitFor(abNames);
+}
+
+engine::Routine Asset::WaitFor(std::vector<std::string> abNames) {
+    auto wait = AssetAsyncYieid::LoadAb(std::move(abNames));
+    engine::Until loaded{[wait] { return !wait->keepWaiting(); }};
+    co_await loaded;
+}
+
+engine::AssetPtr Asset::LoadAssetOf(const std::string& abName, const std::string& assetName, engine::AssetTypeTest test,
+                                    const std::type_info& type) {
+    if (!_Loader) return nullptr;
+    std::string name = Lower(abName);
+    engine::AssetPtr asset = _Loader->LoadAsset(name, assetName, test);
+    if (!asset && AssetConfig::ShowLog)
+        engine::Debug::LogError("AssetBundle加载 " + engine::ShortTypeName(type) + " [" + assetName + "]  in AB  [" +
+                                name + "]  失败");
+    return asset;
+}
+
+void Asset::update() {
+    if (_Loader) _Loader->Update();
+}
+
+void Asset::DeleteCacheAB(const std::string& abName, bool UnloadAb) {
+    // The name becomes a file path: anything but a plain name could reach outside the cache.
+    if (!AssetUtility::IsPlainFileName(abName)) {
+        engine::Debug::LogError("Asset.DeleteCacheAB: refused bundle name [" + abName + "]");
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(engine::Application::persistentDataPath() + "/abRes/" + abName, ec);
+    engine::PlayerPrefs::DeleteKey("md5_" + abName);
+    engine::PlayerPrefs::Save();
+    if (UnloadAb) Unload(abName, false);
+}
+
+}  // namespace Kestrel::Asset

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/bundle/AssetBundle.h"
+#include "engine/bundle/BundleWriter.h"
+#include "engine/core/FileIO.h"
+#include "tests/support/BundleFixtures.h"
+#include "tests/support/TestWorld.h"
+
+using engine::AssetBundle;
+using engine::BundleManifestEntry;
+using engine::BundleWriter;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class AssetBundleTest : public testing_support::TestWorld {
+protected:
+    // A bundle with one asset of every engine kind, including a sprite and a texture named alike.
+    static std::string MixedBundle(bool reversed = false) {
+        BundleWriter writer("mixed");
+        std::vector<std::pair<std::string, std::pair<std::string, bool>>> files = {
+            {"a/Table.txt", {"id,name\n1,key\n", true}},
+            {"a/Logo.png", {testing_support::SolidPng(8, 4, engine::Color{1, 0, 0, 1}), false}},
+            {"a/Tone.wav", {testing_support::ToneWav(100), true}},
+            {"a/Font.ttf", {std::string("\0\1\0\0fontbytes", 13), false}},
+            {"a/Mat.mat.json", {R"({"shader":"Default","props":{"_Power":0.5}})", true}},
+        };
+        std::vector<BundleManifestEntry> assets = {
+            {"Table", "text", "a/Table.txt", Json::object()},
+            {"Logo", "sprite", "a/Logo.png", Json{{"rect", {2, 0, 4, 4}}, {"pivot", {0, 1}}}},
+            {"Logo", "texture", "a/Logo.png", Json{{"readable", false}}},
+            {"Tone", "audio", "a/Tone.wav", Json::object()},
+            {"Font", "font", "a/Font.ttf", Json::object()},
+            {"Mat", "data", "a/Mat.mat.json", Json{{"dataKind", "material"}}},
+        };
+        if (reversed) {
+            std::reverse(files.begin(), files.end());
+            std::reverse(assets.begin(), assets.end());
+        }
+        for (auto& [path, f] : files) writer.AddFile(path, f.first, f.second);
+        std::string error, bytes;
+        for (auto& a : assets) EXPECT_TRUE(writer.AddAsset(a, error)) << error;
+        EXPECT_TRUE(writer.Write(bytes, error)) << error;
+        return bytes;
+    }
+};
+
+TEST_F(AssetBundleTest, EveryKindRoundTripsThroughTheArchive) {
+    std::string error;
+    auto bundle = AssetBundle::LoadFromMemory(MixedBundle(), &error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_EQ(bundle->name(), "mixed");
+
+    auto text = bundle->LoadAsset<engine::TextAsset>("Table");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "id,name\n1,key\n");
+
+    auto sprite = bundle->LoadAsset<engine::Sprite>("Logo");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->rect, engine::Rect(2, 0, 4, 4));
+    EXPECT_EQ(sprite->pivot.x, 0.f);
+    EXPECT_EQ(sprite->pivot.y, 1.f);
+    ASSERT_TRUE(sprite->texture);
+    EXPECT_EQ(sprite->texture->width, 8);
+    EXPECT_EQ(sprite->texture->GetPixel(3, 2).r, 1.f);
+
+    // Same name, other type: the type decides which one answers.
+    auto texture = bundle->LoadAsset<engine::Texture2D>("Logo");
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->readable);
+
+    auto clip = bundle->LoadAsset<engine::AudioClip>("Tone");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples.size(), 100u);
+    EXPECT_EQ(clip->frequency, 8000);
+
+    auto font = bundle->LoadAsset<engine::Font>("Font");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->bytes.size(), 13u);
+
+    auto mat = bundle->LoadAsset<engine::DataAsset>("Mat");
+    ASSERT_TRUE(mat);
+    EXPECT_EQ(mat->kind, "material");
+    EXPECT_EQ(mat->data["props"]["_Power"].get<double>(), 0.5);
+}
+
+TEST_F(AssetBundleTest, LookupsByNameTypeAndCase) {
+    auto bundle = AssetBundle::LoadFromMemory(MixedBundle());
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->LoadAsset<engine::TextAsset>("table")) << "a name in other letter case still matches";
+    EXPECT_FALSE(bundle->LoadAsset<engine::Sprite>("Table")) << "wrong type";
+    EXPECT_FALSE(bundle->LoadAsset<engine::TextAsset>("Missing"));
+    EXPECT_FALSE(bundle->LoadAsset<engine::TextAsset>(""));
+    EXPECT_TRUE(bundle->LoadAsset<engine::Asset>("Tone")) << "the base type matches any asset";
+    EXPECT_EQ(bundle->LoadAllAssets<engine::Asset>().size(), 6u);
+    auto sprites = bundle->LoadAllAssets<engine::Sprite>();
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0]->name, "Logo");
+
+    bundle->Unload(false);
+    EXPECT_FALSE(bundle->LoadAsset<engine::TextAsset>("Table"));
+    EXPECT_TRUE(bundle->GetAllAssetNames().empty());
+}
+
+TEST_F(AssetBundleTest, SameContentGivesSameBytesWhateverTheOrderOfAdding) {
+    EXPECT_EQ(MixedBundle(false), MixedBundle(true));
+}
+
+TEST_F(AssetBundleTest, WriterRefusesCollidingAndDanglingEntries) {
+    BundleWriter writer("w");
+    writer.AddFile("x.txt", "x", true);
+    std::string error;
+    EXPECT_TRUE(writer.AddAsset({"Name", "text", "x.txt", Json::object()}, error));
+    EXPECT_FALSE(writer.AddAsset({"NAME", "text", "x.txt", Json::object()}, error));
+    EXPECT_NE(error.find("collides"), std::string::npos);
+    EXPECT_TRUE(writer.AddAsset({"NAME", "data", "x.txt", Json::object()}, error)) << "another kind may share the name";
+    EXPECT_FALSE(writer.AddAsset({"Other", "text", "missing.txt", Json::object()}, error));
+
+    BundleWriter upper("Upper");
+    std::string bytes;
+    EXPECT_FALSE(upper.Write(bytes, error));
+}
+
+struct DamageCase {
+    const char* label;
+    std::function<std::string(const std::string& good)> make;
+    const char* expected;  // part of the error
+};
+
+class DamagedBundle : public AssetBundleTest, public ::testing::WithParamInterface<DamageCase> {};
+
+std::string Manifest(const std::string& assets) { return R"({"format":1,"bundle":"d","assets":)" + assets + "}"; }
+
+const DamageCase kDamage[] = {
+    {"empty file", [](const std::string&) { return std::string(); }, "empty"},
+    {"not a zip", [](const std::string&) { return std::string(500, 'x'); }, "not a bundle archive"},
+    {"truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }, "not a bundle archive"},
+    {"last byte cut", [](const std::string& g) { return g.substr(0, g.size() - 1); }, "not a bundle archive"},
+    {"stored bytes changed",
+     [](const std::string& g) {
+         std::string b = g;
+         size_t at = b.find("IDAT");  // inside the stored picture, so only the CRC can tell
+         b[at + 6] ^= 0x55;
+         return b;
+     },
+     "damaged"},
+    {"no manifest", [](const std::string&) { return testing_support::RawZip({{"x.txt", "x"}}); }, "no file 'manifest.json'"},
+    {"manifest not JSON", [](const std::string&) { return testing_support::RawZip({{"manifest.json", "{oops"}}); },
+     "not a JSON object"},
+    {"manifest of another format",
+     [](const std::string&) { return testing_support::RawZip({{"manifest.json", R"({"format":2,"bundle":"d","assets":[]})"}}); },
+     "format"},
+    {"asset without a file",
+     [](const std::string&) { return testing_support::RawZip({{"manifest.json", Manifest(R"([{"name":"a","kind":"text"}])")}}); },
+     "lacks"},
+    {"asset pointing outside the archive",
+     [](const std::string&) {
+         return testing_support::RawZip({{"manifest.json", Manifest(R"([{"name":"a","kind":"text","file":"../a.txt"}])")}});
+     },
+     "no file '../a.txt'"},
+    {"two assets colliding in name and kind",
+     [](const std::string&) {
+         return testing_support::RawZip(
+             {{"manifest.json", Manifest(R"([{"name":"a","kind":"text","file":"x"},{"name":"A","kind":"text","file":"x"}])")},
+              {"x", "x"}});
+     },
+     "twice"},
+    {"picture that is no PNG",
+     [](const std::string&) {
+         return testing_support::RawZip({{"manifest.json", Manifest(R"([{"name":"s","kind":"sprite","file":"s.png"}])")},
+                                         {"s.png", "not a png"}});
+     },
+     "sprite 's'"},
+    {"sprite rect outside its picture",
+     [](const std::string&) {
+         return testing_support::RawZip(
+             {{"manifest.json", Manifest(R"([{"name":"s","kind":"sprite","file":"s.png","rect":[0,0,9,1]}])")},
+              {"s.png", testing_support::SolidPng(4, 4, engine::Color{0, 0, 0, 1})}});
+     },
+     "outside"},
+};
+
+TEST_P(DamagedBundle, FailsWithAClearError) {
+    std::string bytes = GetParam().make(MixedBundle());
+    std::string error;
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(bytes, &error));
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedBundle, ::testing::ValuesIn(kDamage), [](const auto& info) {
+    std::string name = info.param.label;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+TEST_F(AssetBundleTest, KindsWithoutADecoderAtLoadTimeDecodeOnFirstUse) {
+    std::string bytes = testing_support::RawZip(
+        {{"manifest.json", Manifest(R"([{"name":"t","kind":"late_kind","file":"t"},{"name":"u","kind":"unknown_kind","file":"t"}])")},
+         {"t", "payload"}});
+    auto bundle = AssetBundle::LoadFromMemory(bytes);
+    ASSERT_TRUE(bundle);
+    engine::AssetDecoders::Register("late_kind", [](const std::string&, std::string_view b, const Json&, std::string&) {
+        auto text = std::make_shared<engine::TextAsset>();
+        text->text = "decoded " + std::string(b);
+        return engine::AssetPtr(text);
+    });
+    auto t = bundle->LoadAsset<engine::TextAsset>("t");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->text, "decoded payload");
+
+    ExpectError("no decoder for asset kind 'unknown_kind'");
+    EXPECT_FALSE(bundle->LoadAsset<engine::Asset>("u"));
+}
+
+TEST_F(AssetBundleTest, AsyncLoadsFinishOnLaterFramesAndReportFailures) {
+    std::string path = dataDir() + "/mixed";
+    ASSERT_TRUE(engine::WriteFileAtomic(path, MixedBundle()));
+    auto good = AssetBundle::LoadFromFileAsync(path);
+    auto missing = AssetBundle::LoadFromFileAsync(dataDir() + "/nothing");
+    ExpectError("AssetBundle: cannot load");
+    ASSERT_TRUE(StepUntil([&] { return (good->isDone() && missing->isDone()) || testing_support::PauseBriefly(); }, 5000));
+    ASSERT_TRUE(good->assetBundle());
+    EXPECT_TRUE(good->assetBundle()->LoadAsset<engine::Sprite>("Logo"));
+    EXPECT_FALSE(missing->assetBundle());
+    EXPECT_EQ(missing->error(), "no such file");
+
+    auto request = good->assetBundle()->LoadAssetAsync<engine::AudioClip>("Tone");
+    EXPECT_FALSE(request->isDone());
+    Step();
+    ASSERT_TRUE(request->isDone());
+    EXPECT_TRUE(engine::AssetAs<engine::AudioClip>(request->asset()));
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/bundle/AssetBundle.h"
+#include "engine/bundle/BundlePacker.h"
+#include "engine/bundle/Md5.h"
+#include "engine/core/FileIO.h"
+#include "tests/support/BundleFixtures.h"
+#include "tests/support/TestWorld.h"
+
+using engine::BundlePacker;
+using engine::PackedBundle;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BundlePackerTest : public testing_support::TestWorld {
+protected:
+    std::string Content() const { return dataDir() + "/content"; }
+};
+
+TEST_F(BundlePackerTest, FileNamesAndSidecarsDecideTheAssets) {
+    std::string red = testing_support::SolidPng(16, 8, engine::Color{1, 0, 0, 1});
+    testing_support::WriteTree(Content() + "/textures", {
+        {"ui/Plain.png", red},
+        {"ui/Cut.png", red},
+        {"ui/Cut.sprite.json", R"({"rect":[0,0,8,8],"pivot":[0,0]})"},
+        {"atlas/Sheet.png", red},
+        {"atlas/Sheet.atlas.json", R"({"sprites":[{"name":"Left","rect":[0,0,8,8]},{"name":"Right","rect":[8,0,8,8]}]})"},
+        {"paint/Canvas.png", red},
+        {"paint/Canvas.texture.json", R"({"readable":true})"},
+        {"Tone.wav", testing_support::ToneWav(10)},
+        {"Info.txt", "hello"},
+        {"Rows.json", R"({"Infos":[]})"},
+        {"Window_Start.tmpl.json", R"({"format":1,"nodes":[]})"},
+        {"Glow.mat.json", R"({"shader":"Default"})"},
+        {".gitkeep", ""},
+    });
+    PackedBundle packed;
+    std::string error;
+    ASSERT_TRUE(BundlePacker::PackFolder("textures", Content() + "/textures", packed, error)) << error;
+    EXPECT_EQ(packed.fileName(), "textures_" + engine::Md5Hex(packed.bytes));
+
+    auto bundle = engine::AssetBundle::LoadFromMemory(packed.bytes, &error);
+    ASSERT_TRUE(bundle) << error;
+    auto plain = bundle->LoadAsset<engine::Sprite>("Plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->rect, engine::Rect(0, 0, 16, 8));
+    EXPECT_EQ(plain->pivot.x, 0.5f);
+    auto cut = bundle->LoadAsset<engine::Sprite>("Cut");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->rect, engine::Rect(0, 0, 8, 8));
+    EXPECT_EQ(cut->pivot.y, 0.f);
+    auto right = bundle->LoadAsset<engine::Sprite>("Right");
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->rect.x, 8.f);
+    EXPECT_TRUE(bundle->LoadAsset<engine::Sprite>("Left"));
+    EXPECT_FALSE(bundle->LoadAsset<engine::Sprite>("Sheet")) << "an atlas picture is no sprite of its own";
+    EXPECT_TRUE(bundle->LoadAsset<engine::Texture2D>("Canvas"));
+    EXPECT_FALSE(bundle->LoadAsset<engine::Sprite>("Canvas"));
+    EXPECT_TRUE(bundle->LoadAsset<engine::AudioClip>("Tone"));
+    EXPECT_TRUE(bundle->LoadAsset<engine::TextAsset>("Info"));
+    EXPECT_TRUE(bundle->LoadAsset<engine::TextAsset>("Rows"));
+    auto glow = bundle->LoadAsset<engine::DataAsset>("Glow");
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->kind, "material");
+    auto names = bundle->GetAllAssetNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Window_Start"), names.end());
+}
+
+struct BadContent {
+    const char* label;
+    std::map<std::string, std::string> files;
+    const char* expected;
+};
+
+class BadContentTest : public BundlePackerTest, public ::testing::WithParamInterface<BadContent> {};
+
+const BadContent kBad[] = {
+    {"unknown file type", {{"notes.docx", "x"}}, "unknown kind of file"},
+    {"template that is not JSON", {{"W.tmpl.json", "{"}}, "not a JSON object"},
+    {"material that is not JSON", {{"M.mat.json", "nope"}}, "not valid JSON"},
+    {"sidecar without its picture", {{"Lost.sprite.json", "{}"}}, "no picture"},
+    {"picture that is no PNG", {{"Bad.png", "text"}}, "not a readable PNG"},
+    {"sound that is no WAV", {{"Bad.wav", "text"}}, "RIFF"},
+    {"sprite rect outside the picture",
+     {{"S.png", testing_support::SolidPng(4, 4, engine::Color{})}, {"S.sprite.json", R"({"rect":[2,2,4,4]})"}},
+     "outside"},
+    {"misspelt sidecar key",
+     {{"S.png", testing_support::SolidPng(4, 4, engine::Color{})}, {"S.sprite.json", R"({"pivto":[0,0]})"}},
+     "unknown key 'pivto'"},
+    {"two sidecars for one picture",
+     {{"S.png", testing_support::SolidPng(4, 4, engine::Color{})}, {"S.sprite.json", "{}"}, {"S.texture.json", "{}"}},
+     "more than one sidecar"},
+    {"names colliding in letter case", {{"a/Info.txt", "1"}, {"b/info.txt", "2"}}, "collides"},
+};
+
+TEST_P(BadContentTest, IsRejectedNamingTheFile) {
+    testing_support::WriteTree(Content() + "/b", GetParam().files);
+    PackedBundle packed;
+    std::string error;
+    EXPECT_FALSE(BundlePacker::PackFolder("b", Content() + "/b", packed, error));
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadContentTest, ::testing::ValuesIn(kBad), [](const auto& info) {
+    std::string name = info.param.label;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+TEST_F(BundlePackerTest, RefusesABundleNameThatIsNotLowerCase) {
+    testing_support::WriteTree(Content() + "/Textures", {{"a.txt", "a"}});
+    PackedBundle packed;
+    std::string error;
+    EXPECT_FALSE(BundlePacker::PackFolder("Textures", Content() + "/Textures", packed, error));
+    EXPECT_NE(error.find("lower-case"), std::string::npos);
+}
+
+TEST_F(BundlePackerTest, PackContentWritesMd5NamesAndTheListAndReplacesOlderPacks) {
+    testing_support::WriteTree(Content(), {{"alpha/A.txt", "a"}, {"beta/B.txt", "b"}, {"beta/A.txt", "again"}});
+    std::string out = dataDir() + "/out", list = dataDir() + "/abmd5";
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(BundlePacker::PackContent(Content(), out, list, warnings, error)) << error;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("text:a is in both alpha and beta"), std::string::npos);
+
+    auto names = *engine::ReadFile(list);
+    EXPECT_EQ(names.find('\n'), std::string::npos);
+    EXPECT_EQ(names.find(' '), std::string::npos);
+    std::string firstBeta;
+    for (const auto& item : fs::directory_iterator(out)) {
+        std::string leaf = item.path().filename().string();
+        EXPECT_NE(names.find(leaf), std::string::npos) << leaf;
+        EXPECT_EQ(leaf.substr(leaf.size() - 32), engine::Md5Hex(*engine::ReadFile(item.path().string())));
+        if (leaf.rfind("beta_", 0) == 0) firstBeta = leaf;
+    }
+
+    testing_support::WriteTree(Content(), {{"beta/B.txt", "changed"}});
+    ASSERT_TRUE(BundlePacker::PackContent(Content(), out, list, warnings, error)) << error;
+    EXPECT_FALSE(fs::exists(out + "/" + firstBeta)) << "the older pack of beta is removed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+}
+
+// The build packs content/bundles; its products must match a fresh pack of the same sources.
+TEST_F(BundlePackerTest, TheBuildsBundlesAreCurrentDeterministicAndNamedByTheirMd5) {
+    std::string source = testing_support::SourceDir();
+    std::string build = testing_support::BuildDir();
+    auto built = engine::ReadFile(std::string(build) + "/app/Resources/abmd5");
+    ASSERT_TRUE(built);
+    std::vector<std::string> names;
+    for (size_t start = 0; start <= built->size();) {
+        size_t end = built->find(',', start);
+        if (end == std::string::npos) end = built->size();
+        names.push_back(built->substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(names.size(), 5u) << *built;
+    const char* bundles[] = {"gamedatas", "others", "prefabs", "sounds", "textures"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(names[i].substr(0, names[i].size() - 33), bundles[i]);
+        auto bytes = engine::ReadFile(std::string(build) + "/app/StreamingAssets/Android/" + names[i]);
+        ASSERT_TRUE(bytes) << names[i];
+        EXPECT_EQ(names[i].substr(names[i].size() - 32), engine::Md5Hex(*bytes));
+    }
+
+    std::vector<std::string> warnings;
+    std::string error;
+    for (const char* copy : {"one", "two"}) {
+        std::string out = dataDir() + "/" + copy;
+        ASSERT_TRUE(BundlePacker::PackContent(std::string(source) + "/content/bundles", out, out + ".abmd5", warnings, error))
+            << error;
+        EXPECT_EQ(*engine::ReadFile(out + ".abmd5"), *built);
+    }
+    for (const auto& name : names)
+        EXPECT_EQ(engine::ReadFile(dataDir() + "/one/" + name), engine::ReadFile(dataDir() + "/two/" + name));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace placeholder {
+
+// File and argument helpers shared by the generators.
+class ToolFiles {
+public:
+    // Writes through a temporary file and a rename, so a failed build leaves no half file.
+    static bool Write(const std::string& path, const std::string& bytes, std::string& error);
+    static bool Read(const std::string& path, std::string& out, std::string& error);
+    // Names from a batch list become file names: letters, digits, '_' and '-' only.
+    static bool IsPlainName(const std::string& name);
+    // "--key value" pairs; false on a stray word or a key without value.
+    static bool ParseOptions(const std::vector<std::string>& args, std::vector<std::pair<std::string, std::string>>& out,
+                             std::string& error);
+};
+
+}  // namespace placeholder
