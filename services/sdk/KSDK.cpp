@@ -7,6 +7,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/input/Input.h"
+#include "engine/net/NetworkReachability.h"
 #include "engine/template/TypeRegistry.h"
 #include "foundation/assets/Asset.h"
 #include "foundation/core/EventCenter.h"
@@ -15,6 +16,7 @@
 #include "foundation/core/TimeMgr.h"
 #include "foundation/core/ZipHelper.h"
 #include "foundation/storage/UserData.h"
+#include "foundation/time/GetServerTime.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyzeInit.h"
 #include "services/sdk/AndroidJavaClassMgr.h"
@@ -45,10 +47,6 @@ std::string AnnouncedName(const std::any& arg) {
     return "";
 }
 
-// Stand-ins until the server-time clock and the device's reachability are part of the build.
-bool ServerTimeHeld() { return false; }
-void StartServerTimeSync() {}
-bool NetworkReachable() { return true; }
 
 bool IsChineseLanguage(engine::SystemLanguage language) {
     return language == engine::SystemLanguage::Chinese || language == engine::SystemLanguage::ChineseSimplified ||
@@ -133,7 +131,7 @@ std::string KSDK::ChannelName() {
 
 void KSDK::GetServerTime() {
     Instance();
-    if (!ServerTimeHeld()) StartServerTimeSync();
+    if (K_SDK::GetServerTime::NTPServerTime() <= 0) K_SDK::GetServerTime::DataStandardTime();
 }
 
 void KSDK::ShowWeb(const std::string& url) {
@@ -154,7 +152,8 @@ void KSDK::ExitGame() {
 
 void KSDK::CheckAndShowNetworkError() {
     KSDK* sdk = Instance();
-    if (!sdk || !sdk->StartNetWorkCheck || NetworkReachable()) return;
+    if (!sdk || !sdk->StartNetWorkCheck) return;
+    if (engine::Network::internetReachability() != engine::NetworkReachability::NotReachable) return;
     std::string title, msg, button;
     auto language = engine::Application::systemLanguage();
     if (IsChineseLanguage(language)) {

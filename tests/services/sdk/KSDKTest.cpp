@@ -17,6 +17,7 @@
 #include "foundation/core/K_SDK_DelayCallAction.h"
 #include "foundation/core/TimeMgr.h"
 #include "foundation/storage/UserData.h"
+#include "foundation/time/GetServerTime.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyzeInit.h"
 #include "services/sdk/KSDK.h"
@@ -46,7 +47,7 @@ TEST_F(KSDKTest, StartUpRunsItsStepsInOrderEachTakingEffectAtItsTurn) {
         {"main-thread queue", [] { return engine::MainThreadQueue::IsInitialized(); }},
         {"screen sleep", [] { return engine::Screen::sleepTimeout() == engine::Screen::kNeverSleep; }},
         {"delayed calls", [&] { return found(engine::FindObjectOfType<K_SDK::DelayCallAction>()); }},
-        {"server time", nullptr},
+        {"server time", [] { return K_SDK::GetServerTime::isInit(); }},
         {"analytics", [] { return AnalyzeInit::InitCalls() == 1; }},
         {"adverts", [&] { return found(engine::FindObjectOfType<AdManager>()) && NativeCallBack::Instance(); }},
         {"time manager", [&] { return found(engine::FindObjectOfType<Kestrel::Core::TimeMgr>()); }},
@@ -90,6 +91,12 @@ TEST_F(KSDKTest, AStepThatFailsIsLoggedAndTheStartUpGoesOnOnce) {
     KSDK::Instance()->Init();
     EXPECT_EQ(K_SDK::EventCenter::ListenerCount("PlayVideoName"), 1u);
     EXPECT_EQ(AnalyzeInit::InitCalls(), 1);
+}
+
+TEST_F(KSDKTest, TheServerTimeIsAskedForOnlyWhenNoneIsHeld) {
+    K_SDK::GetServerTime::SetGetTime(1700000000);
+    KSDK::Instance()->Init();
+    EXPECT_FALSE(K_SDK::GetServerTime::isInit()) << "a held time starts no synchronisation";
 }
 
 // Hook orders: each runs the start-up once and leaves one "K_SDK".
@@ -188,11 +195,62 @@ TEST_F(KSDKTest, PlayTimeGrowsByFiveAtOnceAndEveryFiveSecondsAndStopsWithTime) {
     EXPECT_EQ(total(), 185) << "game time stopped";
 }
 
-TEST_F(KSDKTest, NetworkCheckShowsNothingWhileItsSwitchIsOff) {
-    KSDK::Instance();
+TEST_F(KSDKTest, NetworkCheckShowsNothingWhileItsSwitchIsOffOrTheNetworkIsUp) {
+    KSDK* sdk = KSDK::Instance();
+    SetNetwork(false);
+    StepSeconds(30);
+    EXPECT_TRUE(native().alerts().empty());
+    sdk->StartNetWorkCheck = true;
+    SetNetwork(true);
     StepSeconds(30);
     EXPECT_TRUE(native().alerts().empty());
 }
+
+struct AlertTexts {
+    engine::SystemLanguage language;
+    std::string title, message, button;
+};
+
+class NetworkAlert : public testing_support::SdkWorld, public ::testing::WithParamInterface<AlertTexts> {};
+
+TEST_P(NetworkAlert, ShowsOnceInTheSystemLanguageAndItsButtonQuits) {
+    const AlertTexts& texts = GetParam();
+    engine::Application::SetSystemLanguage(texts.language);
+    KSDK::Instance()->StartNetWorkCheck = true;
+    SetNetwork(false);
+    StepSeconds(2.9);
+    EXPECT_TRUE(native().alerts().empty()) << "the first check comes after 3 s";
+    StepSeconds(0.2);
+    ASSERT_EQ(native().alerts().size(), 1u);
+    const auto& alert = native().alerts()[0];
+    EXPECT_EQ(alert.title, texts.title);
+    EXPECT_EQ(alert.message, texts.message);
+    EXPECT_EQ(alert.oneButton, texts.button);
+    EXPECT_EQ(alert.twoButton, "");
+    StepSeconds(30);
+    EXPECT_EQ(native().alerts().size(), 1u) << "once per run";
+
+    platform::AppUtils::SendMessage("K_SDK", "AlertCallBack", "2");
+    Step();
+    EXPECT_FALSE(player().quitRequested()) << "there is no second action";
+    platform::AppUtils::SendMessage("K_SDK", "AlertCallBack", "1");
+    Step();
+    EXPECT_TRUE(player().quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, NetworkAlert,
+    ::testing::Values(
+        AlertTexts{engine::SystemLanguage::ChineseTraditional, "网络错误",
+                   "请打开网络后重启游戏，独立游戏不易，广告是我们唯一的收入来源，还请支持与理解，谢谢！", "退出游戏"},
+        AlertTexts{engine::SystemLanguage::Japanese, "ネットワークエラー",
+                   "ネットを開けってゲームを再開してください、ゲームの開発をサポートしてありがとうございます。",
+                   "クローズ"},
+        AlertTexts{engine::SystemLanguage::French, "Network error",
+                   "Please enable network and try again, indie game development is not easy, please understand and "
+                   "support us!",
+                   "Exit"}),
+    [](const auto& info) { return std::string(info.index == 0 ? "Chinese" : info.index == 1 ? "Japanese" : "Other"); });
 
 TEST_F(KSDKTest, BackKeyReleaseReachesTheAdvertExitOncePerRelease) {
     using engine::Input;
