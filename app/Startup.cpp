@@ -2,6 +2,7 @@
 
 #include "foundation/core/BuildSetting.h"
 #include "foundation/core/Log.h"
+#include "foundation/time/GetServerTime.h"
 #include "services/sdk/Tools.h"
 
 namespace app {
@@ -18,7 +19,10 @@ void Startup::BeforeSceneLoad() {
 
 void Startup::BuildFirstScene() { g_steps.push_back("first scene loaded"); }
 
-void Startup::AfterSceneLoad() { g_steps.push_back("start hooks run"); }
+void Startup::AfterSceneLoad() {
+    K_SDK::GetServerTime::DataStandardTime();
+    g_steps.push_back("start hooks run");
+}
 
 void Startup::Run() {
     BeforeSceneLoad();

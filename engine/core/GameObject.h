@@ -126,3 +126,4 @@ private:
 };
 
 }  // namespace engine
+#include "engine/core/Component.h"  // GetComponent<T> and friends need the complete type

@@ -33,7 +33,7 @@ TEST_F(BundlePackerTest, FileNamesAndSidecarsDecideTheAssets) {
         {"Tone.wav", testing_support::ToneWav(10)},
         {"Info.txt", "hello"},
         {"Rows.json", R"({"Infos":[]})"},
-        {"Window_Start.tmpl.json", R"({"format":1,"nodes":[]})"},
+        {"Window_Start.tmpl.json", R"({"format":1,"root":{"name":"Window_Start"}})"},
         {"Glow.mat.json", R"({"shader":"Default"})"},
         {".gitkeep", ""},
     });

@@ -9,6 +9,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchScript.h"
 
 namespace testing_support {
 
@@ -124,6 +126,49 @@ void TestWorld::StepSeconds(double seconds) {
     double step = m_clock->step();
     auto frames = static_cast<uint64_t>(seconds / step + 0.5);
     Step(frames);
+}
+
+bool TestWorld::Tap(const std::string& path) {
+    engine::Vector2 point;
+    std::string reason;
+    if (!engine::TouchScript::CanReach(engine::TouchScript::FindPath(path), point, reason)) {
+        ADD_FAILURE() << "cannot tap '" << path << "': " << reason;
+        return false;
+    }
+    TapAt(point);
+    return true;
+}
+
+void TestWorld::TapAt(engine::Vector2 screen, int pointer) {
+    Press(screen, pointer);
+    Release(screen, pointer);
+}
+
+void TestWorld::Press(engine::Vector2 screen, int pointer) {
+    engine::Input::PushPointer(engine::PointerPhase::Down, screen, pointer);
+    Step();
+}
+
+void TestWorld::Release(engine::Vector2 screen, int pointer) {
+    engine::Input::PushPointer(engine::PointerPhase::Up, screen, pointer);
+    Step();
+}
+
+void TestWorld::Drag(engine::Vector2 from, engine::Vector2 to, int frames, int pointer) {
+    Press(from, pointer);
+    for (int i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        engine::Input::PushPointer(engine::PointerPhase::Move, engine::Vector2::Lerp(from, to, t), pointer);
+        Step();
+    }
+    Release(to, pointer);
+}
+
+engine::Vector2 TestWorld::ScreenPointOf(const std::string& path) {
+    engine::Vector2 point;
+    if (!engine::TouchScript::ScreenPointOf(engine::TouchScript::FindPath(path), point))
+        ADD_FAILURE() << "no UI box at '" << path << "'";
+    return point;
 }
 
 }  // namespace testing_support

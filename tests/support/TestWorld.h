@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Math.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 
@@ -61,6 +62,17 @@ protected:
     bool StepUntil(const std::function<bool()>& cond, uint64_t maxFrames = 6000);
     void StepSeconds(double seconds);
     void ExpectError(std::string substring) { m_expectedErrors.push_back(std::move(substring)); }
+
+    // Touches through the real input queue and raycast path, one frame per event.
+    // Tap presses and releases at the centre of the object at this path ("Root/Child"); it fails
+    // the test and returns false when the object is missing, inactive or covered.
+    bool Tap(const std::string& path);
+    void TapAt(engine::Vector2 screen, int pointer = 0);
+    void Press(engine::Vector2 screen, int pointer = 0);
+    void Release(engine::Vector2 screen, int pointer = 0);
+    // Press at from, move in equal steps over frames frames, release at to.
+    void Drag(engine::Vector2 from, engine::Vector2 to, int frames, int pointer = 0);
+    engine::Vector2 ScreenPointOf(const std::string& path);
 
     engine::Player& player() { return *m_player; }
     engine::ManualClock& clock() { return *m_clock; }

@@ -221,7 +221,8 @@ TEST_F(AssetLoaderTest, UnloadThenReload) {
 
     bool again = false;
     Asset::LoadABAsync("textures", [&] { again = true; }, nullptr);
-    EXPECT_TRUE(Asset::IsLoading("textures"));
+    // The worker may finish before the request's first step looks: then it is already done.
+    EXPECT_TRUE(Asset::IsLoading("textures") || again);
     ASSERT_TRUE(WaitFor([&] { return again; }));
     EXPECT_TRUE(Asset::LoadAsset<engine::Sprite>("textures", "Logo"));
 }

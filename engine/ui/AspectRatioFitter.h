@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Keeps its own box at a width-to-height ratio.
+class AspectRatioFitter : public Behaviour {
+public:
+    enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
+    AspectMode aspectMode = AspectMode::None;
+    float aspectRatio = 1;
+
+    void SetLayout(int axis);
+};
+
+}  // namespace engine

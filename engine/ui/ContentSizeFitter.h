@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Sizes its own box to what its layout elements ask for (a list growing with its children).
+class ContentSizeFitter : public Behaviour {
+public:
+    enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+
+    void SetLayout(int axis);
+};
+
+}  // namespace engine

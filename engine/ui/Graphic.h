@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+// Something the canvas draws in its object's box; it may take touches.
+class Graphic : public Behaviour {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+    // Multiplier driven by button transitions; what is drawn is color * tint.
+    Color tint = Color::white();
+
+    RectTransform* rectTransform() const;
+    // The nearest canvas above (or on) the object.
+    Canvas* canvas() const;
+    Color drawColor() const {
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
+    // A finer hit test inside the box, in the graphic's local space.
+    virtual bool IsRaycastLocationValid(Vector2 /*local*/) const { return true; }
+};
+
+}  // namespace engine

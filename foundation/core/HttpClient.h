@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/net/WebRequest.h"
+#include "foundation/core/HttpRet.h"
+
+namespace Kestrel::Core {
+
+enum class ReqType { Get = 0, Post = 1, Put = 2, Head = 3 };
+
+// One request per short-lived root object "HttpClient": started on the component's Start,
+// retried once on any failure, ended with exactly one callback on the main thread.
+//
+// Headers: std::nullopt (or leaving the argument out, or passing `{}`) selects the defaults;
+// an explicit `HttpClient::Headers{}` sends no headers at all.
+class HttpClient : public engine::Behaviour {
+public:
+    using Headers = std::map<std::string, std::string>;
+    using CallBack = std::function<void(const HttpRet&)>;
+
+    static constexpr int kDefaultTimeout = 15;
+    static constexpr int kPostTimeout = 30;
+
+    static void Get(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+    static void Get(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+    static void Post(std::string url, std::string postData, CallBack callBack,
+                     std::optional<Headers> headers = std::nullopt);
+    static void Post(std::string url, engine::WWWForm form, CallBack callBack,
+                     std::optional<Headers> headers = std::nullopt);
+    static void Put(std::string url, std::string bodyData, CallBack callBack,
+                    std::optional<Headers> headers = std::nullopt);
+    static void Head(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+
+    void Start() override;
+    void OnDestroy() override;
+
+    int reRequestCount() const { return reRequest; }
+
+private:
+    static HttpClient* Create(std::string url, ReqType type, CallBack callBack, std::optional<Headers> headers);
+    static engine::Routine Attempt(HttpClient* self);
+    std::shared_ptr<engine::WebRequest> Build() const;
+    void Succeed(const std::shared_ptr<engine::WebRequest>& request);
+    void Fail(const std::shared_ptr<engine::WebRequest>& request);
+    void Deliver(const HttpRet& ret);
+
+    std::string m_url;
+    std::optional<Headers> m_headers;
+    CallBack m_callBack;
+    ReqType m_reqType = ReqType::Get;
+    std::string m_postData;
+    std::optional<engine::WWWForm> m_WWWForm;
+    int _timeout = kDefaultTimeout;
+    int reRequest = 0;
+    engine::RoutineHandle m_task;
+    std::shared_ptr<engine::WebRequest> m_request;
+    bool m_delivered = false;
+};
+
+}  // namespace Kestrel::Core

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "foundation/core/HttpClient.h"
+#include "tests/foundation/KestrelWorld.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RealTimeSteps.h"
+
+using engine::LogLevel;
+using Kestrel::Core::HttpClient;
+using Kestrel::Core::HttpRet;
+using testing_support::LoopbackHttpServer;
+using testing_support::ScriptedReply;
+
+namespace {
+
+struct Heard {
+    std::string url;
+    int code = 0;
+    std::string msg;
+    std::string text;
+    bool isOk = false;
+};
+
+class HttpClients : public testing_support::KestrelWorld {
+protected:
+    HttpClient::CallBack Record() {
+        return [this](const HttpRet& ret) { heard.push_back({ret.url, ret.code, ret.msg, ret.text(), ret.isOk()}); };
+    }
+    bool WaitHeard(size_t count = 1) {
+        bool ok = testing_support::StepUntilWallClock(player(), [&] { return heard.size() >= count; });
+        Step(2);  // anything late would show now
+        return ok;
+    }
+    size_t Warnings() const {
+        size_t n = 0;
+        for (const auto& line : const_cast<HttpClients*>(this)->log().lines())
+            if (line.level == LogLevel::Warning && line.text.find("NetRequest") != std::string::npos) ++n;
+        return n;
+    }
+
+    LoopbackHttpServer server;
+    std::vector<Heard> heard;
+};
+
+struct RetryCase {
+    const char* name;
+    std::vector<ScriptedReply> replies;
+    size_t hits;
+    int code;
+    bool isOk;
+    std::string text;
+    bool warned;
+};
+
+class HttpRetries : public HttpClients, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(HttpRetries, OneCallbackAfterAtMostOneRetry) {
+    const auto& c = GetParam();
+    server.Script("/r", c.replies);
+    HttpClient::Get(server.Url("/r"), 1, Record());
+    ASSERT_TRUE(WaitHeard());
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(server.Hits("/r"), c.hits);
+    EXPECT_EQ(heard[0].code, c.code);
+    EXPECT_EQ(heard[0].isOk, c.isOk);
+    EXPECT_EQ(heard[0].text, c.text);
+    EXPECT_EQ(heard[0].msg.empty(), !c.warned);
+    EXPECT_EQ(Warnings(), c.warned ? 1u : 0u);
+    EXPECT_EQ(engine::GameObject::Find("HttpClient"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpRetries,
+    ::testing::Values(
+        RetryCase{"ok", {ScriptedReply::Ok("body")}, 1, 200, true, "body", false},
+        RetryCase{"notFoundTwice", {ScriptedReply::Status(404, "nf")}, 2, 404, false, "", true},
+        RetryCase{"serverErrorTwice", {ScriptedReply::Status(500, "e")}, 2, 500, false, "", true},
+        RetryCase{"serverErrorThenOk", {ScriptedReply::Status(503), ScriptedReply::Ok("second")}, 2, 200, true, "second", false},
+        RetryCase{"timeOutThenOk", {ScriptedReply::Stall(), ScriptedReply::Ok("late")}, 2, 200, true, "late", false},
+        RetryCase{"timeOutTwice", {ScriptedReply::Stall()}, 2, 0, false, "", true},
+        RetryCase{"resetTwice", {ScriptedReply::Reset()}, 2, 0, false, "", true},
+        RetryCase{"redirectNotFollowedIsStillSuccess", {ScriptedReply::Status(304)}, 1, 304, false, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WarningCase {
+    const char* name;
+    std::function<void(const std::string&, HttpClient::CallBack)> send;
+    std::string prefix;
+    std::string beforeError;
+};
+
+class HttpWarnings : public HttpClients, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(HttpWarnings, SecondFailureLogsTheFormOfItsMethod) {
+    const auto& c = GetParam();
+    server.Script("/w", {ScriptedReply::Status(500)});
+    c.send(server.Url("/w?ai=0123456789abcdef"), Record());
+    ASSERT_TRUE(WaitHeard());
+    std::string expected = c.prefix + "[" + server.Url("/w") + "?[redacted]] errorCode:500" + c.beforeError +
+                           "HTTP/1.1 500 Internal Server Error";
+    EXPECT_TRUE(log().Contains(expected, LogLevel::Warning)) << expected;
+    EXPECT_FALSE(log().ContainsAny("0123456789abcdef"));
+    EXPECT_EQ(heard.at(0).url, server.Url("/w?ai=0123456789abcdef"));
+    EXPECT_EQ(heard[0].msg, "HTTP/1.1 500 Internal Server Error");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpWarnings,
+    ::testing::Values(
+        WarningCase{"get", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Get(u, std::move(cb)); },
+                    "==[NetRequest IGet]==", " error:"},
+        WarningCase{"post", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Post(u, "{}", std::move(cb)); },
+                    "==[NetRequest IPost]=", " error:"},
+        WarningCase{"postForm",
+                    [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Post(u, engine::WWWForm{}, std::move(cb)); },
+                    "==[NetRequest IPost]=", " error:"},
+        WarningCase{"put", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Put(u, "{}", std::move(cb)); },
+                    "==[NetRequest IPut]==", " error:"},
+        WarningCase{"head", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Head(u, std::move(cb)); },
+                    "==[NetRequest IHead]==", "  msg:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HeaderCase {
+    const char* name;
+    std::function<void(const std::string&, HttpClient::CallBack)> send;
+    std::string method;
+    std::optional<std::string> contentType;
+    std::optional<std::string> accept;
+};
+
+class HttpDefaultHeaders : public HttpClients, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HttpDefaultHeaders, AreSentOnlyWithoutAGivenMap) {
+    const auto& c = GetParam();
+    server.Script("/d", {ScriptedReply::Ok("")});
+    c.send(server.Url("/d"), Record());
+    ASSERT_TRUE(WaitHeard());
+    auto seen = server.Requests("/d");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, c.method);
+    EXPECT_EQ(seen[0].Header("Content-Type"), c.contentType);
+    EXPECT_EQ(seen[0].Header("Accept"), c.accept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpDefaultHeaders,
+    ::testing::Values(
+        HeaderCase{"get", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Get(u, std::move(cb)); }, "GET",
+                   "application/json;charset=utf-8", "application/json"},
+        HeaderCase{"getBraces", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Get(u, std::move(cb), {}); },
+                   "GET", "application/json;charset=utf-8", "application/json"},
+        HeaderCase{"getEmptyMap",
+                   [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Get(u, std::move(cb), HttpClient::Headers{}); },
+                   "GET", std::nullopt, std::nullopt},
+        HeaderCase{"put", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Put(u, "x", std::move(cb)); }, "PUT",
+                   "application/json;charset=utf-8", "application/json"},
+        HeaderCase{"head", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Head(u, std::move(cb)); }, "HEAD",
+                   "application/json;charset=utf-8", "application/json"},
+        HeaderCase{"postBytes", [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Post(u, "{}", std::move(cb)); },
+                   "POST", "application/json", std::nullopt},
+        HeaderCase{"postForm",
+                   [](const std::string& u, HttpClient::CallBack cb) { HttpClient::Post(u, engine::WWWForm{}, std::move(cb)); },
+                   "POST", "application/x-www-form-urlencoded", std::nullopt},
+        HeaderCase{"postEmptyMap",
+                   [](const std::string& u, HttpClient::CallBack cb) {
+                       HttpClient::Post(u, "{}", std::move(cb), HttpClient::Headers{});
+                   },
+                   "POST", std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClients, PostWithBodyAndHeadersArrivesUnchanged) {
+    server.Script("/p", {ScriptedReply::Ok("{\"ok\":true}")});
+    const std::string body = "{\"ai\":\"\xe4\xb8\xad\",\"n\":[1,2]}\n";
+    HttpClient::Post(server.Url("/p"), body, Record(),
+                     HttpClient::Headers{{"Content-Type", "application/json; charset=utf-8"}, {"X-Sign", "abc=="}});
+    ASSERT_TRUE(WaitHeard());
+    auto seen = server.Requests("/p");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].body, body);
+    EXPECT_EQ(seen[0].Header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(seen[0].Header("X-Sign"), "abc==");
+    EXPECT_FALSE(seen[0].Header("Accept"));
+    EXPECT_EQ(heard.at(0).text, "{\"ok\":true}");
+}
+
+TEST_F(HttpClients, FormFieldsAreUrlEncoded) {
+    server.Script("/form", {ScriptedReply::Ok("")});
+    engine::WWWForm form;
+    form.AddField("user", "a+b c");
+    form.AddField("n", "1");
+    HttpClient::Post(server.Url("/form"), form, Record());
+    ASSERT_TRUE(WaitHeard());
+    EXPECT_EQ(server.Requests("/form").at(0).body, "user=a%2Bb%20c&n=1");
+}
+
+TEST_F(HttpClients, HeadOkHasAnEmptyText) {
+    server.Script("/h", {ScriptedReply::Ok("ignored")});
+    HttpClient::Head(server.Url("/h"), Record());
+    ASSERT_TRUE(WaitHeard());
+    EXPECT_TRUE(heard.at(0).isOk);
+    EXPECT_EQ(heard[0].text, "");
+}
+
+TEST_F(HttpClients, SelfSignedHttpsIsRefusedAfterTheRetry) {
+    LoopbackHttpServer tls(LoopbackHttpServer::Transport::SelfSignedTls);
+    tls.Script("/t", {ScriptedReply::Ok("secret")});
+    HttpClient::Get(tls.Url("/t"), Record());
+    ASSERT_TRUE(WaitHeard());
+    EXPECT_EQ(heard.at(0).code, 0);
+    EXPECT_NE(heard[0].msg.find("certificate"), std::string::npos) << heard[0].msg;
+    EXPECT_EQ(heard[0].text, "");
+    EXPECT_EQ(Warnings(), 1u);
+}
+
+TEST_F(HttpClients, StartsOnTheNextFrameOnItsOwnRootObject) {
+    server.Script("/s", {ScriptedReply::Ok("x")});
+    HttpClient::Get(server.Url("/s"), Record());
+    auto* object = engine::GameObject::Find("HttpClient");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->parent(), nullptr);
+    EXPECT_FALSE(object->IsKeptAcrossLoads());
+    EXPECT_EQ(server.Hits("/s"), 0u);
+    ASSERT_TRUE(WaitHeard());
+    EXPECT_EQ(engine::GameObject::Find("HttpClient"), nullptr);
+}
+
+TEST_F(HttpClients, ManyRequestsRunAtOnce) {
+    server.Script("/slow", {[] {
+                      auto r = ScriptedReply::Ok("s");
+                      r.delay = std::chrono::milliseconds(300);
+                      return r;
+                  }()});
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) HttpClient::Get(server.Url("/slow"), Record());
+    ASSERT_TRUE(WaitHeard(10));
+    // One after another they would take 3 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(heard.size(), 10u);
+}
+
+TEST_F(HttpClients, DestroyedBeforeItsAnswerStillCallsBackOnce) {
+    server.Script("/stall", {ScriptedReply::Stall()});
+    HttpClient::Get(server.Url("/stall"), Record());
+    ASSERT_TRUE(testing_support::StepUntilWallClock(player(), [&] { return server.Hits("/stall") == 1; }));
+    player().LoadScene(nullptr);
+    ASSERT_TRUE(WaitHeard());
+    testing_support::StepForWallClock(player(), std::chrono::milliseconds(50));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].code, 0);
+    EXPECT_EQ(heard[0].msg, "Request aborted");
+    EXPECT_EQ(server.Hits("/stall"), 1u);
+}
+
+}  // namespace
