@@ -399,11 +399,14 @@ void ZipHelper::Compress(const std::string& strFile, zip* s, const std::string& 
         auto bytes = engine::ReadFile(path);
         if (!bytes) throw std::runtime_error("cannot read '" + path + "'");
         std::string name = path.substr(staticFile.size());
-        // The library owns and frees the copy once the archive is written.
-        void* data = std::malloc(bytes->empty() ? 1 : bytes->size());
-        if (!data) throw std::runtime_error("out of memory for '" + path + "'");
-        std::memcpy(data, bytes->data(), bytes->size());
-        zip_source_t* source = zip_source_buffer(s, data, bytes->size(), 1);
+        // The library owns and frees the copy once the archive is written (it takes no buffer for an empty file).
+        void* data = nullptr;
+        if (!bytes->empty()) {
+            data = std::malloc(bytes->size());
+            if (!data) throw std::runtime_error("out of memory for '" + path + "'");
+            std::memcpy(data, bytes->data(), bytes->size());
+        }
+        zip_source_t* source = zip_source_buffer(s, data, bytes->size(), data ? 1 : 0);
         if (!source) {
             std::free(data);
             throw std::runtime_error("cannot add '" + name + "': " + ZipError(s));

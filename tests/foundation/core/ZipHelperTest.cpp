@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -120,20 +121,24 @@ protected:
 class RunnerBlock {
 public:
     RunnerBlock() {
+        // Shared with the runners, which may still look at it after this object is gone.
+        auto state = m_state;
         for (size_t i = 0; i < engine::MainThreadQueue::kMaxBackground; ++i)
-            engine::MainThreadQueue::RunAsync([this] {
-                ++m_started;
-                while (!m_release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine::MainThreadQueue::RunAsync([state] {
+                ++state->started;
+                while (!state->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             });
-        while (m_started < static_cast<int>(engine::MainThreadQueue::kMaxBackground))
+        while (state->started < static_cast<int>(engine::MainThreadQueue::kMaxBackground))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~RunnerBlock() { Release(); }
-    void Release() { m_release = true; }
+    ~RunnerBlock() { m_state->release = true; }
 
 private:
-    std::atomic<int> m_started{0};
-    std::atomic<bool> m_release{false};
+    struct State {
+        std::atomic<int> started{0};
+        std::atomic<bool> release{false};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 TEST_F(ZipHelperTest, FolderRoundTripsByteForByteWithoutDsStoreOrEmptyFolders) {
