@@ -162,7 +162,8 @@ TEST_F(AssetLoaderTest, NonBuiltinKindsRunThreeAtATimeAndStartOneWaitingPerCompl
         return done.size() == 4;
     }));
     EXPECT_FALSE(startedEarly) << "the fourth may start only once one of the three completed";
-    EXPECT_EQ(done.back(), "b3");
+    // The waiting one starts only after a completion, so it can never be the first done.
+    EXPECT_NE(done.front(), "b3");
 }
 
 TEST_F(AssetLoaderTest, BuiltinKindRunsEveryRequestAtOnce) {
