@@ -40,7 +40,6 @@ uint64_t& FontEpoch() {
 }
 
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
-bool Integral(float v) { return Near(v, std::round(v)); }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -180,27 +179,35 @@ void CanvasRenderer::DrawQuad(SDL_Texture* texture, int texW, int texH, const Re
     SDL_Color col = ToSdl(color);
     if (col.a == 0) return;
     bool axisAligned = Near(c[0].x, c[1].x) && Near(c[1].y, c[2].y) && Near(c[2].x, c[3].x) && Near(c[3].y, c[0].y);
-    bool wholeSrc = !texture || (Integral(src.x) && Integral(src.y) && Integral(src.width) && Integral(src.height));
-    if (axisAligned && wholeSrc) {
+    if (axisAligned && !texture) {
         SDL_FRect dst{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x),
                       std::fabs(c[2].y - c[0].y)};
-        if (!texture) {
-            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(m_renderer, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRectF(m_renderer, &dst);
-            return;
-        }
-        int flip = SDL_FLIP_NONE;
-        if (c[0].x > c[2].x) flip |= SDL_FLIP_HORIZONTAL;
-        if (c[0].y < c[2].y) flip |= SDL_FLIP_VERTICAL;  // the local bottom is drawn above the top
+        // Opaque fills skip blending: the software renderer blends pixel by pixel.
+        SDL_SetRenderDrawBlendMode(m_renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return;
+    }
+    // The bottom edge and the left edge (bottom to top) of the box on the output.
+    float ex = c[3].x - c[0].x, ey = c[3].y - c[0].y, ux = c[1].x - c[0].x, uy = c[1].y - c[0].y;
+    float w = std::hypot(ex, ey), h = std::hypot(ux, uy);
+    bool rectangle = w > 0 && h > 0 && std::fabs(ex * ux + ey * uy) < 1e-3f * w * h;
+    if (texture && rectangle) {
+        // Texture copies sample exactly; the software renderer's triangles are a texel off.
         SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                    static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
         SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(texture, col.a);
-        SDL_RenderCopyExF(m_renderer, texture, &s, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+        SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        double degrees = std::atan2(ey, ex) * 180.0 / Mathf::PI;
+        if (std::fabs(degrees) < 1e-3) degrees = 0;
+        // Output y runs down: an upright box has its left edge pointing up, a mirrored one down.
+        bool mirrored = ex * uy - ey * ux > 0;
+        SDL_RenderCopyExF(m_renderer, texture, &s, &dst, degrees, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         return;
     }
-    // Rotated, skewed or a fraction of a pixel: two triangles.
+    // Skewed boxes and rotated flat colours: two triangles.
     std::vector<Vector2> uv = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     std::vector<SDL_FPoint> points(c, c + 4);
     DrawFan(texture, texW, texH, src, uv, points, color);
