@@ -26,6 +26,7 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
+    SDL_Window* window() const { return m_window; }
 
 private:
     SdlFrontend() = default;
