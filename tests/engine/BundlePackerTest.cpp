@@ -209,6 +209,17 @@ TEST_F(BundlePackerTest, TheBuildsBundlesAreCurrentDeterministicAndNamedByTheirM
     }
     for (const auto& name : names)
         EXPECT_EQ(engine::ReadFile(dataDir() + "/one/" + name), engine::ReadFile(dataDir() + "/two/" + name));
+
+    // The sample request lists' placeholders are in the bundles they name.
+    auto textures = engine::AssetBundle::LoadFromFile(build + "/app/StreamingAssets/Android/" + names[4], &error);
+    auto sounds = engine::AssetBundle::LoadFromFile(build + "/app/StreamingAssets/Android/" + names[3], &error);
+    ASSERT_TRUE(textures && sounds) << error;
+    auto picture = textures->LoadAsset<engine::Sprite>("PlaceholderSample");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->rect, engine::Rect(0, 0, 128, 64));
+    auto tone = sounds->LoadAsset<engine::AudioClip>("PlaceholderSampleTone");
+    ASSERT_TRUE(tone);
+    EXPECT_GT(tone->length(), 0.1f);
 }
 
 }  // namespace
