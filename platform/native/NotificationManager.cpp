@@ -25,14 +25,14 @@ void Put(NotificationManager::Scheduled n) {
 }
 }  // namespace
 
-void NotificationManager::SetNotificationNew(int id, int64_t delayMs, const std::string& title,
-                                             const std::string& message, const std::string& ticker, int sound,
-                                             const std::string& soundName, int vibrate, int lights,
-                                             const std::string& bigIcon, const std::string& smallIcon,
-                                             int32_t bgColor, const std::string& bundle, const std::string& channel,
-                                             const std::string& clickObject, const std::string& clickMethod) {
-    Scheduled n;
-    n.method = "SetNotificationNew";
+namespace {
+NotificationManager::Scheduled Make(const char* method, int id, int64_t delayMs, const std::string& title,
+                                    const std::string& message, const std::string& ticker, int sound,
+                                    const std::string& soundName, int vibrate, int lights, const std::string& bigIcon,
+                                    const std::string& smallIcon, int32_t bgColor, const std::string& bundle,
+                                    const std::string& channel) {
+    NotificationManager::Scheduled n;
+    n.method = method;
     n.id = id;
     n.delayMs = delayMs;
     n.title = title;
@@ -47,6 +47,18 @@ void NotificationManager::SetNotificationNew(int id, int64_t delayMs, const std:
     n.color = bgColor;
     n.bundle = bundle;
     n.channel = channel;
+    return n;
+}
+}  // namespace
+
+void NotificationManager::SetNotificationNew(int id, int64_t delayMs, const std::string& title,
+                                             const std::string& message, const std::string& ticker, int sound,
+                                             const std::string& soundName, int vibrate, int lights,
+                                             const std::string& bigIcon, const std::string& smallIcon,
+                                             int32_t bgColor, const std::string& bundle, const std::string& channel,
+                                             const std::string& clickObject, const std::string& clickMethod) {
+    Scheduled n = Make("SetNotificationNew", id, delayMs, title, message, ticker, sound, soundName, vibrate, lights,
+                       bigIcon, smallIcon, bgColor, bundle, channel);
     n.clickObject = clickObject;
     n.clickMethod = clickMethod;
     Put(std::move(n));
@@ -58,22 +70,8 @@ void NotificationManager::SetNotification(int id, int64_t delayMs, const std::st
                                           const std::string& bigIcon, const std::string& smallIcon, int32_t bgColor,
                                           const std::string& bundle, const std::string& channel,
                                           const std::vector<Action>* actions) {
-    Scheduled n;
-    n.method = "SetNotification";
-    n.id = id;
-    n.delayMs = delayMs;
-    n.title = title;
-    n.message = message;
-    n.ticker = ticker;
-    n.sound = sound != 0;
-    n.soundName = soundName;
-    n.vibrate = vibrate != 0;
-    n.lights = lights != 0;
-    n.bigIcon = bigIcon;
-    n.smallIcon = smallIcon;
-    n.color = bgColor;
-    n.bundle = bundle;
-    n.channel = channel;
+    Scheduled n = Make("SetNotification", id, delayMs, title, message, ticker, sound, soundName, vibrate, lights,
+                       bigIcon, smallIcon, bgColor, bundle, channel);
     if (actions) n.actions = *actions;
     Put(std::move(n));
 }
