@@ -73,6 +73,8 @@ bool Tools::IsChinese() {
            language == engine::SystemLanguage::ChineseTraditional;
 }
 
+bool Tools::IsGooglePlayOrIOS() { return true; }
+
 std::string Tools::FormatTime1(int value, bool isHMSFomart) {
     if (value <= 0) return isHMSFomart ? "00:00:00" : "00:00";
     const int hours = value / 3600, minutes = value % 3600 / 60, seconds = value % 60;

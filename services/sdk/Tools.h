@@ -20,6 +20,9 @@ public:
     static std::string RandomString(int size, bool lowerCase);
     // The system language is Chinese, Chinese Simplified or Chinese Traditional.
     static bool IsChinese();
+    // The build is the Google Play or the iOS edition.
+    // Stand-in: always the Google Play edition until the channels are built.
+    static bool IsGooglePlayOrIOS();
     // "MM:SS" under an hour ("00:MM:SS" with isHMSFomart), else "H:MM:SS" with the days counted in H.
     static std::string FormatTime1(int value, bool isHMSFomart = false);
 };
