@@ -1,7 +1,13 @@
 #include "app/Startup.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/assets/ABMgr.h"
 #include "foundation/core/BuildSetting.h"
 #include "foundation/core/Log.h"
 #include "game/flow/GameManager.h"
@@ -13,6 +19,14 @@ namespace app {
 namespace {
 std::vector<std::string> g_steps;
 std::vector<std::string> g_report;
+
+// A fixed-step run has no frame time in which background loads could finish: while bundles load,
+// each of its frames waits a little for them, as a device's frames would take that time.
+void WaitForLoadsInFixedStep() {
+    engine::Player* player = engine::Player::Current();
+    if (!player || !dynamic_cast<engine::FixedStepClock*>(&player->clock())) return;
+    for (int i = 0; i < 20 && ABMgr::IsAnyLoading(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(250));
+}
 }  // namespace
 
 void Startup::BeforeSceneLoad() {
@@ -23,6 +37,8 @@ void Startup::BeforeSceneLoad() {
 
 // The one scene: the game manager, whose first frame starts the game, and the UI event system.
 void Startup::BuildFirstScene() {
+    if (engine::Player* player = engine::Player::Current())
+        player->AddHook(engine::FramePhase::Input, &WaitForLoadsInFixedStep);
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     g_steps.push_back("first scene loaded");
