@@ -1,5 +1,7 @@
 #include "game/ui/UIRoot.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
@@ -84,7 +86,7 @@ void UIRoot::Init() {
     m_FullScreenSize = a.size;
     engine::Debug::Log("屏幕宽度:" + std::to_string(width));
     engine::Debug::Log("屏幕高度:" + std::to_string(height));
-    engine::Debug::Log("屏幕宽高比:" + std::to_string(a.aspect));
+    engine::Debug::Log(fmt::format("屏幕宽高比:{}", a.aspect));
 
     // The tweens belong to the root, not to the images: a caller completing an image's own tweens
     // must not move these kept ones.
