@@ -1,15 +1,34 @@
 #include "app/Startup.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/ui/EventSystem.h"
+#include "foundation/assets/ABMgr.h"
 #include "foundation/core/BuildSetting.h"
 #include "foundation/core/Log.h"
 #include "foundation/time/GetServerTime.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/WindowManager.h"
 #include "services/sdk/Tools.h"
 
 namespace app {
 
 namespace {
 std::vector<std::string> g_steps;
+std::vector<std::string> g_report;
+
+// A fixed-step run has no frame time in which background loads could finish: while bundles load,
+// each of its frames waits a little for them, as a device's frames would take that time.
+void WaitForLoadsInFixedStep() {
+    engine::Player* player = engine::Player::Current();
+    if (!player || !dynamic_cast<engine::FixedStepClock*>(&player->clock())) return;
+    for (int i = 0; i < 20 && ABMgr::IsAnyLoading(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(250));
 }
+}  // namespace
 
 void Startup::BeforeSceneLoad() {
     Log::BeforeSceneLoad();
@@ -17,7 +36,14 @@ void Startup::BeforeSceneLoad() {
     g_steps.push_back(std::string("build: ") + (K_SDK::Tools::IsDev() ? "developer" : "release"));
 }
 
-void Startup::BuildFirstScene() { g_steps.push_back("first scene loaded"); }
+// The one scene: the game manager, whose first frame starts the game, and the UI event system.
+void Startup::BuildFirstScene() {
+    if (engine::Player* player = engine::Player::Current())
+        player->AddHook(engine::FramePhase::Input, &WaitForLoadsInFixedStep);
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    g_steps.push_back("first scene loaded");
+}
 
 void Startup::AfterSceneLoad() {
     K_SDK::GetServerTime::DataStandardTime();
@@ -30,8 +56,18 @@ void Startup::Run() {
     AfterSceneLoad();
 }
 
-const std::vector<std::string>& Startup::Steps() { return g_steps; }
+const std::vector<std::string>& Startup::Steps() {
+    g_report = g_steps;
+    GameManager* game = GameManager::Instance();
+    if (game && game->IsStarted()) g_report.push_back("game started");
+    if (WindowManager* windows = game ? WindowManager::Instance() : nullptr)
+        for (const auto& name : windows->OpenedWindows()) g_report.push_back("window opened: " + name);
+    return g_report;
+}
 
-void Startup::ResetForTests() { g_steps.clear(); }
+void Startup::ResetForTests() {
+    g_steps.clear();
+    g_report.clear();
+}
 
 }  // namespace app

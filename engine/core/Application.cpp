@@ -9,8 +9,13 @@ namespace engine {
 
 namespace {
 SystemLanguage LanguageFromEnvironment() {
-    const char* lang = std::getenv("LANG");
-    std::string l = lang ? lang : "";
+    // The first one set wins, as the C library reads them for messages.
+    std::string l;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) {
+            l = v;
+            break;
+        }
     auto starts = [&](const char* p) { return l.rfind(p, 0) == 0; };
     if (starts("zh_TW") || starts("zh_HK")) return SystemLanguage::ChineseTraditional;
     if (starts("zh")) return SystemLanguage::ChineseSimplified;

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/TypeName.h"
+#include "engine/template/Template.h"
 #include "foundation/assets/AssetAsyncYieid.h"
 #include "foundation/assets/AssetConfig.h"
 #include "foundation/assets/AssetMobile.h"
@@ -26,6 +27,23 @@ const bool kResetRegistered = [] {
     });
     return true;
 }();
+engine::AssetTypeTest TestFor(const std::string& type) {
+    if (type == "Sprite") return &engine::IsAssetOf<engine::Sprite>;
+    if (type == "Texture2D") return &engine::IsAssetOf<engine::Texture2D>;
+    if (type == "AudioClip") return &engine::IsAssetOf<engine::AudioClip>;
+    if (type == "Font") return &engine::IsAssetOf<engine::Font>;
+    if (type == "TextAsset") return &engine::IsAssetOf<engine::TextAsset>;
+    if (type == "DataAsset") return &engine::IsAssetOf<engine::DataAsset>;
+    if (type == "Template") return &engine::IsAssetOf<engine::Template>;
+    return nullptr;
+}
+
+// Assets named in templates come from the loaded bundles ("name" alone: any of them).
+engine::AssetPtr ResolveTemplateAsset(const std::string& bundle, const std::string& name, const std::string& type) {
+    engine::AssetTypeTest test = TestFor(type);
+    if (!test || !Asset::_Loader) return nullptr;
+    return Asset::_Loader->LoadAsset(Asset::Lower(bundle), name, test);
+}
 }  // namespace
 
 std::string Asset::Lower(const std::string& name) { return engine::bundle::ToLowerAscii(name); }
@@ -37,6 +55,7 @@ engine::Routine Asset::Init() {
     AssetConfig::Parse();
     _Loader = std::make_shared<AssetMobile>();
     _Loader->Init();
+    engine::Template::SetAssetResolver(&ResolveTemplateAsset);
     co_await engine::NextFrame{};
 }
 

@@ -1,11 +1,38 @@
 #pragma once
-#include "engine/core/Component.h"
+#include <cstdint>
 
-// The app controller and the host object of the game's managers.
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+// The app controller and the host object of the game's managers: it starts the game once the
+// bundles are loaded and moves the player between the title screen and the chapters.
 class GameManager : public engine::Behaviour {
 public:
     // Set when the object is created; null before that and once it is destroyed.
     static GameManager* Instance();
 
+    int clickCount = 0;
+
     void Awake() override;
+    void Start() override;
+
+    // The start-up proper, once the bundles are loaded.
+    void Init();
+    // Install time and the first-start gift.
+    void ServerBackInfo();
+    void StartMission(int MissionIndex);
+    void GoTo(int MissionIndex, bool IsSave);
+    void BackToStart();
+    void GameTimeScale(float Scale);
+    void ShowDebuPanel() { ++clickCount; }
+
+    // Unix seconds now, from the UTC clock.
+    static int64_t UnixNow();
+    // Set once Init has opened the title screen.
+    bool IsStarted() const { return m_Started; }
+
+private:
+    static engine::Routine AsyncLoadAssetBunld(engine::Ref<GameManager> self);
+
+    bool m_Started = false;
 };

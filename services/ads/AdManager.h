@@ -22,6 +22,11 @@ public:
     void ExitGame() { ++m_ExitGameCalls; }
     int ExitGameCalls() const { return m_ExitGameCalls; }
 
+    // The pause screen's banner calls; they show and hide nothing yet.
+    void HideBannerAd() {}
+    void ShowClueAd() {}
+    void HideClueAd() {}
+
 private:
     int m_ExitGameCalls = 0;
 };

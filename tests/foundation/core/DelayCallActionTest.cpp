@@ -34,7 +34,8 @@ protected:
     Action MarkFrame(long& frame) {
         return [&frame] { frame = static_cast<long>(engine::Time::frameCount()); };
     }
-    void MakeGameManager() { engine::GameObject::Create("GameManager")->AddComponent<GameManager>(); }
+    // Only the host object: disabled, the manager does not start the game (no bundles here).
+    void MakeGameManager() { engine::GameObject::Create("GameManager")->AddComponent<GameManager>()->SetEnabled(false); }
 };
 
 // Logs a tag on each step, forever.

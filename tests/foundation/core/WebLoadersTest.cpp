@@ -40,7 +40,8 @@ protected:
     void SetUp() override {
         KestrelWorld::SetUp();
         engine::Resources::SetOverride("BuildSet", R"({"db":500})");
-        engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // Only the host is wanted here, not the game start.
+        engine::GameObject::Create("GameManager")->AddComponent<GameManager>()->SetEnabled(false);
     }
     void TearDown() override {
         WWWRequest::timeoutSeconds = 15;

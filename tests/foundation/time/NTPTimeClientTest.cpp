@@ -134,7 +134,9 @@ TEST_F(NtpQueries, PassReportsEveryQueryAndLogsEach) {
     EXPECT_EQ(NTPTimeClient::passCount(), 2);
     ASSERT_TRUE(testing_support::StepUntilWallClock(player(), [] { return K_SDK::GetServerTime::IsGetServerTime(); }));
     EXPECT_TRUE(log().Contains("===NTPServer:[127.0.0.1], NTPTime:[1700000100]", engine::LogLevel::Info));
-    EXPECT_EQ(K_SDK::Tools::GetNowTimeStamp(), 1700000100);
+    // The clock goes on from the agreed time while the test waits on the wall clock.
+    EXPECT_GE(K_SDK::Tools::GetNowTimeStamp(), 1700000100);
+    EXPECT_LE(K_SDK::Tools::GetNowTimeStamp(), 1700000102);
 }
 
 struct ForgeryCase {

@@ -1,0 +1,178 @@
+// Checks the authored content as a player would meet it: every template and table loads, every
+// text a layout or the code names exists in all seven languages, every named picture and sound
+// exists, and buttons are big enough to hit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FileIO.h"
+#include "engine/template/Template.h"
+#include "game/flow/SoundName.h"
+#include "game/flow/TextID.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string Bundles() { return testing_support::SourceDir() + "/content/bundles"; }
+
+// Asset names of a bundle folder: file names without their kind's ending.
+std::set<std::string> AssetNames(const std::string& bundle) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(Bundles() + "/" + bundle)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = e.path().filename().string();
+        for (const char* ext : {".tmpl.json", ".png", ".wav", ".json", ".txt"})
+            if (name.ends_with(ext)) {
+                names.insert(name.substr(0, name.size() - std::string(ext).size()));
+                break;
+            }
+    }
+    return names;
+}
+
+std::vector<fs::path> Templates() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::recursive_directory_iterator(Bundles()))
+        if (e.is_regular_file() && e.path().filename().string().ends_with(".tmpl.json")) out.push_back(e.path());
+    return out;
+}
+
+Json ReadJson(const std::string& path) {
+    auto text = engine::ReadFile(path);
+    return text ? Json::parse(*text, nullptr, false) : Json();
+}
+
+// Text id -> its row, over both text tables.
+std::map<std::string, std::vector<std::string>> TextRows(std::vector<std::string>* problems) {
+    std::map<std::string, std::vector<std::string>> rows;
+    for (const char* table : {"LanguageText", "ChatTexts"}) {
+        Json doc = ReadJson(Bundles() + "/gamedatas/" + table + ".json");
+        if (!doc.is_object() || !doc["Infos"].is_array()) {
+            problems->push_back(std::string(table) + " is not a row table");
+            continue;
+        }
+        const size_t columns = std::string(table) == "ChatTexts" ? 9 : 8;
+        for (const auto& row : doc["Infos"]) {
+            auto texts = row.value("Texts", std::vector<std::string>{});
+            if (texts.size() != columns) {
+                problems->push_back(std::string(table) + ": a row has " + std::to_string(texts.size()) + " columns");
+                continue;
+            }
+            for (size_t i = 1; i < 8; ++i)
+                if (texts[i].empty()) problems->push_back(std::string(table) + " " + texts[0] + ": column " + std::to_string(i) + " empty");
+            if (!rows.emplace(texts[0], texts).second) problems->push_back("text id " + texts[0] + " appears twice");
+        }
+    }
+    return rows;
+}
+
+void WalkNodes(const Json& node, const std::string& path, const std::function<void(const Json&, const std::string&)>& visit) {
+    visit(node, path);
+    for (const auto& child : node.value("children", Json::array()))
+        WalkNodes(child, path + "/" + child.value("name", "?"), visit);
+}
+
+TEST(Content, EveryTemplateLoadsAndNamesOnlyWhatExists) {
+    std::vector<std::string> problems;
+    auto texts = TextRows(&problems);
+    std::map<std::string, std::set<std::string>> assets;
+    for (const char* b : {"gamedatas", "others", "prefabs", "sounds", "textures"}) assets[b] = AssetNames(b);
+    auto templates = Templates();
+    ASSERT_FALSE(templates.empty());
+    for (const auto& file : templates) {
+        std::string error;
+        if (!engine::Template::LoadFile(file.string(), error)) problems.push_back(error);
+        Json doc = ReadJson(file.string());
+        WalkNodes(doc["root"], doc["root"].value("name", "?"), [&](const Json& node, const std::string& where) {
+            for (const auto& comp : node.value("components", Json::array())) {
+                const Json fields = comp.value("fields", Json::object());
+                if (comp.value("type", "") == "LanguageText") {
+                    std::string key = fields.value("m_LanguageKey", "");
+                    if (!texts.count(key)) problems.push_back(where + ": text id '" + key + "' has no row");
+                }
+                std::function<void(const Json&)> assetsIn = [&](const Json& v) {
+                    if (v.is_array())
+                        for (const auto& e : v) assetsIn(e);
+                    if (!v.is_string()) return;
+                    std::string s = v.get<std::string>();
+                    auto colon = s.find(':');
+                    if (colon == std::string::npos || !assets.count(s.substr(0, colon))) return;
+                    if (!assets[s.substr(0, colon)].count(s.substr(colon + 1))) problems.push_back(where + ": no asset " + s);
+                };
+                for (const auto& [name, value] : fields.items()) assetsIn(value);
+                // Touch targets: a button in a box of its own is at least 64 x 64.
+                if (comp.value("type", "") == "Button" && node.contains("rect")) {
+                    const Json& r = node["rect"];
+                    bool stretched = r.contains("anchorMin") && r.contains("anchorMax") && r["anchorMin"] != r["anchorMax"];
+                    auto size = r.value("size", std::vector<float>{100, 100});
+                    if (!stretched && (size.size() != 2 || size[0] < 64 || size[1] < 64))
+                        problems.push_back(where + ": button smaller than 64 x 64");
+                }
+            }
+        });
+    }
+    for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST(Content, TheCodesTextsExistWithTheirPlaceholders) {
+    std::vector<std::string> problems;
+    auto texts = TextRows(&problems);
+    for (const auto& p : problems) ADD_FAILURE() << p;
+    std::vector<std::string> ids;
+    for (TextID id : {TextID::Language, TextID::SettingTitle, TextID::TrapedTitle, TextID::UseGoldContent,
+                      TextID::AdRewardGold, TextID::AdEnough, TextID::AdNotReady, TextID::SkipContent, TextID::RewardGold,
+                      TextID::GoldNotEnough, TextID::ConnectionFailedTitle, TextID::ConnectionFailedContent,
+                      TextID::CongratulationTitle, TextID::CongratulationContent, TextID::ApriseContent,
+                      TextID::LanguageTitle, TextID::SoundTitle, TextID::StoreTitle, TextID::DeleteSaveContent,
+                      TextID::TipTitle, TextID::BtnYes, TextID::BtnCancel, TextID::BtnFreeGold, TextID::BtnGetGold,
+                      TextID::BtnWatchAd, TextID::BtnSkip, TextID::BtnAppraise, TextID::BtnRestry, TextID::BtnBackToStart})
+        ids.push_back(std::to_string(static_cast<int>(id)));
+    for (const char* plain : {"150", "151", "152", "153", "154", "1082", "1083", "1084", "2049"}) ids.push_back(plain);
+    for (const auto& id : ids) EXPECT_TRUE(texts.count(id)) << "text id " << id;
+    const std::map<std::string, const char*> placeholders{
+        {"105", "[consume]"}, {"109", "[consume]"}, {"106", "[num]"}, {"110", "[num]"}, {"118", "[num]"}};
+    for (const auto& [id, mark] : placeholders) {
+        if (!texts.count(id)) continue;
+        for (size_t i = 1; i < 8; ++i) EXPECT_NE(texts[id][i].find(mark), std::string::npos) << id << " column " << i;
+    }
+    // Each language names itself.
+    EXPECT_EQ(texts["100"], (std::vector<std::string>{"100", "中文", "English", "Deutsch", "Русский", "Français", "日本語", "한국어"}));
+}
+
+TEST(Content, PicturesSoundsAndScreensTheCodeLoadsByName) {
+    auto sounds = AssetNames("sounds");
+    for (int i = 0; i <= static_cast<int>(SoundName::pickup); ++i)
+        EXPECT_TRUE(sounds.count(ToName(static_cast<SoundName>(i)))) << ToName(static_cast<SoundName>(i));
+    auto textures = AssetNames("textures");
+    for (const char* logo : {"Logo_Cn", "logo_EN"}) EXPECT_TRUE(textures.count(logo)) << logo;
+    auto prefabs = AssetNames("prefabs");
+    for (const char* t : {"UIRoot", "Window_Start", "Window_Setting", "Window_Pause", "Window_Aprise", "Window_Anim",
+                          "Window_Link"})
+        EXPECT_TRUE(prefabs.count(t)) << t;
+    for (const char* table : {"LanguageText", "ChatTexts", "BagItems", "Chats"})
+        EXPECT_TRUE(AssetNames("gamedatas").count(table)) << table;
+}
+
+// The layout facts the code relies on.
+TEST(Content, UIRootAndCutSceneHostAsTheCodeExpects) {
+    Json ui = ReadJson(Bundles() + "/prefabs/ui/UIRoot.tmpl.json");
+    Json scaler, cover;
+    for (const auto& c : ui["root"]["components"])
+        if (c["type"] == "CanvasScaler") scaler = c["fields"];
+    for (const auto& n : ui["root"]["children"])
+        if (n["name"] == "LoadingBg") cover = n["components"][0]["fields"];
+    EXPECT_EQ(scaler["referenceResolution"], Json::array({1136, 640})) << "the adaptation's constants assume it";
+    ASSERT_TRUE(cover.contains("color"));
+    EXPECT_EQ(cover["color"][3], 1) << "the black fade returns to the authored alpha";
+    Json anim = ReadJson(Bundles() + "/prefabs/ui/Window_Anim.tmpl.json");
+    EXPECT_FALSE(anim["root"].contains("children")) << "closing destroys every child";
+}
+
+}  // namespace

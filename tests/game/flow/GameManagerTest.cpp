@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "app/Startup.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "game/flow/GameDataManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SoundManager.h"
+#include "game/missions/MissionManager.h"
+#include "game/ui/UIRoot.h"
+#include "game/windows/Window_Bag.h"
+#include "game/windows/Window_Start.h"
+#include "tests/game/GameWorld.h"
+
+namespace {
+
+using testing_support::GameWorld;
+
+class GameManagerTest : public GameWorld {
+protected:
+    size_t GiftEvents() const {
+        size_t n = 0;
+        for (const auto& line : const_cast<GameManagerTest*>(this)->log().lines())
+            n += line.text.find("新玩家送金币") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(GameManagerTest, FirstStartReachesTheTitleAndWritesTheSettingsInStartUpOrder) {
+    const int64_t before = GameManager::UnixNow();
+    ASSERT_TRUE(StartGame());
+    const int64_t after = GameManager::UnixNow();
+
+    EXPECT_TRUE(IsOpen(WindowName::Window_Start));
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+    EXPECT_TRUE(engine::Application::runInBackground());
+    EXPECT_EQ(engine::Application::backgroundLoadingPriority(), 4);
+    ASSERT_TRUE(UIRoot::Instance);
+    EXPECT_EQ(UIRoot::Instance->gameObject()->name(), "UIRoot");
+
+    std::smatch m;
+    std::string file = SettingFile();
+    ASSERT_TRUE(std::regex_match(file, m, std::regex("\xEF\xBB\xBF\\{\"keys\":\\[\"Mission0\",\"Language\",\"InstallTime\","
+                                                     "\"SaveInstallTime\",\"Gold\"\\],\"values\":\\[\"1\",\"2\",\"(\\d+)\","
+                                                     "\"1\",\"5\"\\]\\}")))
+        << file;
+    const int64_t installTime = std::stoll(m[1]);
+    EXPECT_GE(installTime, before);
+    EXPECT_LE(installTime, after);
+    EXPECT_EQ(GameDataManager::ServerTime, installTime);
+    EXPECT_TRUE(GameDataManager::ServerBackInfo);
+    EXPECT_EQ(GameDataManager::Gold(), 5);
+
+    const auto& steps = app::Startup::Steps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "window opened: Window_Start"), steps.end());
+}
+
+// The gift's analytics event waits 3 s of game time after the start-up, and comes once.
+TEST_F(GameManagerTest, NewPlayerEventComesThreeSecondsOfGameTimeLater) {
+    ASSERT_TRUE(StartGame());
+    StepSeconds(2.9);
+    EXPECT_EQ(GiftEvents(), 0u);
+    engine::Time::SetTimeScale(0);
+    StepSeconds(5);
+    EXPECT_EQ(GiftEvents(), 0u) << "scaled game time";
+    engine::Time::SetTimeScale(1);
+    StepSeconds(0.2);
+    EXPECT_EQ(GiftEvents(), 1u);
+    StepSeconds(5);
+    EXPECT_EQ(GiftEvents(), 1u);
+}
+
+struct FirstStartCase {
+    const char* name;
+    const char* settings;  // "" for no file
+    const char* expected;  // with @T@ for the install time written now
+    int gold;
+    size_t events;
+};
+
+class FirstStartTable : public GameManagerTest, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(FirstStartTable, InstallTimeAndGiftOnlyWhenNotRecorded) {
+    const FirstStartCase& c = GetParam();
+    if (*c.settings) WriteDataFile("Setting", SettingText(c.settings));
+    ASSERT_TRUE(StartGame());
+    std::string expected = SettingText(c.expected);
+    if (auto at = expected.find("@T@"); at != std::string::npos)
+        expected.replace(at, 3, std::to_string(GameDataManager::ServerTime));
+    EXPECT_EQ(SettingFile(), expected);
+    EXPECT_EQ(GameDataManager::Gold(), c.gold);
+    StepSeconds(3.1);
+    EXPECT_EQ(GiftEvents(), c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FirstStartTable,
+    ::testing::Values(
+        FirstStartCase{"NoFile", "",
+                       R"({"keys":["Mission0","Language","InstallTime","SaveInstallTime","Gold"],"values":["1","2","@T@","1","5"]})",
+                       5, 1},
+        FirstStartCase{"AlreadyInstalled",
+                       R"({"keys":["Mission0","Language","InstallTime","SaveInstallTime","Gold"],"values":["1","3","1700000000","1","4"]})",
+                       R"({"keys":["Mission0","Language","InstallTime","SaveInstallTime","Gold"],"values":["1","3","1700000000","1","4"]})",
+                       4, 0},
+        FirstStartCase{"EmptyInstallFlagCountsAsFirst",
+                       R"({"keys":["Mission0","Language","SaveInstallTime","Gold"],"values":["1","6","","100"]})",
+                       R"({"keys":["Mission0","Language","SaveInstallTime","Gold","InstallTime"],"values":["1","6","1","5","@T@"]})",
+                       5, 1},
+        FirstStartCase{"RichPlayerKeepsGold",
+                       R"({"keys":["Gold","SaveInstallTime"],"values":["100","1"]})",
+                       R"({"keys":["Gold","SaveInstallTime","Mission0","Language"],"values":["100","1","1","2"]})", 100,
+                       0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second start over the first start's files gives no second gift.
+TEST_F(GameManagerTest, SecondStartKeepsInstallTimeAndGold) {
+    WriteDataFile("Setting", SettingText(R"({"keys":["Mission0","Language","InstallTime","SaveInstallTime","Gold"],)"
+                                         R"("values":["1","2","1798000000","1","5"]})"));
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(GameDataManager::GetSetttingData("InstallTime", ""), "1798000000");
+    EXPECT_EQ(GameDataManager::Gold(), 5);
+}
+
+struct StartMissionCase {
+    const char* name;
+    bool bagExists;
+    int lastMission;
+    int index;
+    bool reloads;
+};
+
+class StartMissionTable : public GameManagerTest, public ::testing::WithParamInterface<StartMissionCase> {};
+
+// Whether the chapter's saves are read again and the bag rebuilt depends on the bag window and the
+// last chapter entered.
+TEST_P(StartMissionTable, ReadsSavesOnlyWhenTheChapterChangesOrOnFirstEntry) {
+    const StartMissionCase& c = GetParam();
+    WriteDataFile("Mission3", SettingText(R"({"keys":["DoorOpen"],"values":["1"]})"));
+    WriteDataFile("Mission3Bag", SettingText(R"({"target":["Key"]})"));
+    ASSERT_TRUE(StartGame());
+    auto* game = GameManager::Instance();
+    Window_Bag* bag = nullptr;
+    if (c.bagExists) {
+        game->StartMission(0);
+        game->BackToStart();
+        bag = Window<Window_Bag>(WindowName::Window_Bag);
+        ASSERT_NE(bag, nullptr);
+    }
+    GameDataManager::SetLastMission(c.lastMission);
+    GameDataManager::m_MissionDic.Clear();
+    GameDataManager::m_BagData = {"InMemory"};
+    if (bag) bag->m_ShownItems = {"InMemory"};
+
+    game->StartMission(c.index);
+
+    EXPECT_EQ(GameDataManager::LastMission(), c.reloads ? c.index : c.lastMission);
+    if (c.reloads) {
+        EXPECT_TRUE(GameDataManager::GetOpreationData("DoorOpen"));
+        EXPECT_EQ(GameDataManager::m_BagData, std::vector<std::string>{"Key"});
+    } else {
+        EXPECT_FALSE(GameDataManager::GetOpreationData("DoorOpen"));
+        EXPECT_EQ(GameDataManager::m_BagData, std::vector<std::string>{"InMemory"});
+    }
+    bag = Window<Window_Bag>(WindowName::Window_Bag);
+    ASSERT_NE(bag, nullptr);
+    if (c.bagExists) {
+        EXPECT_EQ(bag->m_ShownItems, (c.reloads ? std::vector<std::string>{"Key"} : std::vector<std::string>{"InMemory"}));
+    }
+    EXPECT_FALSE(IsOpen(WindowName::Window_Start));
+    EXPECT_TRUE(IsOpen(WindowName::Window_Bag));
+    EXPECT_TRUE(IsOpen(WindowName::Window_Common));
+    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, c.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartMissionTable,
+                         ::testing::Values(StartMissionCase{"FirstEntryOfTheRunReadsEvenTheLastChapter", false, 2, 2, true},
+                                           StartMissionCase{"AnotherChapterReloads", true, 0, 2, true},
+                                           StartMissionCase{"SameChapterUsesMemory", true, 2, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, GoToUnlocksTheChapterWithoutAReturnToTheTitle) {
+    WriteDataFile("Mission4Bag", SettingText(R"({"target":["Shell"]})"));
+    ASSERT_TRUE(StartGame());
+    auto* game = GameManager::Instance();
+    game->StartMission(0);
+    game->GoTo(3, true);
+    EXPECT_EQ(GameDataManager::GetSetttingData("Mission3", ""), "1");
+    EXPECT_EQ(GameDataManager::LastMission(), 3);
+    EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission4");
+    EXPECT_EQ(Window<Window_Bag>(WindowName::Window_Bag)->m_ShownItems, std::vector<std::string>{"Shell"});
+    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, 3);
+    EXPECT_EQ(Window<Window_Start>(WindowName::Window_Start)->m_SelectIndex, 3);
+    EXPECT_FALSE(IsOpen(WindowName::Window_Start));
+}
+
+TEST_F(GameManagerTest, BackToStartClosesTheChapterAndItsWindows) {
+    ASSERT_TRUE(StartGame());
+    auto* game = GameManager::Instance();
+    game->StartMission(0);
+    game->BackToStart();
+    EXPECT_TRUE(IsOpen(WindowName::Window_Start));
+    EXPECT_FALSE(IsOpen(WindowName::Window_Bag));
+    EXPECT_FALSE(IsOpen(WindowName::Window_Common));
+    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, -1);
+}
+
+TEST_F(GameManagerTest, GameTimeScaleSetsTimeAndPitch) {
+    ASSERT_TRUE(StartGame());
+    GameManager::Instance()->GameTimeScale(0.5f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->m_ASBGM->pitch(), 0.5f);
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->m_ASEffect->pitch(), 0.5f);
+}
+
+// The managers join the game manager's object on first use.
+TEST_F(GameManagerTest, ManagersLiveOnTheGameManagersObject) {
+    ASSERT_TRUE(StartGame());
+    engine::GameObject* host = GameManager::Instance()->gameObject();
+    EXPECT_EQ(WindowManager::Instance()->gameObject(), host);
+    EXPECT_EQ(SoundManager::Instance()->gameObject(), host);
+    EXPECT_EQ(MissionManager::Instance()->gameObject(), host);
+}
+
+}  // namespace

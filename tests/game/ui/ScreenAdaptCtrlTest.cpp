@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/ScreenAdaptCtrl.h"
+#include "tests/foundation/KestrelWorld.h"
+
+namespace {
+
+struct PadCase {
+    const char* name;
+    int width, height;
+    const char* model;
+    bool isPad;
+    bool notch;
+};
+
+class ScreenAdapt : public testing_support::KestrelWorld, public ::testing::WithParamInterface<PadCase> {};
+
+// The pad test is the aspect, whatever the model says; the model only shows in the log.
+TEST_P(ScreenAdapt, PadFromTheLongOverTheShortSide) {
+    const PadCase& c = GetParam();
+    engine::Screen::SetSize(c.width, c.height);
+    engine::SystemInfo::SetDeviceModel(c.model);
+    auto* rt = engine::RectTransform::Create("Canvas");
+    auto* scaler = rt->gameObject()->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {1136, 640};
+    rt->gameObject()->AddComponent<ScreenAdaptCtrl>();
+    Step(1);
+    EXPECT_EQ(ScreenAdaptCtrl::IsPad, c.isPad);
+    EXPECT_EQ(ScreenAdaptCtrl::IsNotch(), c.notch);
+    EXPECT_FLOAT_EQ(ScreenAdaptCtrl::ScreenAspect, static_cast<float>(c.width) / static_cast<float>(c.height));
+    EXPECT_FLOAT_EQ(ScreenAdaptCtrl::FullScreenSize.z, 0);
+    EXPECT_TRUE(log().ContainsAny(c.model[0] == 'i' ? "Screen adapt IPad" : "pc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenAdapt,
+                         ::testing::Values(PadCase{"Tablet", 1024, 768, "iPad7,1", true, false},
+                                           PadCase{"WidePhone", 2436, 1125, "iPad13,4", false, false},
+                                           PadCase{"PortraitTablet", 768, 1024, "PC", true, false},
+                                           PadCase{"TallPortraitPhone", 720, 1600, "PC", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
