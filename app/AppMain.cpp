@@ -10,6 +10,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
+#include "engine/frontend/HeadlessFrontend.h"
+#include "engine/frontend/SdlFrontend.h"
 #include "platform/AssetDelivery.h"
 
 namespace app {
@@ -34,7 +36,6 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    bool headless = opt.headless || std::getenv("DISPLAY") == nullptr;
 
     std::string data = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
     std::error_code ec;
@@ -49,17 +50,41 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     engine::Application::SetStreamingAssetsPath(FindFolder(exeDir, "StreamingAssets", "StreamingAssets"));
     platform::AssetDelivery::SetPacksRoot(FindFolder(exeDir, "packs", "packs"));
 
-    engine::Player player(std::make_unique<engine::FixedStepClock>());
-    Startup::Run();
-    uint64_t frames = opt.frames.value_or(headless ? 600 : 600);
-    player.RunFrames(frames);
+    // The window where a display exists, else headless; the rest of the run is the same.
+    std::unique_ptr<engine::Frontend> frontend;
+    if (!opt.headless && engine::Frontend::DisplayAvailable()) {
+        std::string why;
+        frontend = engine::SdlFrontend::Open("Kestrel Escape", why);
+        if (!frontend) std::fprintf(stderr, "kestrel_game: %s; running headless\n", why.c_str());
+    }
+    if (!frontend) frontend = std::make_unique<engine::HeadlessFrontend>();
+    bool headless = dynamic_cast<engine::HeadlessFrontend*>(frontend.get()) != nullptr;
 
-    std::printf("kestrel_game: %s run on %s, data in %s\n", headless ? "headless" : "window",
-                engine::PlatformName(opt.platform), data.c_str());
+    engine::Player player(frontend->CreateClock());
+    frontend->Attach(player);
+    Startup::Run();
+    // A window runs until it is closed; headless runs stop on their own.
+    std::optional<uint64_t> frames = opt.frames;
+    if (!frames && headless) frames = 600;
+    frontend->Run(player, frames);
+
+    int status = 0;
+    if (!opt.screenshot.empty()) {
+        std::string why;
+        if (frontend->SaveScreenshot(opt.screenshot, why)) {
+            std::printf("kestrel_game: screenshot written to %s\n", opt.screenshot.c_str());
+        } else {
+            std::fprintf(stderr, "kestrel_game: screenshot failed: %s\n", why.c_str());
+            status = 1;
+        }
+    }
+
+    std::printf("kestrel_game: %s run on %s, data in %s\n", frontend->name(), engine::PlatformName(opt.platform),
+                data.c_str());
     for (const auto& step : Startup::Steps()) std::printf("  %s\n", step.c_str());
     std::printf("  %llu frames, %.2f s of game time\n", static_cast<unsigned long long>(player.time().frameCount),
                 player.time().time);
-    return 0;
+    return status;
 }
 
 }  // namespace app

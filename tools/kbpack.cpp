@@ -7,20 +7,28 @@
 
 namespace {
 int Usage() {
-    std::fputs("usage: kbpack --content DIR --out DIR --abmd5 FILE\n"
-               "  packs every sub-folder of --content into <out>/<name>_<md5> and lists them in --abmd5\n",
+    std::fputs("usage: kbpack --content DIR [--content DIR...] --out DIR --abmd5 FILE\n"
+               "  packs every sub-folder of the --content folders into <out>/<name>_<md5> and lists them in\n"
+               "  --abmd5; a bundle's folders in several --content folders are packed together\n",
                stderr);
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string content, out, abmd5;
+    std::vector<std::string> content;
+    std::string out, abmd5;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        std::string* target = arg == "--content" ? &content : arg == "--out" ? &out : arg == "--abmd5" ? &abmd5 : nullptr;
-        if (!target || i + 1 >= argc) return Usage();
-        *target = argv[++i];
+        if (i + 1 >= argc) return Usage();
+        if (arg == "--content")
+            content.push_back(argv[++i]);
+        else if (arg == "--out")
+            out = argv[++i];
+        else if (arg == "--abmd5")
+            abmd5 = argv[++i];
+        else
+            return Usage();
     }
     if (content.empty() || out.empty() || abmd5.empty()) return Usage();
     std::vector<std::string> warnings;

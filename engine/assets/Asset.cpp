@@ -1,5 +1,6 @@
 #include "engine/assets/Asset.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -21,6 +22,14 @@ void Texture2D::SetPixel(int x, int y, Color c) {
     pixels[i + 1] = to8(c.g);
     pixels[i + 2] = to8(c.b);
     pixels[i + 3] = to8(c.a);
+    m_revision = NextRevision();
+}
+
+void Texture2D::Apply() { m_revision = NextRevision(); }
+
+uint64_t Texture2D::NextRevision() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 namespace {

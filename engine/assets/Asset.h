@@ -37,6 +37,15 @@ public:
     const char* typeName() const override { return "Texture2D"; }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
+    // Call after writing `pixels` directly, so renderers upload them again.
+    void Apply();
+    // Changes with the pixels; never the same for two textures, so a renderer's cache keyed by
+    // address cannot mistake a new texture for a freed one.
+    uint64_t revision() const { return m_revision; }
+
+private:
+    uint64_t m_revision = NextRevision();
+    static uint64_t NextRevision();
 };
 
 class Sprite : public Asset {

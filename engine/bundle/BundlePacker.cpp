@@ -95,29 +95,44 @@ bool Check(const BundleManifestEntry& entry, const std::string& bytes, const std
 
 bool BundlePacker::PackFolder(const std::string& bundleName, const std::string& folder, PackedBundle& out,
                               std::string& error) {
+    return PackFolders(bundleName, std::vector<std::string>{folder}, out, error);
+}
+
+bool BundlePacker::PackFolders(const std::string& bundleName, const std::vector<std::string>& folders,
+                               PackedBundle& out, std::string& error) {
     RegisterBuiltinDecoders();
     if (!bundle::IsBundleName(bundleName)) {
         error = "bundle name '" + bundleName + "' is not lower-case [a-z0-9_]";
         return false;
     }
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        error = "no content folder " + folder;
-        return false;
-    }
-    std::vector<std::string> files;  // relative, '/'-separated, sorted
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        std::string leaf = it->path().filename().string();
-        if (!leaf.empty() && leaf[0] == '.') {
-            if (it->is_directory()) it.disable_recursion_pending();
-            continue;
+    std::vector<std::string> files;        // relative, '/'-separated, sorted
+    std::map<std::string, std::string> source;  // relative path -> the folder holding it
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) {
+            error = "no content folder " + folder;
+            return false;
         }
-        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), folder).generic_string());
-    }
-    if (ec) {
-        error = "cannot list " + folder + ": " + ec.message();
-        return false;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            std::string leaf = it->path().filename().string();
+            if (!leaf.empty() && leaf[0] == '.') {
+                if (it->is_directory()) it.disable_recursion_pending();
+                continue;
+            }
+            if (!it->is_regular_file()) continue;
+            std::string rel = fs::relative(it->path(), folder).generic_string();
+            auto [at, fresh] = source.emplace(rel, folder);
+            if (!fresh) {
+                error = bundleName + "/" + rel + ": in both " + at->second + " and " + folder;
+                return false;
+            }
+            files.push_back(rel);
+        }
+        if (ec) {
+            error = "cannot list " + folder + ": " + ec.message();
+            return false;
+        }
     }
     std::sort(files.begin(), files.end());
 
@@ -149,7 +164,7 @@ bool BundlePacker::PackFolder(const std::string& bundleName, const std::string& 
             return false;
         }
         if (kind->role == FileRole::Sidecar) continue;
-        auto bytes = ReadFile(folder + "/" + rel);
+        auto bytes = ReadFile(source[rel] + "/" + rel);
         if (!bytes) {
             error = where + ": cannot read";
             return false;
@@ -166,7 +181,7 @@ bool BundlePacker::PackFolder(const std::string& bundleName, const std::string& 
             Json meta = Json::object();
             const char* sideKind = side == sidecars.end() ? ".sprite.json" : side->second.second->suffix;
             if (side != sidecars.end()) {
-                auto text = ReadFile(folder + "/" + side->second.first);
+                auto text = ReadFile(source[side->second.first] + "/" + side->second.first);
                 meta = text ? Json::parse(*text, nullptr, false) : Json();
                 if (!meta.is_object()) {
                     error = bundleName + "/" + side->second.first + ": not a JSON object";
@@ -220,22 +235,28 @@ bool BundlePacker::PackFolder(const std::string& bundleName, const std::string& 
 
 bool BundlePacker::PackContent(const std::string& contentDir, const std::string& outDir, const std::string& abmd5Path,
                                std::vector<std::string>& warnings, std::string& error) {
+    return PackContent(std::vector<std::string>{contentDir}, outDir, abmd5Path, warnings, error);
+}
+
+bool BundlePacker::PackContent(const std::vector<std::string>& contentDirs, const std::string& outDir,
+                               const std::string& abmd5Path, std::vector<std::string>& warnings, std::string& error) {
     std::error_code ec;
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(contentDir, ec)) {
-        std::string leaf = item.path().filename().string();
-        if (item.is_directory() && !leaf.empty() && leaf[0] != '.') names.push_back(leaf);
+    std::map<std::string, std::vector<std::string>> folders;  // bundle -> its folders, in the order given
+    for (const auto& contentDir : contentDirs) {
+        for (const auto& item : fs::directory_iterator(contentDir, ec)) {
+            std::string leaf = item.path().filename().string();
+            if (item.is_directory() && !leaf.empty() && leaf[0] != '.') folders[leaf].push_back(contentDir + "/" + leaf);
+        }
+        if (ec) {
+            error = "cannot list " + contentDir + ": " + ec.message();
+            return false;
+        }
     }
-    if (ec) {
-        error = "cannot list " + contentDir + ": " + ec.message();
-        return false;
-    }
-    std::sort(names.begin(), names.end());
     std::vector<PackedBundle> bundles;
     std::map<std::string, std::string> owner;  // "kind:name" -> first bundle holding it
-    for (const auto& name : names) {
+    for (const auto& [name, dirs] : folders) {
         PackedBundle packed;
-        if (!PackFolder(name, contentDir + "/" + name, packed, error)) return false;
+        if (!PackFolders(name, dirs, packed, error)) return false;
         for (const auto& asset : packed.assets) {
             auto [it, fresh] = owner.emplace(asset, name);
             // Lookups fall back over every bundle, so a same-named asset elsewhere can shadow a miss.

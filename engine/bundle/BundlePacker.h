@@ -26,12 +26,20 @@ class BundlePacker {
 public:
     static bool PackFolder(const std::string& bundleName, const std::string& folder, PackedBundle& out,
                            std::string& error);
+    // One bundle from several folders (authored and generated), read as one; a file given by two
+    // of them is an error.
+    static bool PackFolders(const std::string& bundleName, const std::vector<std::string>& folders,
+                            PackedBundle& out, std::string& error);
 
     // Every sub-folder of contentDir is one bundle, named after it. Writes <outDir>/<name>_<md5>,
     // removes older packs of the same bundles there, and writes the list of file names joined by
     // "," (no newline) to abmd5Path. Same content -> same bytes -> same names.
     static bool PackContent(const std::string& contentDir, const std::string& outDir, const std::string& abmd5Path,
                             std::vector<std::string>& warnings, std::string& error);
+    // The same over several content folders: a bundle's folder may appear in any of them, and
+    // its files from all of them are packed together.
+    static bool PackContent(const std::vector<std::string>& contentDirs, const std::string& outDir,
+                            const std::string& abmd5Path, std::vector<std::string>& warnings, std::string& error);
 };
 
 }  // namespace engine

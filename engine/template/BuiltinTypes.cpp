@@ -57,7 +57,9 @@ void RegisterBuiltinTypes() {
     });
     R::ForComponent<Image, Graphic>("Image", +[](TypeBuilder<Image>& t) {
         t.Field("sprite", &Image::sprite).Field("overrideTexture", &Image::overrideTexture)
-            .Field("preserveAspect", &Image::preserveAspect);
+            .Field("preserveAspect", &Image::preserveAspect).Field("type", &Image::type)
+            .Field("fillMethod", &Image::fillMethod).Field("fillAmount", &Image::fillAmount)
+            .Field("fillOrigin", &Image::fillOrigin).Field("fillClockwise", &Image::fillClockwise);
     });
     R::ForComponent<Text, Graphic>("Text", +[](TypeBuilder<Text>& t) {
         t.Field("text", &Text::text).Field("font", &Text::font).Field("fontSize", &Text::fontSize)

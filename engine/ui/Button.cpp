@@ -1,15 +1,18 @@
 #include "engine/ui/Button.h"
 
+#include "engine/tween/Tweens.h"
+
 namespace engine {
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
 }
 
-void Button::OnEnable() { ApplyTint(); }
+void Button::OnEnable() { ApplyTint(true); }
 
 void Button::OnDisable() {
     m_pressed = false;
+    m_fade.Kill();
     if (Graphic* g = targetGraphic.get(); g && transition == Transition::ColorTint) g->tint = Color::white();
 }
 
@@ -25,9 +28,26 @@ Color Button::currentTint() const {
     return {c.r * m, c.g * m, c.b * m, c.a * m};
 }
 
-void Button::ApplyTint() {
+void Button::ApplyTint(bool instant) {
     if (transition != Transition::ColorTint) return;
-    if (Graphic* g = targetGraphic.get()) g->tint = currentTint();
+    Graphic* g = targetGraphic.get();
+    if (!g) return;
+    m_fade.Kill();
+    Color to = currentTint();
+    if (instant || colors.fadeDuration <= 0 || !isActiveAndEnabled()) {
+        g->tint = to;
+        return;
+    }
+    // The fade belongs to the button; the graphic may live elsewhere and go first.
+    Ref<Graphic> graphic(g);
+    m_fade = Tweens::To<Color>(
+                 this, [graphic] { return graphic ? graphic->tint : Color::white(); },
+                 [graphic](Color c) {
+                     if (graphic) graphic->tint = c;
+                 },
+                 to, colors.fadeDuration)
+                 .SetEase(Ease::Linear)
+                 .SetUnscaled(true);
 }
 
 void Button::OnPointerDown(PointerEventData&) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/template/BoundEvent.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 
@@ -10,7 +11,8 @@ template <class C>
 class TypeBuilder;
 
 // A tap target: calls onClick (template bindings, then listeners added in code) on a tap while
-// interactable, and tints its target graphic for the normal, pressed and disabled states.
+// interactable, and tints its target graphic for the normal, pressed and disabled states (fading
+// over colors.fadeDuration on real time; at once when it is 0 or the button is not active).
 class Button : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
     enum class Transition { None = 0, ColorTint = 1 };
@@ -45,8 +47,9 @@ public:
     void OnDisable() override;
 
 private:
-    void ApplyTint();
+    void ApplyTint(bool instant = false);
     bool m_interactable = true;
+    Tween m_fade;
     bool m_pressed = false;
 };
 

@@ -16,6 +16,16 @@ public:
     std::shared_ptr<Texture2D> overrideTexture;
     bool preserveAspect = false;
 
+    // Filled images show only part of the picture: a strip from one edge, or a pie slice.
+    enum class Type { Simple = 0, Filled = 3 };
+    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;  // 0..1
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+
     // The box takes the sprite's size in pixels.
     void SetNativeSize();
     // What a renderer draws: the override, else the sprite's texture.

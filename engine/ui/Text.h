@@ -49,6 +49,8 @@ public:
 
     // The lines as drawn in a box of this width (no wrapping when width <= 0).
     std::vector<TextLine> LayoutLines(float width) const;
+    // The lines as drawn in the box now (kept until the text, font or box width changes).
+    const std::vector<TextLine>& DrawnLines() const { return Cached(m_wrapped, WrapWidth()); }
     float lineHeight() const;
     float HeightOf(size_t lineCount) const;
 

@@ -10,6 +10,7 @@
 #include "foundation/assets/AssetAsyncYieid.h"
 #include "foundation/assets/AssetConfig.h"
 #include "foundation/assets/AssetMobile.h"
+#include "foundation/assets/AssetRequest_AppRemote.h"
 #include "foundation/assets/AssetRequest_Builtin.h"
 #include "foundation/assets/AssetUtility.h"
 #include "foundation/assets/MultipleAbLoad.h"
@@ -107,16 +108,18 @@ void Asset::update() {
 }
 
 void Asset::DeleteCacheAB(const std::string& abName, bool UnloadAb) {
+    // The cache names its copies in lower case, like every other operation here.
+    std::string name = Lower(abName);
     // The name becomes a file path: anything but a plain name could reach outside the cache.
-    if (!AssetUtility::IsPlainFileName(abName)) {
+    if (!AssetUtility::IsPlainFileName(name)) {
         engine::Debug::LogError("Asset.DeleteCacheAB: refused bundle name [" + abName + "]");
         return;
     }
     std::error_code ec;
-    std::filesystem::remove(engine::Application::persistentDataPath() + "/abRes/" + abName, ec);
-    engine::PlayerPrefs::DeleteKey("md5_" + abName);
+    std::filesystem::remove(AssetRequest_AppRemote::CachePath(name), ec);
+    engine::PlayerPrefs::DeleteKey("md5_" + name);
     engine::PlayerPrefs::Save();
-    if (UnloadAb) Unload(abName, false);
+    if (UnloadAb) Unload(name, false);
 }
 
 }  // namespace Kestrel::Asset

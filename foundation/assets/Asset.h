@@ -14,8 +14,7 @@ namespace Kestrel::Asset {
 template <class T>
 class AssetAsync;
 
-// The asset system's facade. Every operation but DeleteCacheAB lower-cases the bundle names it is
-// given; before Init has made the loader, queries answer false or none and the rest do nothing.
+// The asset system's facade. Every operation lower-cases the bundle names it is given; before Init has made the loader, queries answer false or none and the rest do nothing.
 class Asset : public Kestrel::Core::MonoSingleton<Asset> {
 public:
     static inline std::shared_ptr<IAssetInterface> _Loader;
@@ -64,7 +63,7 @@ public:
     static void update();
     void Update() override { update(); }
 
-    // Removes a downloaded copy of the bundle and its recorded MD5; the name is used as given.
+    // Removes a downloaded copy of the bundle and its recorded MD5, and saves the preferences.
     static void DeleteCacheAB(const std::string& abName, bool UnloadAb);
 
     static std::string Lower(const std::string& name);

@@ -1,16 +1,61 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <string_view>
+
+struct zip;
 
 namespace K_SDK {
 
-// Stand-in of the zip helper: the unzip is not built yet, so every request answers
-// (false, reason) on the main thread. The zip helper replaces it.
+// Packs a folder into a zip archive and unpacks an archive into a folder, on the calling thread or on
+// the background runner with the callback on the main thread.
+//
+// One unzip and one zip are described at a time by the static settings: a second call of a kind made
+// before the first's background run has read them replaces its paths and callback. The settings are
+// locked, so overlapping calls are only surprising, never racy.
 class ZipHelper {
 public:
-    using UnZipCallBack = std::function<void(bool, const std::string&)>;
-    static void AsyncUnZip(const std::string& zipPath, const std::string& targetDir, UnZipCallBack callBack,
-                           const std::string& filterFileName = "");
+    using UnZipCallBack = std::function<void(bool, std::string)>;
+    using ZipCallBack = std::function<void(bool)>;
+
+    static void AsyncUnZip(std::string zipPath, std::string targetDir, UnZipCallBack callBack,
+                           std::string filterFileName = "");
+    static void UnZip(std::string zipPath, std::string targetDir, UnZipCallBack callBack);
+    static void AsyncZip(std::string dirPath, std::string zipFilePath, ZipCallBack callBack);
+
+    // 0 after success, 1 after an error; reports through the stored callback (at once after the
+    // synchronous form, queued otherwise). The password is not used.
+    static int _UnZip(const std::string& ZipFile, const std::string& TargetDirectory, const std::string& Password,
+                      bool OverWrite);
+    // Queues the stored zip callback with the outcome.
+    static bool _ZipFile(const std::string& dirPath, const std::string& zipFilePath);
+    static void Logs(std::string_view message);
+
+    // What one archive may unpack to; an archive over either limit is refused whole.
+    static constexpr uint64_t kDefaultMaxUnZipBytes = 256ull << 20;
+    static constexpr uint64_t kDefaultMaxUnZipEntries = 10000;
+    static void SetUnZipLimits(uint64_t maxBytes, uint64_t maxEntries);
+
+private:
+    static void Compress(const std::string& strFile, zip* s, const std::string& staticFile);
+    static int RunUnZip(const std::string& zipPath, const std::string& targetDir, const std::string& filter,
+                        bool overWrite, bool queued);
+
+    static inline std::mutex s_Lock;
+    static inline std::string m_UnZipFile;
+    static inline std::string m_TargetDirectory;
+    static inline UnZipCallBack m_CallBack;
+    static inline bool IsMainUnZip = true;
+    static inline std::string _filterFileName;
+    static inline std::string m_ZipFile;
+    static inline std::string m_ZipFilePath;
+    static inline ZipCallBack m_ZipCallBack;
+    static inline uint64_t s_MaxUnZipBytes = kDefaultMaxUnZipBytes;
+    static inline uint64_t s_MaxUnZipEntries = kDefaultMaxUnZipEntries;
+
+    friend struct ZipHelperReset;
 };
 
 }  // namespace K_SDK

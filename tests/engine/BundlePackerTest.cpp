@@ -145,7 +145,38 @@ TEST_F(BundlePackerTest, PackContentWritesMd5NamesAndTheListAndReplacesOlderPack
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
 }
 
-// The build packs content/bundles; its products must match a fresh pack of the same sources.
+TEST_F(BundlePackerTest, BundleFoldersInSeveralContentFoldersArePackedTogether) {
+    std::string authored = dataDir() + "/authored", generated = dataDir() + "/generated";
+    std::string red = testing_support::SolidPng(8, 8, engine::Color{1, 0, 0, 1});
+    testing_support::WriteTree(authored, {{"textures/Hand.png", red}, {"sounds/Info.txt", "i"}});
+    testing_support::WriteTree(generated, {{"textures/art/list/Made.png", red}, {"textures/art/list/Made.sprite.json",
+                                                                                 R"({"rect":[0,0,4,4]})"}});
+    std::string out = dataDir() + "/out", list = dataDir() + "/abmd5";
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(BundlePacker::PackContent({authored, generated}, out, list, warnings, error)) << error;
+    auto names = *engine::ReadFile(list);
+    EXPECT_EQ(names.rfind("sounds_", 0), 0u) << names;
+    auto textures = names.substr(names.find(",") + 1);
+    auto bundle = engine::AssetBundle::LoadFromFile(out + "/" + textures, &error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_TRUE(bundle->LoadAsset<engine::Sprite>("Hand"));
+    auto made = bundle->LoadAsset<engine::Sprite>("Made");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->rect, engine::Rect(0, 0, 4, 4)) << "a sidecar is read from the folder its picture is in";
+
+    // The same file from two folders is refused, as a name used twice would be.
+    testing_support::WriteTree(generated, {{"textures/Hand.png", red}});
+    EXPECT_FALSE(BundlePacker::PackContent({authored, generated}, out, list, warnings, error));
+    EXPECT_NE(error.find("textures/Hand.png: in both"), std::string::npos) << error;
+    fs::remove(generated + "/textures/Hand.png");
+    testing_support::WriteTree(generated, {{"textures/art/other/Hand.png", red}});
+    EXPECT_FALSE(BundlePacker::PackContent({authored, generated}, out, list, warnings, error));
+    EXPECT_NE(error.find("collides"), std::string::npos) << error;
+}
+
+// The build packs content/bundles with the generated placeholders; its products must match a
+// fresh pack of the same sources.
 TEST_F(BundlePackerTest, TheBuildsBundlesAreCurrentDeterministicAndNamedByTheirMd5) {
     std::string source = testing_support::SourceDir();
     std::string build = testing_support::BuildDir();
@@ -171,12 +202,24 @@ TEST_F(BundlePackerTest, TheBuildsBundlesAreCurrentDeterministicAndNamedByTheirM
     std::string error;
     for (const char* copy : {"one", "two"}) {
         std::string out = dataDir() + "/" + copy;
-        ASSERT_TRUE(BundlePacker::PackContent(std::string(source) + "/content/bundles", out, out + ".abmd5", warnings, error))
+        ASSERT_TRUE(BundlePacker::PackContent({source + "/content/bundles", build + "/content/generated"}, out,
+                                              out + ".abmd5", warnings, error))
             << error;
         EXPECT_EQ(*engine::ReadFile(out + ".abmd5"), *built);
     }
     for (const auto& name : names)
         EXPECT_EQ(engine::ReadFile(dataDir() + "/one/" + name), engine::ReadFile(dataDir() + "/two/" + name));
+
+    // The sample request lists' placeholders are in the bundles they name.
+    auto textures = engine::AssetBundle::LoadFromFile(build + "/app/StreamingAssets/Android/" + names[4], &error);
+    auto sounds = engine::AssetBundle::LoadFromFile(build + "/app/StreamingAssets/Android/" + names[3], &error);
+    ASSERT_TRUE(textures && sounds) << error;
+    auto picture = textures->LoadAsset<engine::Sprite>("PlaceholderSample");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->rect, engine::Rect(0, 0, 128, 64));
+    auto tone = sounds->LoadAsset<engine::AudioClip>("PlaceholderSampleTone");
+    ASSERT_TRUE(tone);
+    EXPECT_GT(tone->length(), 0.1f);
 }
 
 }  // namespace

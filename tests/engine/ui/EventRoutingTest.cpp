@@ -215,6 +215,7 @@ TEST_F(EventWorld, PressedObjectDestroyedBeforeRelease) {
 TEST_F(EventWorld, ButtonTapsOnlyWhileInteractable) {
     auto* image = Box("Ok", canvas, {0, 0}, {100, 60});
     auto* button = image->gameObject()->AddComponent<engine::Button>();
+    button->colors.fadeDuration = 0;  // tints at once
     int taps = 0;
     auto token = button->onClick.AddListener([&] { ++taps; });
     ASSERT_TRUE(Tap("Canvas/Ok"));

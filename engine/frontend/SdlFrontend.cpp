@@ -1,0 +1,166 @@
+#include "engine/frontend/SdlFrontend.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Player.h"
+#include "engine/frontend/OffscreenRenderer.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+namespace {
+KeyCode MapKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_PERIOD: return KeyCode::Period;
+        case SDLK_COMMA: return KeyCode::Comma;
+        case SDLK_SLASH: return KeyCode::Slash;
+        default: return KeyCode::None;
+    }
+}
+}  // namespace
+
+std::unique_ptr<SdlFrontend> SdlFrontend::Open(const std::string& title, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlFrontend> f(new SdlFrontend());
+    f->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::width(),
+                                   Screen::height(), SDL_WINDOW_RESIZABLE);
+    if (!f->m_window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    f->m_renderer = SDL_CreateRenderer(f->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!f->m_renderer) f->m_renderer = SDL_CreateRenderer(f->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!f->m_renderer) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    f->m_canvas = std::make_unique<CanvasRenderer>(f->m_renderer);
+    f->UpdateScreenSize();
+    return f;
+}
+
+SdlFrontend::~SdlFrontend() {
+    m_canvas.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlFrontend::Attach(Player&) {
+    std::string error;
+    if (auto mixer = SdlMixerAudio::Open(error))
+        Audio::SetBackend(std::move(mixer));
+    else
+        Debug::LogWarning("no sound device, playing silently: " + error);
+}
+
+void SdlFrontend::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (w > 0 && h > 0) Screen::SetSize(w, h);
+}
+
+Vector2 SdlFrontend::ToScreen(int windowX, int windowY) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, ww));
+    float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, wh));
+    return {static_cast<float>(windowX) * sx, static_cast<float>(Screen::height()) - static_cast<float>(windowY) * sy};
+}
+
+void SdlFrontend::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            if (Player* p = Player::Current()) p->Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                m_mouseDown = true;
+                Input::PushPointer(PointerPhase::Down, ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+                m_mouseDown = false;
+                Input::PushPointer(PointerPhase::Up, ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            // A finger only moves while it touches.
+            if (m_mouseDown) Input::PushPointer(PointerPhase::Move, ToScreen(e.motion.x, e.motion.y));
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0)
+                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::PushKey(k, e.type == SDL_KEYDOWN);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlFrontend::BeginFrame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void SdlFrontend::EndFrame() {
+    m_canvas->DrawFrame();
+    SDL_RenderPresent(m_renderer);
+    // Vsync paces most displays; a set frame rate caps the rest.
+    int fps = Application::targetFrameRate();
+    if (fps > 0) {
+        uint64_t now = SDL_GetTicks64();
+        uint64_t frameMs = 1000 / static_cast<uint64_t>(fps);
+        if (m_lastPresent && now - m_lastPresent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - (now - m_lastPresent)));
+        m_lastPresent = SDL_GetTicks64();
+    }
+}
+
+bool SdlFrontend::SaveScreenshot(const std::string& path, std::string& error) {
+    // What was presented is gone from the back buffer: draw the same state again and read it.
+    m_canvas->DrawFrame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    PngImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+        error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        return false;
+    }
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return WritePngFile(path, image, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/frontend/CanvasRenderer.h"
+#include "engine/frontend/Frontend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+// A resizable desktop window drawn by SDL2's renderer: the mouse acts as the first finger,
+// Escape is the back key, closing the window ends the run, and sound goes to the sound device.
+// The canvas follows the window's size.
+class SdlFrontend : public Frontend {
+public:
+    // Null, with the reason, when no window can be opened.
+    static std::unique_ptr<SdlFrontend> Open(const std::string& title, std::string& error);
+    ~SdlFrontend() override;
+
+    const char* name() const override { return "window"; }
+    std::unique_ptr<Clock> CreateClock() override { return std::make_unique<RealClock>(); }
+    void Attach(Player& player) override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    SDL_Window* window() const { return m_window; }
+
+private:
+    SdlFrontend() = default;
+    void Handle(const SDL_Event& event);
+    void UpdateScreenSize();
+    Vector2 ToScreen(int windowX, int windowY) const;
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<CanvasRenderer> m_canvas;
+    bool m_mouseDown = false;
+    uint64_t m_lastPresent = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/bundle/PngCodec.h"
+#include "engine/core/Application.h"
+#include "engine/core/FileIO.h"
+#include "engine/frontend/SdlFrontend.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// The window front end on SDL's dummy video driver: no window appears, but events, the
+// renderer and screenshots take the same paths as on a desktop.
+class SdlWindow : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        engine::Screen::SetSize(320, 200);
+        std::string error;
+        window = engine::SdlFrontend::Open("test", error);
+        ASSERT_TRUE(window) << error;
+    }
+    void TearDown() override {
+        window.reset();
+        TestWorld::TearDown();
+    }
+    void Frame() {
+        window->BeginFrame();
+        Step();
+    }
+    static void Push(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void PushKey(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<engine::SdlFrontend> window;
+};
+
+TEST_F(SdlWindow, TheMouseIsTheFirstFingerWithTheOriginAtTheBottomLeft) {
+    Push(SDL_MOUSEMOTION, 10, 10);  // not touching: no finger
+    Frame();
+    EXPECT_TRUE(engine::Input::pointerEvents().empty());
+
+    Push(SDL_MOUSEBUTTONDOWN, 100, 40);
+    Frame();
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+    EXPECT_EQ(engine::Input::mousePosition(), (engine::Vector2{100, 160}));
+
+    Push(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);  // other buttons are not fingers
+    Push(SDL_MOUSEMOTION, 120, 50);
+    Frame();
+    ASSERT_EQ(engine::Input::pointerEvents().size(), 1u);
+    EXPECT_EQ(engine::Input::pointerEvents()[0].phase, engine::PointerPhase::Move);
+    EXPECT_EQ(engine::Input::mousePosition(), (engine::Vector2{120, 150}));
+
+    Push(SDL_MOUSEBUTTONUP, 120, 50);
+    Frame();
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+}
+
+TEST_F(SdlWindow, KeysMapToKeyCodesAndEscapeIsTheBackKey) {
+    struct Case {
+        SDL_Keycode sdl;
+        engine::KeyCode key;
+    } cases[] = {
+        {SDLK_ESCAPE, engine::KeyCode::Escape}, {SDLK_AC_BACK, engine::KeyCode::Escape},
+        {SDLK_m, engine::KeyCode::M},           {SDLK_PERIOD, engine::KeyCode::Period},
+        {SDLK_COMMA, engine::KeyCode::Comma},   {SDLK_SLASH, engine::KeyCode::Slash},
+        {SDLK_7, engine::KeyCode::Alpha7},      {SDLK_F12, engine::KeyCode::F12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sdl));
+        PushKey(c.sdl, true);
+        Frame();
+        EXPECT_TRUE(engine::Input::GetKeyDown(c.key));
+        PushKey(c.sdl, false);
+        Frame();
+        EXPECT_TRUE(engine::Input::GetKeyUp(c.key));
+    }
+}
+
+TEST_F(SdlWindow, TheScreenFollowsTheWindowsSize) {
+    SDL_SetWindowSize(window->window(), 400, 300);
+    Frame();
+    EXPECT_EQ(engine::Screen::width(), 400);
+    EXPECT_EQ(engine::Screen::height(), 300);
+    Push(SDL_MOUSEBUTTONDOWN, 0, 0);
+    Frame();
+    EXPECT_EQ(engine::Input::mousePosition(), (engine::Vector2{0, 300}));
+}
+
+TEST_F(SdlWindow, ClosingTheWindowEndsTheRun) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(window->Run(player(), 100), 0u);
+    EXPECT_TRUE(player().quitRequested());
+}
+
+TEST_F(SdlWindow, ScreenshotIsReadFromTheWindowsRenderer) {
+    auto* canvas = engine::RectTransform::Create("Canvas");
+    canvas->gameObject()->AddComponent<engine::Canvas>();
+    auto* box = engine::RectTransform::Create("Box", canvas->gameObject());
+    box->SetSizeDelta({20, 20});
+    box->gameObject()->AddComponent<engine::Image>()->color = engine::Color{1, 0, 0, 1};
+    EXPECT_EQ(window->Run(player(), 2), 2u);
+    std::string path = dataDir() + "/window.png", error;
+    ASSERT_TRUE(window->SaveScreenshot(path, error)) << error;
+    engine::PngImage png;
+    ASSERT_TRUE(engine::DecodePng(*engine::ReadFile(path), png, error)) << error;
+    ASSERT_EQ(png.width, 320);
+    ASSERT_EQ(png.height, 200);
+    auto at = [&](int x, int y) { return png.rgba[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4]; };
+    EXPECT_EQ(at(160, 100), 255) << "the red box in the middle";
+    EXPECT_EQ(at(100, 100), 0);
+}
+
+}  // namespace

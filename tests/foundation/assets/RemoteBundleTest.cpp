@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/bundle/BundleWebRequest.h"
+#include "engine/core/Application.h"
+#include "engine/core/FileIO.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
+#include "foundation/assets/Asset.h"
+#include "foundation/assets/AssetConfig.h"
+#include "foundation/assets/AssetRequest_AppRemote.h"
+#include "tests/foundation/assets/AssetTestWorld.h"
+#include "tests/support/BundleFixtures.h"
+#include "tests/support/LoopbackHttpServer.h"
+
+using engine::LogLevel;
+using engine::PlayerPrefs;
+using Kestrel::Asset::Asset;
+using Kestrel::Asset::AssetConfig;
+using Kestrel::Asset::AssetRequest_AppRemote;
+using Kestrel::Asset::AssetRequestEnum;
+using testing_support::LoopbackHttpServer;
+using testing_support::ScriptedReply;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The MD5 part of a "<name>_<md5>" bundle file name.
+std::string Md5Of(const std::string& fileName) { return fileName.substr(fileName.rfind('_') + 1); }
+
+class RemoteBundleTest : public testing_support::AssetTestWorld {
+protected:
+    void SetUp() override {
+        AssetTestWorld::SetUp();
+        m_server = std::make_unique<LoopbackHttpServer>();
+        AssetConfig::cdnUrl_AppRemote = m_server->Base();
+        AssetConfig::ShowLog = true;
+        // Two versions of one bundle; the map names the second.
+        m_old = AddBundle("textures", {{"Readme.txt", "old"}});
+        m_oldBytes = Bytes(PlatformFolder() + "/" + m_old);
+        fs::remove(PlatformFolder() + "/" + m_old);
+        m_new = AddBundle("textures", {{"Readme.txt", "new"}});
+        m_newBytes = Bytes(PlatformFolder() + "/" + m_new);
+        SetAbList({m_new});
+    }
+
+    static std::string Bytes(const std::string& path) { return engine::ReadFile(path).value(); }
+    std::string Remote(const std::string& fileName) const { return "/StreamingAssets/Android/" + fileName; }
+    std::string CacheFile() const { return dataDir() + "/abRes/textures"; }
+    void RemoveAppFile() { fs::remove(PlatformFolder() + "/" + m_new); }
+    void PutCache(const std::string& bytes, const std::string& md5) {
+        ASSERT_TRUE(engine::WriteFileAtomic(CacheFile(), bytes));
+        PlayerPrefs::SetString("md5_textures", md5);
+    }
+
+    // Loads "textures" through the loader; true when it loaded, false when it failed.
+    bool Load() {
+        int done = 0, failed = 0;
+        Asset::LoadABAsync("textures", [&] { ++done; }, [&] { ++failed; });
+        EXPECT_TRUE(WaitFor([&] { return done + failed > 0; }));
+        return done == 1;
+    }
+    std::string LoadedText() {
+        auto text = Asset::LoadAsset<engine::TextAsset>("textures", "Readme");
+        return text ? text->text : "<none>";
+    }
+    // A fresh loader, as on the next start; the preferences stay.
+    void Restart() {
+        Asset::Unload("textures", true);
+        StartLoader();
+    }
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::string m_old, m_oldBytes, m_new, m_newBytes;
+};
+
+TEST_F(RemoteBundleTest, FirstStartDownloadsAndCachesThenTheNextStartLoadsTheCacheOffline) {
+    AssetConfig::requestType = AssetRequestEnum::Remote;
+    m_server->Script(Remote(m_new), {ScriptedReply::Ok(m_newBytes)});
+    StartLoader();
+    int shown = 0;
+    Asset::OnShowResLoad = [&](bool) { ++shown; };
+    // The app's own copy is there, but without a recorded MD5 the copy counts as changed.
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(LoadedText(), "new");
+    EXPECT_EQ(m_server->Hits(Remote(m_new)), 1u);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Bytes(CacheFile()), m_newBytes);
+    EXPECT_EQ(PlayerPrefs::GetString("md5_textures"), Md5Of(m_new));
+    EXPECT_TRUE(log().Contains("AssetRequest_AppRemote->开始加载远端AB:" + m_new, LogLevel::Info));
+    EXPECT_TRUE(log().Contains("资源保存成功!" + CacheFile(), LogLevel::Info));
+
+    m_server->Stop();
+    RemoveAppFile();
+    Restart();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(LoadedText(), "new");
+    EXPECT_TRUE(log().Contains("AssetRequest_AppRemote->开始加载缓存AB:" + CacheFile(), LogLevel::Info));
+}
+
+TEST_F(RemoteBundleTest, AChangedMd5DownloadsAgainAndReplacesTheCacheAndItsPreference) {
+    AssetConfig::requestType = AssetRequestEnum::Remote;
+    PutCache(m_oldBytes, Md5Of(m_old));
+    m_server->Script(Remote(m_new), {ScriptedReply::Ok(m_newBytes)});
+    StartLoader();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(LoadedText(), "new");
+    EXPECT_EQ(m_server->Hits(Remote(m_new)), 1u);
+    EXPECT_EQ(Bytes(CacheFile()), m_newBytes);
+    EXPECT_EQ(PlayerPrefs::GetString("md5_textures"), Md5Of(m_new));
+}
+
+TEST_F(RemoteBundleTest, AnUnchangedCopyIsLoadedWithoutTheNetwork) {
+    AssetConfig::requestType = AssetRequestEnum::Remote;
+    struct Case {
+        const char* what;
+        bool mapMd5;    // the map carries the MD5, and the preference matches it
+        bool cache;     // a cache copy exists beside the app's own file
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"recorded MD5, cache copy", true, true, "old", "开始加载缓存AB:"},
+        {"recorded MD5, app file only", true, false, "new", "开始加载内部AB:"},
+        {"no MD5 in the map, cache copy", false, true, "old", "开始加载缓存AB:"},
+        {"no MD5 in the map, app file only", false, false, "new", "开始加载内部AB:"},
+    };
+    m_server->Stop();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A bundle missing from the map has no MD5 and is the file of its own name.
+        std::string appFile = c.mapMd5 ? m_new : "textures";
+        SetAbList(c.mapMd5 ? std::vector<std::string>{m_new} : std::vector<std::string>{});
+        fs::remove(CacheFile());
+        PlayerPrefs::DeleteAll();
+        // The cache holds another version than the app file, so the test sees which one loaded.
+        if (c.cache) {
+            PutCache(m_oldBytes, "");
+        }
+        if (c.mapMd5) PlayerPrefs::SetString("md5_textures", Md5Of(m_new));
+        ASSERT_TRUE(engine::WriteFileAtomic(PlatformFolder() + "/" + appFile, m_newBytes));
+        log().Clear();
+        Restart();
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(LoadedText(), c.text);
+        EXPECT_TRUE(log().Contains(std::string("AssetRequest_AppRemote->") + c.line, LogLevel::Info));
+    }
+}
+
+TEST_F(RemoteBundleTest, FailedOrTamperedDownloadsLoadNothingAndLeaveTheCacheAlone) {
+    AssetConfig::requestType = AssetRequestEnum::Remote;
+    AssetRequest_AppRemote::timeOut = 1;
+    struct Case {
+        const char* what;
+        ScriptedReply reply;
+    };
+    std::string tampered = m_newBytes;
+    tampered[tampered.size() / 2] ^= 0x5a;
+    const Case cases[] = {
+        {"not found", ScriptedReply::Status(404)},
+        {"server error", ScriptedReply::Status(500, m_newBytes)},
+        {"stalled past the time-out", ScriptedReply::Stall()},
+        {"connection reset", ScriptedReply::Reset()},
+        {"truncated", ScriptedReply::Ok(m_newBytes.substr(0, m_newBytes.size() / 2))},
+        {"tampered", ScriptedReply::Ok(tampered)},
+        {"another bundle", ScriptedReply::Ok(m_oldBytes)},
+    };
+    ExpectError("未能加载成功");
+    ExpectError("does not match its MD5");
+    ExpectError("download of [" + m_new + "] failed");
+    RemoveAppFile();
+    StartLoader();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutCache(m_oldBytes, Md5Of(m_old));
+        m_server->Script(Remote(m_new), {c.reply});
+        EXPECT_FALSE(Load());
+        EXPECT_FALSE(Asset::HasAb("textures"));
+        EXPECT_EQ(Bytes(CacheFile()), m_oldBytes);
+        EXPECT_EQ(PlayerPrefs::GetString("md5_textures"), Md5Of(m_old));
+    }
+}
+
+TEST_F(RemoteBundleTest, DeleteCacheABUsesTheLowerCaseNameAndAlwaysSavesThePreferences) {
+    StartLoader();
+    PutCache(m_newBytes, Md5Of(m_new));
+    Asset::DeleteCacheAB("Textures", false);
+    EXPECT_FALSE(fs::exists(CacheFile()));
+    EXPECT_FALSE(PlayerPrefs::HasKey("md5_textures"));
+
+    PlayerPrefs::SetString("unrelated", "kept");
+    Asset::DeleteCacheAB("never_downloaded", false);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetString("unrelated"), "kept");
+}
+
+class BrowserBundleTest : public RemoteBundleTest {};
+
+TEST_F(BrowserBundleTest, EachKindFetchesFromItsOwnPlace) {
+    struct Case {
+        AssetRequestEnum kind;
+        bool cdn;
+        std::string folder;  // where the bundle file must lie
+    };
+    const Case cases[] = {
+        {AssetRequestEnum::Webgl, false, "WebGL"},
+        {AssetRequestEnum::Webgl_douyin, false, "WebGL"},
+        {AssetRequestEnum::Webgl_weixin, false, "Android"},
+        {AssetRequestEnum::Webgl_weixin, true, "Android"},
+    };
+    m_server->Stop();
+    RemoveAppFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        AssetConfig::requestType = c.kind;
+        AssetConfig::cdnUrl_AppRemote = c.cdn ? m_server->Base() : "";
+        fs::remove_all(engine::Application::streamingAssetsPath());
+        std::string place = engine::Application::streamingAssetsPath() + "/" + c.folder + "/" + m_new;
+        ASSERT_TRUE(engine::WriteFileAtomic(place, m_newBytes));
+        Restart();
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(LoadedText(), "new");
+        EXPECT_TRUE(log().Contains("AssetRequest_WebGL->开始加载AB->:textures", LogLevel::Info));
+    }
+}
+
+TEST_F(BrowserBundleTest, ContentServerDownloadsAreCheckedAndKeptInTheBundleCache) {
+    AssetConfig::requestType = AssetRequestEnum::Webgl;
+    RemoveAppFile();
+    std::string tampered = m_newBytes;
+    tampered[tampered.size() / 3] ^= 0x01;
+    m_server->Script(Remote(m_new), {ScriptedReply::Ok(tampered), ScriptedReply::Ok(m_newBytes)});
+    ExpectError("未能加载成功");
+    ExpectError("does not have the expected MD5");
+    StartLoader();
+    EXPECT_FALSE(Load());
+    std::string url = m_server->Url(Remote(m_new));
+    std::string cached = engine::BundleWebRequest::CachePath(url, engine::Hash128::Compute(Md5Of(m_new)));
+    EXPECT_FALSE(fs::exists(cached));
+
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(LoadedText(), "new");
+    EXPECT_EQ(Bytes(cached), m_newBytes);
+    EXPECT_EQ(m_server->Hits(Remote(m_new)), 2u);
+
+    m_server->Stop();
+    Restart();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(LoadedText(), "new");
+}
+
+TEST_F(BrowserBundleTest, AMissingLocalFileFails) {
+    AssetConfig::requestType = AssetRequestEnum::Webgl;
+    AssetConfig::cdnUrl_AppRemote.clear();
+    ExpectError("未能加载成功");
+    ExpectError("no bundle file at");
+    StartLoader();
+    EXPECT_FALSE(Load());
+}
+
+}  // namespace
