@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/Player.h"
 
 namespace platform {
 
@@ -21,12 +22,23 @@ std::unique_ptr<CrashReporter>& CrashSlot() {
     static std::unique_ptr<CrashReporter> slot;
     return slot;
 }
+// A run's started SDKs do not outlive its player (tests build one player each).
+void RegisterResetOnce() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::Player::AddStaticReset([] {
+        Slot().reset();
+        CrashSlot().reset();
+    });
+}
 double NowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
 AnalyticsSdk& AnalyticsSdk::Get() {
+    RegisterResetOnce();
     if (!Slot()) Slot().reset(new AnalyticsSdk());
     return *Slot();
 }
@@ -97,6 +109,7 @@ std::vector<AnalyticsSdk::Event> AnalyticsSdk::events() const {
 }
 
 CrashReporter& CrashReporter::Get() {
+    RegisterResetOnce();
     if (!CrashSlot()) CrashSlot().reset(new CrashReporter());
     return *CrashSlot();
 }

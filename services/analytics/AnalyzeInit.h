@@ -1,8 +1,8 @@
 #pragma once
 
-// Stand-in of the analytics start: the analytics layer replaces it. It only notes that the start ran.
+// The analytics start of the SDK start-up: TalkingData, the switched-off services' checks, and
+// the crash reporter outside developer builds.
 class AnalyzeInit {
 public:
     static void Init();
-    static int InitCalls();
 };

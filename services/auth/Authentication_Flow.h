@@ -2,8 +2,11 @@
 #include <string>
 
 // The real-name flow and its pop-ups.
-// Stand-in: the age tip does not open yet.
+// Stand-in: only the passed-check test (a preference test that builds no UI); the age tip does not
+// open yet.
 class Authentication_Flow {
 public:
+    // The player passed the real-name check (the preference "AuthenticationSuc" exists).
+    static bool isAuth();
     static void OpenAgeTip(const std::string& text);
 };

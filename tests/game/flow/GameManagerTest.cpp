@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/analytics/AnalyticsSdk.h"
+
 #include <regex>
 
 #include "app/Startup.h"
@@ -23,8 +25,7 @@ class GameManagerTest : public GameWorld {
 protected:
     size_t GiftEvents() const {
         size_t n = 0;
-        for (const auto& line : const_cast<GameManagerTest*>(this)->log().lines())
-            n += line.text.find("新玩家送金币") != std::string::npos;
+        for (const auto& e : platform::AnalyticsSdk::Get().events()) n += e.id == "新玩家送金币";
         return n;
     }
 };

@@ -19,7 +19,8 @@
 #include "foundation/storage/UserData.h"
 #include "foundation/time/GetServerTime.h"
 #include "services/ads/AdManager.h"
-#include "services/analytics/AnalyzeInit.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "services/analytics/TalkingDataInit.h"
 #include "services/sdk/KSDK.h"
 #include "services/sdk/MaxAdSDKRegister.h"
 #include "services/sdk/NativeCallBack.h"
@@ -48,7 +49,7 @@ TEST_F(KSDKTest, StartUpRunsItsStepsInOrderEachTakingEffectAtItsTurn) {
         {"screen sleep", [] { return engine::Screen::sleepTimeout() == engine::Screen::kNeverSleep; }},
         {"delayed calls", [&] { return found(engine::FindObjectOfType<K_SDK::DelayCallAction>()); }},
         {"server time", [] { return K_SDK::GetServerTime::isInit(); }},
-        {"analytics", [] { return AnalyzeInit::InitCalls() == 1; }},
+        {"analytics", [] { return TalkingDataInit::isInit(); }},
         {"adverts", [&] { return found(engine::FindObjectOfType<AdManager>()) && NativeCallBack::Instance(); }},
         {"time manager", [&] { return found(engine::FindObjectOfType<Kestrel::Core::TimeMgr>()); }},
         {"channel log", [this] { return log().Contains("===渠道: C_GooglePlay --渠道ID:40", LogLevel::Info); }},
@@ -90,7 +91,7 @@ TEST_F(KSDKTest, AStepThatFailsIsLoggedAndTheStartUpGoesOnOnce) {
     EXPECT_EQ(K_SDK::EventCenter::ListenerCount("PlayVideoName"), 1u);
     KSDK::Instance()->Init();
     EXPECT_EQ(K_SDK::EventCenter::ListenerCount("PlayVideoName"), 1u);
-    EXPECT_EQ(AnalyzeInit::InitCalls(), 1);
+    EXPECT_EQ(platform::AnalyticsSdk::Get().startCalls(), 1);
 }
 
 TEST_F(KSDKTest, TheServerTimeIsAskedForOnlyWhenNoneIsHeld) {
@@ -129,7 +130,7 @@ TEST_P(StartHookOrder, CreatesTheSdkOnceAndStartsItOnce) {
     size_t inits = 0;
     for (auto& line : log().lines()) inits += line.text == "===KSDK init";
     EXPECT_EQ(inits, 1u);
-    EXPECT_EQ(AnalyzeInit::InitCalls(), 1);
+    EXPECT_EQ(platform::AnalyticsSdk::Get().startCalls(), 1);
     EXPECT_EQ(K_SDK::EventCenter::ListenerCount("PlayVideoName"), 1u);
     EXPECT_EQ(AdManager::Instance()->interstitialAdWaitTime, sdkInit ? 360.f : 180.f);
     EXPECT_EQ(K_SDK::Platform::GetPlatformEnum(), registered ? K_SDK::PlatformEnum::IOS_GP : K_SDK::PlatformEnum::JVT);
