@@ -257,21 +257,26 @@ TEST_F(KSDKTest, BackKeyReleaseReachesTheAdvertExitOncePerRelease) {
     using engine::KeyCode;
     KSDK::Instance()->Init();
     Step();
-    AdManager* ads = AdManager::Instance();
+    struct ExitSpy : AdBase {
+        int exits = 0;
+        void OnExitGame() override { ++exits; }
+    };
+    auto spy = std::make_shared<ExitSpy>();
+    AdManager::Instance()->AdCtr()->RegisterAd(K_SDK::ADTYPE::A_Admob, spy);
     Input::PushKey(KeyCode::Escape, true);
     Step(2);
-    EXPECT_EQ(ads->ExitGameCalls(), 0) << "pressing is not enough";
+    EXPECT_EQ(spy->exits, 0) << "pressing is not enough";
     Input::PushKey(KeyCode::Escape, false);
-    EXPECT_EQ(ads->ExitGameCalls(), 0) << "seen in the next frame";
+    EXPECT_EQ(spy->exits, 0) << "seen in the next frame";
     Step();
-    EXPECT_EQ(ads->ExitGameCalls(), 1);
+    EXPECT_EQ(spy->exits, 1);
     Step(3);
-    EXPECT_EQ(ads->ExitGameCalls(), 1) << "a release is an edge of one frame";
+    EXPECT_EQ(spy->exits, 1) << "a release is an edge of one frame";
     Input::PushKey(KeyCode::Escape, true);
     Input::PushKey(KeyCode::Escape, false);
     Input::PushKey(KeyCode::Return, false);
     Step();
-    EXPECT_EQ(ads->ExitGameCalls(), 2);
+    EXPECT_EQ(spy->exits, 2);
 }
 
 // --- Native messages to "K_SDK".
