@@ -131,7 +131,7 @@ TEST_P(StartHookOrder, CreatesTheSdkOnceAndStartsItOnce) {
     EXPECT_EQ(inits, 1u);
     EXPECT_EQ(AnalyzeInit::InitCalls(), 1);
     EXPECT_EQ(K_SDK::EventCenter::ListenerCount("PlayVideoName"), 1u);
-    EXPECT_EQ(AdManager::Instance()->interstitialAdWaitTime, sdkInit ? 360.f : 180.f);
+    EXPECT_EQ(AdManager::Instance()->waitTime, sdkInit ? 360.f : 5.f) << "the cool-down length; its time left counts down";
     EXPECT_EQ(K_SDK::Platform::GetPlatformEnum(), registered ? K_SDK::PlatformEnum::IOS_GP : K_SDK::PlatformEnum::JVT);
 }
 
