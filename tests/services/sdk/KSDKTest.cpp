@@ -132,7 +132,7 @@ TEST_P(StartHookOrder, CreatesTheSdkOnceAndStartsItOnce) {
     EXPECT_EQ(inits, 1u);
     EXPECT_EQ(platform::AnalyticsSdk::Get().startCalls(), 1);
     EXPECT_EQ(K_SDK::EventCenter::ListenerCount("PlayVideoName"), 1u);
-    EXPECT_EQ(AdManager::Instance()->interstitialAdWaitTime, sdkInit ? 360.f : 180.f);
+    EXPECT_EQ(AdManager::Instance()->waitTime, sdkInit ? 360.f : 5.f) << "the cool-down length; its time left counts down";
     EXPECT_EQ(K_SDK::Platform::GetPlatformEnum(), registered ? K_SDK::PlatformEnum::IOS_GP : K_SDK::PlatformEnum::JVT);
 }
 
@@ -258,21 +258,26 @@ TEST_F(KSDKTest, BackKeyReleaseReachesTheAdvertExitOncePerRelease) {
     using engine::KeyCode;
     KSDK::Instance()->Init();
     Step();
-    AdManager* ads = AdManager::Instance();
+    struct ExitSpy : AdBase {
+        int exits = 0;
+        void OnExitGame() override { ++exits; }
+    };
+    auto spy = std::make_shared<ExitSpy>();
+    AdManager::Instance()->AdCtr()->RegisterAd(K_SDK::ADTYPE::A_Admob, spy);
     Input::PushKey(KeyCode::Escape, true);
     Step(2);
-    EXPECT_EQ(ads->ExitGameCalls(), 0) << "pressing is not enough";
+    EXPECT_EQ(spy->exits, 0) << "pressing is not enough";
     Input::PushKey(KeyCode::Escape, false);
-    EXPECT_EQ(ads->ExitGameCalls(), 0) << "seen in the next frame";
+    EXPECT_EQ(spy->exits, 0) << "seen in the next frame";
     Step();
-    EXPECT_EQ(ads->ExitGameCalls(), 1);
+    EXPECT_EQ(spy->exits, 1);
     Step(3);
-    EXPECT_EQ(ads->ExitGameCalls(), 1) << "a release is an edge of one frame";
+    EXPECT_EQ(spy->exits, 1) << "a release is an edge of one frame";
     Input::PushKey(KeyCode::Escape, true);
     Input::PushKey(KeyCode::Escape, false);
     Input::PushKey(KeyCode::Return, false);
     Step();
-    EXPECT_EQ(ads->ExitGameCalls(), 2);
+    EXPECT_EQ(spy->exits, 2);
 }
 
 // --- Native messages to "K_SDK".
