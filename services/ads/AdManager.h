@@ -66,11 +66,6 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The pause screen's banner calls; they show and hide nothing yet.
-    void HideBannerAd() {}
-    void ShowClueAd() {}
-    void HideClueAd() {}
-
 private:
     void OnRewardComplete();
     void OnAdRewardClose();
