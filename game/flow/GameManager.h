@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Player.h"
 #include "engine/core/Routine.h"
 
 // The app controller and the host object of the game's managers: it starts the game once the
@@ -36,3 +37,20 @@ private:
 
     bool m_Started = false;
 };
+
+// The one T on the GameManager's object, added on first use; null while there is no GameManager.
+// slot caches it for the run (cleared when the player is torn down).
+template <class T>
+T* GameManagerComponent(engine::Ref<T>& slot) {
+    static bool resetRegistered = false;
+    if (!resetRegistered) {
+        resetRegistered = true;
+        engine::Player::AddStaticReset([&slot] { slot.reset(); });
+    }
+    if (slot || !engine::Player::Current()) return slot.get();
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return nullptr;
+    slot = manager->gameObject()->GetComponent<T>();
+    if (!slot) slot = manager->gameObject()->AddComponent<T>();
+    return slot.get();
+}

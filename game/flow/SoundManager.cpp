@@ -10,19 +10,7 @@ namespace {
 engine::Ref<SoundManager> g_instance;
 }
 
-SoundManager* SoundManager::Instance() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] { g_instance.reset(); });
-    }
-    if (g_instance || !engine::Player::Current()) return g_instance.get();
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return nullptr;
-    g_instance = manager->gameObject()->GetComponent<SoundManager>();
-    if (!g_instance) g_instance = manager->gameObject()->AddComponent<SoundManager>();
-    return g_instance.get();
-}
+SoundManager* SoundManager::Instance() { return GameManagerComponent(g_instance); }
 
 void SoundManager::PlayButton() {
     if (SoundManager* sounds = Instance()) sounds->PlayEffect(SoundName::button);

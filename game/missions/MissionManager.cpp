@@ -7,19 +7,7 @@ namespace {
 engine::Ref<MissionManager> g_instance;
 }
 
-MissionManager* MissionManager::Instance() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] { g_instance.reset(); });
-    }
-    if (g_instance || !engine::Player::Current()) return g_instance.get();
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return nullptr;
-    g_instance = manager->gameObject()->GetComponent<MissionManager>();
-    if (!g_instance) g_instance = manager->gameObject()->AddComponent<MissionManager>();
-    return g_instance.get();
-}
+MissionManager* MissionManager::Instance() { return GameManagerComponent(g_instance); }
 
 void MissionManager::OpenMission(int MissionIndex) {
     if (m_MissionNow >= 0) CloseMissionNow();

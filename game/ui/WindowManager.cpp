@@ -11,20 +11,11 @@ engine::Ref<WindowManager> g_instance;
 }
 
 WindowManager* WindowManager::Instance() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] { g_instance.reset(); });
-    }
-    if (g_instance || !engine::Player::Current()) return g_instance.get();
-    GameManager* manager = GameManager::Instance();
-    if (!manager) {
+    if (!g_instance && engine::Player::Current() && !GameManager::Instance()) {
         engine::Debug::LogError("WindowManager used before the GameManager exists");
         return nullptr;
     }
-    g_instance = manager->gameObject()->GetComponent<WindowManager>();
-    if (!g_instance) g_instance = manager->gameObject()->AddComponent<WindowManager>();
-    return g_instance.get();
+    return GameManagerComponent(g_instance);
 }
 
 WindowBase* WindowManager::OpenWindowBase(WindowName Name) {
