@@ -162,8 +162,8 @@ TEST_F(AssetLoaderTest, NonBuiltinKindsRunThreeAtATimeAndStartOneWaitingPerCompl
         return done.size() == 4;
     }));
     EXPECT_FALSE(startedEarly) << "the fourth may start only once one of the three completed";
-    // The waiting one starts only after a completion, so it can never be the first done.
-    EXPECT_NE(done.front(), "b3");
+    // No order among the callbacks is promised: a request started from a completion may finish
+    // inside that start, before the completed one's own callbacks run.
 }
 
 TEST_F(AssetLoaderTest, BuiltinKindRunsEveryRequestAtOnce) {
