@@ -67,16 +67,6 @@ std::optional<GameDatas> ReadTable(const char* table, const std::string& text) {
     }
 }
 
-std::string TableText(const char* table) {
-    auto* manager = AssetBundleManager::Instance();
-    auto asset = manager ? manager->LoadAsset<engine::TextAsset>(AssetBundleNames::gamedatas, table) : nullptr;
-    if (!asset) {
-        engine::Debug::LogError(std::string("table ") + table + " is missing from gamedatas");
-        return {};
-    }
-    return asset->text;
-}
-
 std::vector<std::string> Split(const std::string& text, char sep) {
     std::vector<std::string> parts;
     size_t from = 0;
@@ -290,3 +280,13 @@ std::shared_ptr<ItemInfo> GameDataManager::GetItemInfo(const std::string& ItemNa
 }
 
 void GameDataManager::InitChatsManData(std::unordered_map<std::string, int> dic) { m_ChatManDic = std::move(dic); }
+
+std::string GameDataManager::TableText(const char* table) {
+    auto* manager = AssetBundleManager::Instance();
+    auto asset = manager ? manager->LoadAsset<engine::TextAsset>(AssetBundleNames::gamedatas, table) : nullptr;
+    if (!asset) {
+        engine::Debug::LogError(std::string("table ") + table + " is missing from gamedatas");
+        return {};
+    }
+    return asset->text;
+}

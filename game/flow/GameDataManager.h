@@ -15,6 +15,9 @@ class GameDataManager {
 public:
     using Dictionary = OrderedDictionary<std::string, std::string>;
 
+    // A table's text from the "gamedatas" bundle; empty, with an error line, when it is missing.
+    static std::string TableText(const char* table);
+
     static inline Dictionary m_SettingDic;
     static inline Dictionary m_MissionDic;
     static inline std::vector<std::string> m_BagData;

@@ -13,16 +13,6 @@ namespace {
 
 constexpr size_t kSpeakerColumn = 8;
 
-std::string TableText(const char* table) {
-    auto* manager = AssetBundleManager::Instance();
-    auto asset = manager ? manager->LoadAsset<engine::TextAsset>(AssetBundleNames::gamedatas, table) : nullptr;
-    if (!asset) {
-        engine::Debug::LogError(std::string("table ") + table + " is missing from gamedatas");
-        return {};
-    }
-    return asset->text;
-}
-
 bool ParseTable(const char* table, const std::string& text, GameDatas& out) {
     if (text.empty()) return false;
     try {
@@ -68,7 +58,7 @@ void LanguageManager::Init() {
     GetLanguageInfo();
 }
 
-void LanguageManager::GetLanguageInfo() { ReadTables(TableText("LanguageText"), TableText("ChatTexts")); }
+void LanguageManager::GetLanguageInfo() { ReadTables(GameDataManager::TableText("LanguageText"), GameDataManager::TableText("ChatTexts")); }
 
 void LanguageManager::ReadTables(const std::string& languageText, const std::string& chatTexts) {
     m_TextDic.clear();
