@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "devtools/WalkthroughPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
@@ -22,6 +23,28 @@ std::string FindFolder(const std::string& exeDir, const char* name, const char* 
     std::error_code ec;
     if (std::filesystem::is_directory(beside, ec)) return beside.string();
     return fallback;
+}
+
+std::optional<devtools::Walkthrough> LoadWalkthrough(const std::string& path) {
+    std::string error;
+    auto script = devtools::Walkthrough::Load(path, error);
+    if (!script) std::fprintf(stderr, "kestrel_game: %s\n", error.c_str());
+    return script;
+}
+
+devtools::WalkthroughPlayer::Options ReplayOptions(bool headless) {
+    devtools::WalkthroughPlayer::Options o;
+    o.quitWhenDone = true;
+    if (!headless) {  // slow enough to follow, and a moment to see the end
+        o.pace = 0.6;
+        o.minDragFrames = 30;
+        o.linger = 2.0;
+    }
+    o.report = [](const std::string& line) {
+        std::printf("  %s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    return o;
 }
 }  // namespace
 
@@ -44,6 +67,8 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
         std::fprintf(stderr, "kestrel_game: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
         return 1;
     }
+    std::optional<devtools::Walkthrough> script;
+    if (!opt.walkthrough.empty() && !(script = LoadWalkthrough(opt.walkthrough))) return 2;
     engine::Application::SetPersistentDataPath(data);
     engine::Application::SetPlatform(opt.platform);
     engine::Resources::SetRoot(FindFolder(exeDir, "Resources", KESTREL_RESOURCES_DIR));
@@ -59,16 +84,34 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     }
     if (!frontend) frontend = std::make_unique<engine::HeadlessFrontend>();
     bool headless = dynamic_cast<engine::HeadlessFrontend*>(frontend.get()) != nullptr;
+    // A headless run with nothing else asked plays chapter 1 through.
+    if (!script && headless && !opt.frames) {
+        std::string path = FindFolder(exeDir, "walkthroughs", KESTREL_WALKTHROUGHS_DIR) + "/Mission1.walk";
+        if (!(script = LoadWalkthrough(path))) return 2;
+    }
 
     engine::Player player(frontend->CreateClock());
     frontend->Attach(player);
     Startup::Run();
-    // A window runs until it is closed; headless runs stop on their own.
+    std::unique_ptr<devtools::WalkthroughPlayer> replay;
+    if (script) {
+        std::printf("kestrel_game: replaying %s\n", script->name().c_str());
+        replay = std::make_unique<devtools::WalkthroughPlayer>(std::move(*script), ReplayOptions(headless));
+        replay->Start();
+    }
+    // A window runs until it is closed, a replay until its end; other headless runs stop on their own.
     std::optional<uint64_t> frames = opt.frames;
-    if (!frames && headless) frames = 600;
-    frontend->Run(player, frames);
+    if (!frames && headless && !replay) frames = 600;
+    uint64_t ran = frontend->Run(player, frames);
 
     int status = 0;
+    if (replay) {
+        replay->Abandon(headless ? "the run stopped after " + std::to_string(ran) + " frames" : "the window was closed");
+        if (!replay->succeeded()) {
+            std::fprintf(stderr, "kestrel_game: walkthrough failed at %s\n", replay->error().c_str());
+            status = 1;
+        }
+    }
     if (!opt.screenshot.empty()) {
         std::string why;
         if (frontend->SaveScreenshot(opt.screenshot, why)) {

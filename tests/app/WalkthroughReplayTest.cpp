@@ -1,0 +1,137 @@
+// The walkthroughs replayed on the real game, from a fresh save, and through the app's command line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppMain.h"
+#include "app/Startup.h"
+#include "devtools/WalkthroughPlayer.h"
+#include "engine/core/FileIO.h"
+#include "game/flow/GameDataManager.h"
+#include "tests/game/GameWorld.h"
+
+namespace {
+
+using devtools::Walkthrough;
+using devtools::WalkthroughPlayer;
+
+// Where the build put the app and its data.
+std::string AppDir() { return testing_support::BuildDir() + "/app"; }
+std::string Chapter1() { return testing_support::SourceDir() + "/content/walkthroughs/Mission1.walk"; }
+
+class ReplayWorld : public testing_support::GameWorld {
+protected:
+    // Starts the game and replays the script to its end; false when it does not end.
+    bool Replay(const std::optional<Walkthrough>& script) {
+        if (!script) return false;
+        replay = std::make_unique<WalkthroughPlayer>(*script, WalkthroughPlayer::Options{});
+        app::Startup::Run();
+        replay->Start();
+        return WaitFor([&] { return replay->finished(); }, 20000);
+    }
+    std::unique_ptr<WalkthroughPlayer> replay;
+};
+
+TEST_F(ReplayWorld, ChapterOneFromAFreshSave) {
+    std::string error;
+    auto script = Walkthrough::Load(Chapter1(), error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(Replay(script));
+    EXPECT_TRUE(replay->succeeded()) << replay->error();
+    EXPECT_EQ(replay->stepsDone(), script->steps().size());
+    EXPECT_TRUE(IsOpen(WindowName::Window_Bag));
+    EXPECT_FALSE(IsOpen(WindowName::Window_Start));
+    EXPECT_NE(SettingFile().find("LastMission"), std::string::npos) << "the chapter choice is saved";
+}
+
+struct BadScript {
+    const char* label;
+    const char* steps;  // after the title screen is up
+    size_t failedStep;
+    const char* why;
+};
+
+class ReplayFailures : public ReplayWorld, public testing::WithParamInterface<BadScript> {};
+
+TEST_P(ReplayFailures, NameTheFailingStep) {
+    std::string error;
+    auto script = Walkthrough::Parse(std::string("wait window Window_Start within 3000\n") + GetParam().steps, "bad.walk", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(Replay(script));
+    EXPECT_FALSE(replay->succeeded());
+    EXPECT_EQ(replay->failedStep(), GetParam().failedStep) << replay->error();
+    EXPECT_NE(replay->error().find(GetParam().why), std::string::npos) << replay->error();
+}
+
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, ReplayFailures,
+    testing::Values(
+        BadScript{"unknownPath", "tap UIRoot/WindowDown/Window_Start/BtnNope within 5", 2,
+                  "no object at 'UIRoot/WindowDown/Window_Start/BtnNope'"},
+        BadScript{"inactiveObject", "tap UIRoot/WindowDown/Window_Start/MissionSelectPanel/BtnPlay within 5", 2,
+                  "MissionSelectPanel/BtnPlay' is inactive"},
+        BadScript{"windowNeverOpens", "wait window Window_Setting within 30", 2,
+                  "not met within 30 frames: window Window_Setting is not open"},
+        BadScript{"settingNotSaved", "expect setting Mission1Finish 1", 2, "setting Mission1Finish is not saved"},
+        BadScript{"flagNotSaved", "tap UIRoot/WindowDown/Window_Start/BtnStart\nexpect flag SetM1Broom", 3,
+                  "flag SetM1Broom is not saved in Mission1"},
+        BadScript{"itemNotHeld", "tap UIRoot/WindowDown/Window_Start/BtnStart\nselect M1Broom within 5", 3,
+                  "the bag holds no 'M1Broom'"},
+        BadScript{"bagNotYetOpen", "select M1Broom within 5", 2, "the bag window is not open"},
+        BadScript{"wrongChapter", "tap UIRoot/WindowDown/Window_Start/BtnStart\nwait window Window_Bag\nexpect chapter Mission2",
+                  4, "the loaded chapter save is 'Mission1'"}),
+    [](const auto& info) { return info.param.label; });
+
+// The app's exit status and what it prints.
+struct CliRun {
+    const char* label;
+    const char* script;  // written to a file; null for a file that is not there
+    std::vector<std::string> extra;
+    int status;
+    const char* stderrPart;
+};
+
+class WalkthroughCli : public testing::TestWithParam<CliRun> {};
+
+TEST_P(WalkthroughCli, ExitsZeroOnlyWhenTheEndIsReached) {
+    testing_support::TempDir dir;
+    std::string file = dir.path() + "/test.walk";
+    if (GetParam().script) {
+        ASSERT_TRUE(engine::WriteFileAtomic(file, GetParam().script));
+    }
+    std::vector<std::string> args{"--headless", "--data", dir.path() + "/data", "--walkthrough", file};
+    args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
+    testing::internal::CaptureStderr();
+    int status = app::AppMain(args, AppDir());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, GetParam().status) << err;
+    EXPECT_NE(err.find(GetParam().stderrPart), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WalkthroughCli,
+    testing::Values(CliRun{"passes", "wait window Window_Start within 3000\ntap UIRoot/WindowDown/Window_Start/BtnStart\n"
+                                     "wait window Window_Bag\n",
+                           {}, 0, ""},
+                    CliRun{"failingStep", "wait window Window_Start within 3000\nwait window Window_Setting within 20\n", {}, 1,
+                           "walkthrough failed at step 2 (line 2: wait window Window_Setting within 20): not met"},
+                    CliRun{"runStopsFirst", "wait frames 100\n", {"--frames", "10"}, 1,
+                           "step 1 (line 1: wait frames 100): the run stopped after 10 frames"},
+                    CliRun{"malformedLine", "wait window Window_Start\ntap\n", {}, 2, "test.walk:2: usage: tap PATH"},
+                    CliRun{"missingFile", nullptr, {}, 2, "cannot read the walkthrough"}),
+    [](const auto& info) { return info.param.label; });
+
+// With no display and nothing asked, the app plays the chapter 1 walkthrough that the build installed.
+TEST(WalkthroughDefault, AHeadlessRunReplaysChapterOne) {
+    testing_support::TempDir dir;
+    testing::internal::CaptureStdout();
+    int status = app::AppMain({"--headless", "--data", dir.path()}, AppDir());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("replaying Mission1.walk"), std::string::npos) << out;
+    EXPECT_NE(out.find("[1/"), std::string::npos) << "each step is printed";
+    EXPECT_NE(out.find("walkthrough Mission1.walk: all"), std::string::npos) << out;
+}
+
+}  // namespace
