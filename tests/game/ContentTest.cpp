@@ -13,6 +13,7 @@
 #include "engine/template/Template.h"
 #include "game/flow/SoundName.h"
 #include "game/flow/TextID.h"
+#include "tests/game/ContentRules.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -173,6 +174,67 @@ TEST(Content, UIRootAndCutSceneHostAsTheCodeExpects) {
     EXPECT_EQ(cover["color"][3], 1) << "the black fade returns to the authored alpha";
     Json anim = ReadJson(Bundles() + "/prefabs/ui/Window_Anim.tmpl.json");
     EXPECT_FALSE(anim["root"].contains("children")) << "closing destroys every child";
+}
+
+// Chapters, items, skips, hints and texts agree with each other across templates and tables.
+TEST(Content, ChaptersItemsSkipsHintsAndTextsAgree) {
+    auto content = content_rules::Load({Bundles()});
+    ASSERT_FALSE(content.templates.empty());
+    for (const auto& p : content_rules::CheckAll(content, content_rules::RegisteredTypes())) ADD_FAILURE() << p;
+    for (const auto& p : content_rules::CheckLoads(content)) ADD_FAILURE() << p;
+}
+
+// The rules over a small chapter whose classes are not built: types come from a table.
+std::string Fixtures() { return testing_support::SourceDir() + "/tests/game/fixtures/content"; }
+
+const content_rules::IsA kFixtureTypes = content_rules::TypesFrom(
+    {{"Mission9", "MissionBase"}, {"Pop9Shelf", "PopBase"}, {"LockBase", "PopBase"}, {"BagPopBase", "PopBase"},
+     {"M9Lamp", "BagPopBase"}});
+
+TEST(ContentRules, TheGoodFixturePassesEveryRule) {
+    auto content = content_rules::Load({Fixtures() + "/good"});
+    ASSERT_EQ(content.templates.size(), 2u);
+    EXPECT_EQ(content_rules::CheckAll(content, kFixtureTypes), std::vector<std::string>{});
+}
+
+struct RuleCase {
+    const char* fault;  // the fixture folder laid over the good one
+    const char* problem;
+};
+
+class ContentRuleFaults : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(ContentRuleFaults, AreFound) {
+    auto content = content_rules::Load({Fixtures() + "/good", Fixtures() + "/" + GetParam().fault});
+    auto problems = content_rules::CheckAll(content, kFixtureTypes);
+    bool found = false;
+    for (const auto& p : problems) found |= p.find(GetParam().problem) != std::string::npos;
+    EXPECT_TRUE(found) << "looked for: " << GetParam().problem << "\nfound: " << testing::PrintToString(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ContentRuleFaults,
+    testing::Values(RuleCase{"popNotListed", "Mission8/Pop8Drawer: pop-up not listed in the chapter's m_Pops"},
+                    RuleCase{"popNameTwice", "pop-up name Pop9Shelf is used by Mission8/Pop9Shelf and Mission9/Pop9Shelf"},
+                    RuleCase{"popListNamesNoPop", "Mission8: m_Pops entry 'Floor' is no pop-up of the chapter"},
+                    RuleCase{"skipWithoutRow", "Mission8/Pop8Lock: skip id M8Gone has no SkipConfig row"},
+                    RuleCase{"hintWithoutRow", "TipConfig: hint 1_2 has no Tipsword row"},
+                    RuleCase{"textIdWithoutRow", "Mission8/Door: text id 2902 has no row"},
+                    RuleCase{"textMissingALanguage", "text id 2901 has no text in language 3"},
+                    RuleCase{"chatLineWithoutText", "Chats 90: text id 9003 has no row"},
+                    RuleCase{"itemWithoutRow", "Mission8/Ghost: item M8Ghost (m_GetItemName) has no BagItems row"},
+                    RuleCase{"itemWithoutDescription", "BagItems M9Rope: no LanguageText row for its description"},
+                    RuleCase{"bagPopWithoutTemplate", "BagPop item M9Key has no close-up template M9Key"}),
+    [](const auto& info) { return std::string(info.param.fault); });
+
+TEST(ContentRules, UnknownTypesFieldsMethodsAndReferencesDoNotLoad) {
+    auto content = content_rules::Load({Fixtures() + "/unknownNames"});
+    auto problems = content_rules::CheckLoads(content);
+    std::string all;
+    for (const auto& p : problems) all += p + "\n";
+    for (const char* name : {"NoSuchType", "noSuchField", "NoSuchMethod", "Missing"})
+        EXPECT_NE(all.find(name), std::string::npos) << name << " in:\n" << all;
+    EXPECT_EQ(all.rfind("prefabs/Broken.tmpl.json: ", 0), 0u) << all;
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Consistency rules of authored content, read from the template and table JSON as authored, so a
+// rule applies as soon as content uses the types and fields it names.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace content_rules {
+
+struct Content {
+    std::map<std::string, nlohmann::json> templates;  // asset name -> document
+    std::map<std::string, std::string> templateFiles;  // asset name -> file, for messages
+    std::map<std::string, nlohmann::json> tables;     // gamedatas table name -> document
+    std::set<std::string> textures;                   // picture names
+};
+
+// Reads prefabs/**/*.tmpl.json, gamedatas/*.json and the names under textures/ of each root;
+// a later root's file replaces an earlier one's at the same relative path.
+Content Load(const std::vector<std::string>& roots);
+
+// True when the type is the base or derives from it.
+using IsA = std::function<bool(const std::string& type, const std::string& base)>;
+// The engine's type registry.
+IsA RegisteredTypes();
+// A type -> base table (for fixtures whose classes are not built).
+IsA TypesFrom(std::map<std::string, std::string> bases);
+
+// Every pop-up of a chapter is in its m_Pops; pop-up names are unique across templates.
+std::vector<std::string> CheckPopUps(const Content& content, const IsA& isA);
+// Each item named by a template has a "BagItems" row; rows name pictures that exist, a type, a
+// description text, and for a close-up item its template.
+std::vector<std::string> CheckItems(const Content& content, const IsA& isA);
+// Each SkipID has a "SkipConfig" row; each hint has its "Tipsword" texts and picture.
+std::vector<std::string> CheckSkipsAndHints(const Content& content);
+// Each text id named by a template, an item or a chat has a row with all seven languages.
+std::vector<std::string> CheckTexts(const Content& content);
+
+// Every template loads: no unknown type, field, method or reference (one problem per fault).
+std::vector<std::string> CheckLoads(const Content& content);
+
+// All but the load check, which needs the classes built.
+std::vector<std::string> CheckAll(const Content& content, const IsA& isA);
+
+}  // namespace content_rules
