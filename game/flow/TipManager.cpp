@@ -77,7 +77,7 @@ void TipManager::ClearData() {
     if (!manager) return;
     manager->m_GameTips.clear();
     // Otherwise the deleted hints come back with the next start.
-    WriteGameTips(manager->m_GameTips);
+    FileManager::DeleteFile("GameTips");
 }
 
 bool TipManager::AddUnLock(const std::string& id) {
