@@ -10,6 +10,8 @@ public:
     int db = 0;  // 500 marks a developer build
     bool isAppBundle = false;
     std::string customArgs;
+    // "free" picks the free price column of the hint and skip tables; anything else is normal.
+    std::string priceMode = "normal";
 
     const std::string& privacyUrl() const { return m_privacyUrl; }
     const std::string& termsUrl() const { return m_termsUrl; }
@@ -18,6 +20,7 @@ public:
     static bool IsDB() { return Setting().db == 500; }
     static bool IsAppBundle() { return Setting().isAppBundle; }
     static const std::string& CustomArgs() { return Setting().customArgs; }
+    static bool IsFreePrice() { return Setting().priceMode == "free"; }
     static const std::string& PrivacyUrl() { return Setting().m_privacyUrl; }
     static const std::string& TermsUrl() { return Setting().m_termsUrl; }
 

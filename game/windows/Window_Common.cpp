@@ -1,25 +1,151 @@
 #include "game/windows/Window_Common.h"
 
+#include <utility>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/UiTweens.h"
+#include "game/flow/GoldMath.h"
+#include "game/flow/LanguageManager.h"
 #include "game/flow/SkipManager.h"
+#include "game/flow/SoundManager.h"
+#include "game/flow/TextID.h"
+#include "game/missions/MissionManager.h"
+#include "game/ui/Extension.h"
+#include "game/ui/UIRoot.h"
+#include "game/ui/WindowManager.h"
+#include "game/windows/Window_AlreadyBuyTip.h"
+#include "game/windows/Window_CW.h"
+#include "game/windows/Window_Setting.h"
+#include "services/analytics/GameAnalysis.h"
 
 ENGINE_REGISTER_TYPE(Window_Common, WindowBase)
 
 void Window_Common::Reflect(engine::TypeBuilder<Window_Common>& t) {
-    t.Method("Btn_Skip", &Window_Common::Btn_Skip);
+    t.Field("m_MissionNameText", &Window_Common::m_MissionNameText)
+        .Field("m_SkipBtn", &Window_Common::m_SkipBtn)
+        .Field("m_SkipNumText", &Window_Common::m_SkipNumText)
+        .Field("m_SkipText", &Window_Common::m_SkipText)
+        .Field("m_SkipImage", &Window_Common::m_SkipImage)
+        .Field("m_ClickEffectTrans", &Window_Common::m_ClickEffectTrans)
+        .Method("Btn_Skip", &Window_Common::Btn_Skip)
+        .Method("Btn_Help", &Window_Common::Btn_Help)
+        .Method("Btn_BackToStart", &Window_Common::Btn_BackToStart)
+        .Method("Btn_PanelClose", &Window_Common::Btn_PanelClose)
+        .Method("Btn_PopClose", &Window_Common::Btn_PopClose)
+        .Method("Btn_Shop", &Window_Common::Btn_Shop)
+        .Method("Btn_FreeGold", &Window_Common::Btn_FreeGold);
 }
 
-void Window_Common::RefreshName(MissionBase*) {}
+void Window_Common::Init(WindowName Name) {
+    WindowBase::Init(Name);
+    if (engine::RectTransform* effect = m_ClickEffectTrans.get()) {
+        engine::Sequence sequence = engine::Sequence::Create();
+        sequence.Append(engine::TweenRotateZ(effect, -360, 0.5, engine::RotateMode::FastBeyond360).SetEase(engine::Ease::Linear));
+        sequence.Insert(0.1, engine::TweenScale(effect, 0.f, 0.4));
+        if (auto* image = effect->gameObject()->GetComponent<engine::Image>())
+            sequence.Insert(0.1, engine::TweenFade(image, 0, 0.4));
+        sequence.SetAutoKill(false).SetTarget(effect);
+        m_ClickTweener = sequence;
+        // Completed at once, so the effect starts invisible.
+        m_ClickTweener.Complete();
+    }
+    Extension::SetText(m_SkipText.get(), TextID::BtnSkip);
+}
+
+void Window_Common::Update() {
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    UIRoot* root = UIRoot::Instance.get();
+    if (!root || !root->m_GraphicRaycast || !m_ClickEffectTrans) return;
+    const engine::Vector2 pointer = engine::Input::mousePosition();
+    std::vector<engine::RaycastResult> hits;
+    root->m_GraphicRaycast->Raycast(pointer, hits);
+    if (!hits.empty()) return;
+    m_ClickEffectTrans->SetPosition({pointer.x, pointer.y, 0});
+    m_ClickTweener.Restart();
+}
+
+void Window_Common::RefreshLanguageText() {
+    if (!m_MissionNameID.empty()) Extension::SetText(m_MissionNameText.get(), m_MissionNameID);
+    Extension::SetText(m_SkipText.get(), TextID::BtnSkip);
+}
+
+void Window_Common::RefreshName(MissionBase* Mission) {
+    if (!Mission) return;
+    RefreshName(MissionManager::MissionNameIndex(Mission));
+}
+
+void Window_Common::RefreshName(int MissionNameIndex) {
+    if (MissionNameIndex < 0) return;
+    m_MissionNameID = std::to_string(150 + MissionNameIndex);
+    Extension::SetText(m_MissionNameText.get(), m_MissionNameID);
+}
 
 void Window_Common::ShowSkip(const std::string& SkipID, std::function<void()> SkipCallBack) {
-    m_SkipCallBack = std::move(SkipCallBack);
-    m_SkipNum = SkipManager::GetSkipGold(SkipID);
     m_SkipID = SkipID;
+    m_SkipNum = SkipManager::GetSkipGold(SkipID);
+    // Without a price a skip would pay the player: it is not offered.
+    if (m_SkipNum <= 0) {
+        engine::Debug::LogWarning("no skip price for " + SkipID);
+        HideSkipBtn();
+        return;
+    }
+    m_SkipCallBack = std::move(SkipCallBack);
+    if (m_SkipNumText) m_SkipNumText->text = "x" + std::to_string(m_SkipNum);
+    if (m_SkipBtn) m_SkipBtn->SetActive(true);
 }
 
-void Window_Common::HideSkipBtn() { m_SkipCallBack = nullptr; }
+void Window_Common::HideSkipBtn() {
+    if (m_SkipBtn) m_SkipBtn->SetActive(false);
+    m_SkipCallBack = nullptr;
+}
 
 void Window_Common::Btn_Skip() {
-    if (!m_SkipCallBack) return;
-    auto callback = m_SkipCallBack;
+    SoundManager::PlayButton();
+    if (!m_SkipCallBack || m_SkipNum <= 0) return;
+    if (GoldMath::Current() < m_SkipNum) {
+        if (Window_CW* box = Window_CW::OpenWindow()) box->ShowGoldNotEnough();
+        return;
+    }
+    const int price = m_SkipNum;
+    const std::string id = m_SkipID;
+    GoldMath::SpendGold(price);
+    // One offer is paid once, even when the callback leaves the button up.
+    auto callback = std::exchange(m_SkipCallBack, nullptr);
     callback();
+    GameAnalysis::OnPurchase("跳过谜题:" + id, 1, price);
+}
+
+void Window_Common::Btn_Help() {
+    SoundManager::PlayButton();
+    Window_AlreadyBuyTip::OpenWindow();
+}
+
+void Window_Common::Btn_BackToStart() {
+    SoundManager::PlayButton();
+    if (auto* setting = WindowManager::Instance()->OpenWindow<Window_Setting>(WindowName::Window_Setting))
+        if (setting->m_HorizontalGo) setting->m_HorizontalGo->SetActive(true);
+}
+
+void Window_Common::Btn_PanelClose() {
+    SoundManager::PlayButton();
+    if (MissionManager* missions = MissionManager::Instance()) missions->ClosePanel();
+}
+
+void Window_Common::Btn_PopClose() {
+    SoundManager::PlayButton();
+    if (MissionManager* missions = MissionManager::Instance()) missions->ClosePop();
+}
+
+void Window_Common::Btn_Shop() {
+    SoundManager::PlayButton();
+    WindowManager::Instance()->OpenWindow(WindowName::Window_Store);
+}
+
+void Window_Common::Btn_FreeGold() {
+    SoundManager::PlayButton();
+    if (Window_CW* box = Window_CW::OpenWindow()) box->ShowADConfirm(1);
 }

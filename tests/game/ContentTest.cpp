@@ -3,6 +3,7 @@
 // exists, and buttons are big enough to hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -34,6 +35,21 @@ std::set<std::string> AssetNames(const std::string& bundle) {
                 names.insert(name.substr(0, name.size() - std::string(ext).size()));
                 break;
             }
+    }
+    // Pictures and sounds generated at build time from the request lists.
+    for (const char* kind : {"art", "sounds"}) {
+        std::vector<fs::path> lists;
+        fs::path root = fs::path(testing_support::SourceDir()) / "content" / kind;
+        if (fs::exists(root / (bundle + ".json"))) lists.push_back(root / (bundle + ".json"));
+        if (fs::is_directory(root / bundle))
+            for (const auto& e : fs::directory_iterator(root / bundle))
+                if (e.path().extension() == ".json") lists.push_back(e.path());
+        for (const auto& list : lists) {
+            auto text = engine::ReadFile(list.string());
+            auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+            if (doc.is_array())
+                for (const auto& request : doc) names.insert(request.value("name", ""));
+        }
     }
     return names;
 }
@@ -155,10 +171,57 @@ TEST(Content, PicturesSoundsAndScreensTheCodeLoadsByName) {
     for (const char* logo : {"Logo_Cn", "logo_EN"}) EXPECT_TRUE(textures.count(logo)) << logo;
     auto prefabs = AssetNames("prefabs");
     for (const char* t : {"UIRoot", "Window_Start", "Window_Setting", "Window_Pause", "Window_Aprise", "Window_Anim",
-                          "Window_Link"})
+                          "Window_Link", "Window_CW", "Window_Common", "Window_Store", "Window_Tips", "Window_AlreadyBuyTip",
+                          "TipItem"})
         EXPECT_TRUE(prefabs.count(t)) << t;
-    for (const char* table : {"LanguageText", "ChatTexts", "BagItems", "Chats"})
+    for (const char* table : {"LanguageText", "ChatTexts", "BagItems", "Chats", "TipConfig", "Tipsword", "TipConsume", "SkipConfig"})
         EXPECT_TRUE(AssetNames("gamedatas").count(table)) << table;
+}
+
+// Every hint has its picture and its text; every picture hint its name and pictures; prices are positive.
+TEST(Content, HintAndSkipTablesAreComplete) {
+    std::vector<std::string> problems;
+    auto texts = TextRows(&problems);
+    auto textures = AssetNames("textures");
+    Json config = ReadJson(Bundles() + "/gamedatas/TipConfig.json");
+    Json words = ReadJson(Bundles() + "/gamedatas/Tipsword.json");
+    std::set<std::string> worded;
+    for (const auto& w : words["tipsword"]) worded.insert(w.value("ID", ""));
+    std::set<std::string> ids;
+    ASSERT_TRUE(config["tipConfig"].is_array());
+    for (const auto& tip : config["tipConfig"]) {
+        std::string id = tip.value("ID", "");
+        if (!ids.insert(id).second) problems.push_back("hint " + id + " appears twice");
+        if (!textures.count(tip.value("PicName", ""))) problems.push_back("hint " + id + ": no picture");
+        if (!worded.count(id)) problems.push_back("hint " + id + ": no text in Tipsword");
+        if (tip.value("UseGold", 0) <= 0 || tip.value("UseGold_Free", 0) <= 0) problems.push_back("hint " + id + ": price");
+    }
+    Json skips = ReadJson(Bundles() + "/gamedatas/SkipConfig.json");
+    ASSERT_TRUE(skips["skipConfig"].is_array());
+    for (const auto& skip : skips["skipConfig"])
+        if (skip.value("UseGold", 0) <= 0 || skip.value("UseGold_Free", 0) <= 0)
+            problems.push_back("skip " + skip.value("ID", "") + ": price");
+    Json consume = ReadJson(Bundles() + "/gamedatas/TipConsume.json");
+    ASSERT_EQ(consume["Infos"].size(), 5u) << "one row per chapter";
+    for (size_t m = 0; m < 5; ++m) {
+        auto row = consume["Infos"][m].value("Texts", std::vector<std::string>{});
+        if (row.size() != 3) {
+            problems.push_back("TipConsume row " + std::to_string(m) + " has not 3 columns");
+            continue;
+        }
+        size_t prices = std::count(row[1].begin(), row[1].end(), ';'), names = std::count(row[2].begin(), row[2].end(), ';');
+        if (prices != names) problems.push_back("TipConsume row " + std::to_string(m) + ": prices and names differ");
+        for (size_t i = 0, from = 0; i <= names; ++i) {
+            size_t at = row[2].find(';', from);
+            std::string name = row[2].substr(from, at == std::string::npos ? std::string::npos : at - from);
+            from = at + 1;
+            if (!texts.count(name)) problems.push_back("TipConsume row " + std::to_string(m) + ": no text " + name);
+            for (const char* kind : {"Cover", "Tip"})
+                if (!textures.count("Level" + std::to_string(m) + kind + std::to_string(i)))
+                    problems.push_back("no picture Level" + std::to_string(m) + kind + std::to_string(i));
+        }
+    }
+    for (const auto& p : problems) ADD_FAILURE() << p;
 }
 
 // The layout facts the code relies on.

@@ -77,9 +77,13 @@ TEST_F(WindowManagerTest, MissingWindowsWarnAndGiveNothing) {
 }
 
 TEST_F(WindowManagerTest, AWindowWithoutTemplateIsNotCreated) {
-    ExpectError("Window_AlreadyBuyTip");
-    EXPECT_EQ(windows->OpenWindow(WindowName::Window_AlreadyBuyTip), nullptr);
-    EXPECT_FALSE(windows->HasWindow(WindowName::Window_AlreadyBuyTip));
+    // A name outside the list, so no template can ever match it.
+    const auto unknown = static_cast<WindowName>(99);
+    ExpectError("window template  is missing from prefabs");
+    ExpectError("==加载的资源名称为[空]");
+    ExpectError("AssetBundle加载 Template []");
+    EXPECT_EQ(windows->OpenWindow(unknown), nullptr);
+    EXPECT_FALSE(windows->HasWindow(unknown));
 }
 
 TEST_F(WindowManagerTest, CloseButtonClosesThroughTheRealTouchPath) {

@@ -107,12 +107,12 @@ TEST_F(TitleTest, DeletingOneChaptersSavesAsksFirst) {
     ASSERT_TRUE(IsOpen(WindowName::Window_CW));
     EXPECT_EQ(box->m_CWContent->text, "Delete this chapter's progress? This can't be undone.");
     EXPECT_EQ(box->m_CWYesText->text, "Yes");
-    ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_CW/Panel/BtnNo"));
+    ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_CW/Panel/YesNoGo/BtnNo"));
     EXPECT_FALSE(IsOpen(WindowName::Window_CW));
     EXPECT_TRUE(DataFileExists("Mission2"));
 
     ASSERT_TRUE(Tap(std::string(kPicker) + "BtnDeleteSave"));
-    ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_CW/Panel/BtnYes"));
+    ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_CW/Panel/YesNoGo/BtnYes"));
     EXPECT_FALSE(DataFileExists("Mission2"));
     EXPECT_FALSE(DataFileExists("Mission2Bag"));
     EXPECT_EQ(GameDataManager::LastMission(), -1);
