@@ -158,8 +158,28 @@ Content Load(const std::vector<std::string>& roots) {
                 c.textures.insert(file.substr(0, file.size() - 4));
             }
         }
+        for (const std::string& name : GeneratedNames(fs::path(root).parent_path().string(), "art", "textures"))
+            c.textures.insert(name);
     }
     return c;
+}
+
+std::set<std::string> GeneratedNames(const std::string& contentDir, const std::string& kind,
+                                     const std::string& bundle) {
+    std::set<std::string> names;
+    std::vector<fs::path> lists;
+    const fs::path root = fs::path(contentDir) / kind;
+    std::error_code ec;
+    if (fs::exists(root / (bundle + ".json"), ec)) lists.push_back(root / (bundle + ".json"));
+    if (fs::is_directory(root / bundle, ec))
+        for (const auto& e : fs::directory_iterator(root / bundle))
+            if (e.path().extension() == ".json") lists.push_back(e.path());
+    for (const auto& list : lists) {
+        Json doc = ReadJson(list);
+        if (doc.is_array())
+            for (const auto& request : doc) names.insert(request.value("name", ""));
+    }
+    return names;
 }
 
 IsA RegisteredTypes() {

@@ -18,9 +18,15 @@ struct Content {
     std::set<std::string> textures;                   // picture names
 };
 
-// Reads prefabs/**/*.tmpl.json, gamedatas/*.json and the names under textures/ of each root;
+// Reads prefabs/**/*.tmpl.json, gamedatas/*.json and the names under textures/ of each root,
+// plus the pictures the build generates from the lists in the root's sibling art/ folder;
 // a later root's file replaces an earlier one's at the same relative path.
 Content Load(const std::vector<std::string>& roots);
+
+// Names of the assets that the build generates for a bundle from the request lists of
+// contentDir/<kind>/ ("art" or "sounds").
+std::set<std::string> GeneratedNames(const std::string& contentDir, const std::string& kind,
+                                     const std::string& bundle);
 
 // True when the type is the base or derives from it.
 using IsA = std::function<bool(const std::string& type, const std::string& base)>;

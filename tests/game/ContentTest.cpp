@@ -37,20 +37,8 @@ std::set<std::string> AssetNames(const std::string& bundle) {
             }
     }
     // Pictures and sounds generated at build time from the request lists.
-    for (const char* kind : {"art", "sounds"}) {
-        std::vector<fs::path> lists;
-        fs::path root = fs::path(testing_support::SourceDir()) / "content" / kind;
-        if (fs::exists(root / (bundle + ".json"))) lists.push_back(root / (bundle + ".json"));
-        if (fs::is_directory(root / bundle))
-            for (const auto& e : fs::directory_iterator(root / bundle))
-                if (e.path().extension() == ".json") lists.push_back(e.path());
-        for (const auto& list : lists) {
-            auto text = engine::ReadFile(list.string());
-            auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-            if (doc.is_array())
-                for (const auto& request : doc) names.insert(request.value("name", ""));
-        }
-    }
+    const std::string contentDir = testing_support::SourceDir() + "/content";
+    for (const char* kind : {"art", "sounds"}) names.merge(content_rules::GeneratedNames(contentDir, kind, bundle));
     return names;
 }
 
