@@ -13,6 +13,7 @@ public:
     void CloseMissionNow() { m_MissionNow = -1; }
     void ClearAll() {}
     void ClosePop() {}
+    void OpenBagPop(const std::string& /*ItemName*/) {}
 
     // The open chapter's index, -1 when none.
     int m_MissionNow = -1;
