@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 
 class MissionBase;
@@ -18,6 +20,7 @@ public:
     void ClosePanel() {}
     // The chapter's MissionName index; the stand-in answers with the open chapter.
     static int MissionNameIndex(const MissionBase*) { return Instance() ? Instance()->m_MissionNow : -1; }
+    void OpenBagPop(const std::string& /*ItemName*/) {}
 
     // The open chapter's index, -1 when none.
     int m_MissionNow = -1;

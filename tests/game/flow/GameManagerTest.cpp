@@ -16,10 +16,18 @@
 #include "game/windows/Window_Bag.h"
 #include "game/windows/Window_Start.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/windows/BagView.h"
 
 namespace {
 
 using testing_support::GameWorld;
+using testing_support::ShownItems;
+
+// Rows for the items these tests put in the bag.
+void AddTestItemRows() {
+    GameDataManager::ReadBagItems(R"({"Infos":[{"Texts":["Key","BagSlot","0",""]},{"Texts":["InMemory","BagSlot","0",""]},)"
+                                  R"({"Texts":["Shell","BagSlot","0",""]}]})");
+}
 
 class GameManagerTest : public GameWorld {
 protected:
@@ -143,6 +151,7 @@ TEST_P(StartMissionTable, ReadsSavesOnlyWhenTheChapterChangesOrOnFirstEntry) {
     WriteDataFile("Mission3", SettingText(R"({"keys":["DoorOpen"],"values":["1"]})"));
     WriteDataFile("Mission3Bag", SettingText(R"({"target":["Key"]})"));
     ASSERT_TRUE(StartGame());
+    AddTestItemRows();
     auto* game = GameManager::Instance();
     Window_Bag* bag = nullptr;
     if (c.bagExists) {
@@ -154,7 +163,7 @@ TEST_P(StartMissionTable, ReadsSavesOnlyWhenTheChapterChangesOrOnFirstEntry) {
     GameDataManager::SetLastMission(c.lastMission);
     GameDataManager::m_MissionDic.Clear();
     GameDataManager::m_BagData = {"InMemory"};
-    if (bag) bag->m_ShownItems = {"InMemory"};
+    if (bag) bag->ResetBagInfo();
 
     game->StartMission(c.index);
 
@@ -169,7 +178,7 @@ TEST_P(StartMissionTable, ReadsSavesOnlyWhenTheChapterChangesOrOnFirstEntry) {
     bag = Window<Window_Bag>(WindowName::Window_Bag);
     ASSERT_NE(bag, nullptr);
     if (c.bagExists) {
-        EXPECT_EQ(bag->m_ShownItems, (c.reloads ? std::vector<std::string>{"Key"} : std::vector<std::string>{"InMemory"}));
+        EXPECT_EQ(ShownItems(bag), (c.reloads ? std::vector<std::string>{"Key"} : std::vector<std::string>{"InMemory"}));
     }
     EXPECT_FALSE(IsOpen(WindowName::Window_Start));
     EXPECT_TRUE(IsOpen(WindowName::Window_Bag));
@@ -186,13 +195,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartMissionTable,
 TEST_F(GameManagerTest, GoToUnlocksTheChapterWithoutAReturnToTheTitle) {
     WriteDataFile("Mission4Bag", SettingText(R"({"target":["Shell"]})"));
     ASSERT_TRUE(StartGame());
+    AddTestItemRows();
     auto* game = GameManager::Instance();
     game->StartMission(0);
     game->GoTo(3, true);
     EXPECT_EQ(GameDataManager::GetSetttingData("Mission3", ""), "1");
     EXPECT_EQ(GameDataManager::LastMission(), 3);
     EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission4");
-    EXPECT_EQ(Window<Window_Bag>(WindowName::Window_Bag)->m_ShownItems, std::vector<std::string>{"Shell"});
+    EXPECT_EQ(ShownItems(Window<Window_Bag>(WindowName::Window_Bag)), std::vector<std::string>{"Shell"});
     EXPECT_EQ(MissionManager::Instance()->m_MissionNow, 3);
     EXPECT_EQ(Window<Window_Start>(WindowName::Window_Start)->m_SelectIndex, 3);
     EXPECT_FALSE(IsOpen(WindowName::Window_Start));
