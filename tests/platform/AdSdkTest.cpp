@@ -29,14 +29,18 @@ protected:
         AdSdk::Reset();
         auto& sdk = AdSdk::Get();
         sdk.AddOnSdkInitializedEvent([this](const AdSdk::SdkConfiguration&) { heard.Add("init"); });
-        auto& r = sdk.Rewarded();
+        AdSdk::RewardedEvents r;
         r.OnAdLoadedEvent.push_back([this](const std::string& u) { heard.Add("loaded " + u); });
         r.OnAdLoadFailedEvent.push_back([this](const std::string& u, int c) { heard.Add("loadFailed " + u + " " + std::to_string(c)); });
         r.OnAdDisplayFailedEvent.push_back([this](const std::string& u, int) { heard.Add("displayFailed " + u); });
         r.OnAdDisplayedEvent.push_back([this](const std::string& u) { heard.Add("displayed " + u); });
         r.OnAdHiddenEvent.push_back([this](const std::string& u) { heard.Add("hidden " + u); });
         r.OnAdReceivedRewardEvent.push_back([this](const std::string& u, const AdSdk::Reward&) { heard.Add("reward " + u); });
-        sdk.Interstitial().OnAdHiddenEvent.push_back([this](const std::string& u) { heard.Add("ihidden " + u); });
+        sdk.AddRewardedListeners(r);
+        AdSdk::InterstitialEvents i;
+        i.OnAdHiddenEvent.push_back([this](const std::string& u) { heard.Add("ihidden " + u); });
+        i.OnAdLoadFailedEvent.push_back([this](const std::string& u, int c) { heard.Add("iloadFailed " + u + " " + std::to_string(c)); });
+        sdk.AddInterstitialListeners(i);
     }
     void TearDown() override { AdSdk::Reset(); }
     std::vector<std::string> Events() {
