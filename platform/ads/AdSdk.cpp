@@ -1,6 +1,10 @@
 #include "platform/ads/AdSdk.h"
 
+#include <algorithm>
 #include <memory>
+
+#include "engine/core/Application.h"
+#include "engine/frontend/Gui.h"
 
 namespace platform {
 
@@ -9,6 +13,12 @@ std::unique_ptr<AdSdk>& Slot() {
     static std::unique_ptr<AdSdk> slot;
     return slot;
 }
+
+template <class L>
+void Append(L& to, const L& from) {
+    for (auto& l : from)
+        if (l) to.push_back(l);
+}
 }  // namespace
 
 AdSdk& AdSdk::Get() {
@@ -16,7 +26,12 @@ AdSdk& AdSdk::Get() {
     return *Slot();
 }
 
-void AdSdk::Reset() { Slot().reset(new AdSdk()); }
+void AdSdk::Reset() {
+    Shutdown();
+    Slot().reset(new AdSdk());
+}
+
+void AdSdk::Shutdown() { Slot().reset(); }
 
 AdSdk::AdSdk() : m_thread([this] { Loop(); }) {
     m_scripts[AdKind::Interstitial] = Script{};
@@ -30,6 +45,7 @@ AdSdk::~AdSdk() {
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
+    if (m_cardHandler) engine::Gui::RemoveHandler(m_cardHandler);
 }
 
 void AdSdk::Loop() {
@@ -62,7 +78,7 @@ void AdSdk::Post(std::function<void()> event) {
 
 void AdSdk::WaitIdle() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_idle.wait(lock, [&] { return m_events.empty() && !m_delivering; });
+    m_idle.wait(lock, [&] { return m_stop || (m_events.empty() && !m_delivering); });
 }
 
 void AdSdk::Record(std::string call) {
@@ -81,25 +97,71 @@ int AdSdk::shows(AdKind kind) const {
     return it == m_shows.end() ? 0 : it->second;
 }
 
+int AdSdk::loads(AdKind kind) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_loads.find(kind);
+    return it == m_loads.end() ? 0 : it->second;
+}
+
 void AdSdk::AddOnSdkInitializedEvent(std::function<void(const SdkConfiguration&)> listener) {
-    m_onInitialized.push_back(std::move(listener));
+    std::lock_guard<std::mutex> lock(m_listenerMutex);
+    if (listener) m_onInitialized.push_back(std::move(listener));
+}
+
+void AdSdk::AddInterstitialListeners(const InterstitialEvents& l) {
+    std::lock_guard<std::mutex> lock(m_listenerMutex);
+    Append(m_interstitial.OnAdLoadedEvent, l.OnAdLoadedEvent);
+    Append(m_interstitial.OnAdLoadFailedEvent, l.OnAdLoadFailedEvent);
+    Append(m_interstitial.OnAdDisplayFailedEvent, l.OnAdDisplayFailedEvent);
+    Append(m_interstitial.OnAdHiddenEvent, l.OnAdHiddenEvent);
+}
+
+void AdSdk::AddRewardedListeners(const RewardedEvents& l) {
+    std::lock_guard<std::mutex> lock(m_listenerMutex);
+    Append(m_rewarded.OnAdLoadedEvent, l.OnAdLoadedEvent);
+    Append(m_rewarded.OnAdLoadFailedEvent, l.OnAdLoadFailedEvent);
+    Append(m_rewarded.OnAdDisplayFailedEvent, l.OnAdDisplayFailedEvent);
+    Append(m_rewarded.OnAdDisplayedEvent, l.OnAdDisplayedEvent);
+    Append(m_rewarded.OnAdClickedEvent, l.OnAdClickedEvent);
+    Append(m_rewarded.OnAdHiddenEvent, l.OnAdHiddenEvent);
+    Append(m_rewarded.OnAdReceivedRewardEvent, l.OnAdReceivedRewardEvent);
 }
 
 void AdSdk::SetSdkKey(const std::string& key) {
     Record("SetSdkKey");
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_key = key;
+}
+
+bool AdSdk::hasSdkKey() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_key.empty();
+}
+
+bool AdSdk::KeyEquals(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_key == key;
+}
+
+void AdSdk::SetInitialization(int consentDialogState, std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_consentState = consentDialogState;
+    m_initDelay = delay;
 }
 
 void AdSdk::InitializeSdk() {
     Record("InitializeSdk");
     Post([this] {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_initialized = true;
-        }
         SdkConfiguration config;
-        for (auto& l : m_onInitialized)
-            if (l) l(config);
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // The wait ends early when the SDK is dropped.
+            m_wake.wait_for(lock, m_initDelay, [&] { return m_stop; });
+            if (m_stop) return;
+            m_initialized = true;
+            config.consentDialogState = m_consentState;
+        }
+        Fire(m_onInitialized, config);
     });
 }
 
@@ -130,21 +192,45 @@ void AdSdk::SetScript(AdKind kind, Script script) {
     m_scripts[kind] = script;
 }
 
+void AdSdk::QueueLoadResults(AdKind kind, std::vector<int> results) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int r : results) m_loadResults[kind].push_back(r);
+}
+
+void AdSdk::SetViewer(Viewer viewer) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_viewer = viewer;
+}
+
+void AdSdk::SetCardSeconds(int seconds) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cardSeconds = std::max(0, seconds);
+}
+
 void AdSdk::Load(AdKind kind, const std::string& unit) {
     Post([this, kind, unit] {
-        Script script;
+        bool fill = true;
+        int code = 0;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_initialized) return;  // loads before the SDK is ready are dropped
-            script = m_scripts[kind];
-            if (script.fill) m_ready[unit] = true;
+            ++m_loads[kind];
+            const Script& script = m_scripts[kind];
+            fill = script.fill;
+            code = script.loadErrorCode;
+            if (auto& queued = m_loadResults[kind]; !queued.empty()) {
+                fill = queued.front() == 0;
+                code = queued.front();
+                queued.pop_front();
+            }
+            if (fill) m_ready[unit] = true;
         }
         if (kind == AdKind::Interstitial) {
-            if (script.fill) Fire(m_interstitial.OnAdLoadedEvent, unit);
-            else Fire(m_interstitial.OnAdLoadFailedEvent, unit, script.loadErrorCode);
+            if (fill) Fire(m_interstitial.OnAdLoadedEvent, unit);
+            else Fire(m_interstitial.OnAdLoadFailedEvent, unit, code);
         } else {
-            if (script.fill) Fire(m_rewarded.OnAdLoadedEvent, unit);
-            else Fire(m_rewarded.OnAdLoadFailedEvent, unit, script.loadErrorCode);
+            if (fill) Fire(m_rewarded.OnAdLoadedEvent, unit);
+            else Fire(m_rewarded.OnAdLoadFailedEvent, unit, code);
         }
     });
 }
@@ -170,6 +256,7 @@ bool AdSdk::IsRewardedAdReady(const std::string& unit) { return IsInterstitialRe
 void AdSdk::Show(AdKind kind, const std::string& unit) {
     Script script;
     bool fails = false;
+    bool card = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         script = m_scripts[kind];
@@ -178,7 +265,9 @@ void AdSdk::Show(AdKind kind, const std::string& unit) {
             m_ready[unit] = false;
             m_showing = unit;
             m_showingKind = kind;
+            m_shownAt = std::chrono::steady_clock::now();
             ++m_shows[kind];
+            card = m_viewer == Viewer::WindowCard;
         }
     }
     if (fails) {
@@ -190,7 +279,50 @@ void AdSdk::Show(AdKind kind, const std::string& unit) {
         return;
     }
     if (kind == AdKind::Rewarded) Post([this, unit] { Fire(m_rewarded.OnAdDisplayedEvent, unit); });
+    if (card) {
+        // Shows come from the main thread, where the GUI pass runs.
+        if (m_cardHandler) engine::Gui::RemoveHandler(m_cardHandler);
+        m_cardHandler = engine::Gui::AddHandler([this] { DrawCard(); });
+        return;
+    }
     if (script.autoClose) FinishShow(kind, unit, script);
+}
+
+int AdSdk::CardSecondsLeft() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_showing.empty()) return 0;
+    auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_shownAt);
+    auto left = std::chrono::milliseconds(m_cardSeconds * 1000) - shown;
+    return left.count() <= 0 ? 0 : static_cast<int>((left.count() + 999) / 1000);
+}
+
+void AdSdk::DrawCard() {
+    if (!IsShowing()) return;
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    engine::GuiStyle card = engine::GuiStyle::Box();
+    card.background = engine::Color(0.08f, 0.08f, 0.1f, 0.96f);
+    card.fontSize = 28;
+    bool rewarded = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        rewarded = m_showingKind == AdKind::Rewarded;
+    }
+    engine::Gui::Box({0, 0, w, h}, rewarded ? "Rewarded advert" : "Advert", card);
+    engine::GuiStyle text = engine::GuiStyle::Label();
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.fontSize = 24;
+    int left = CardSecondsLeft();
+    if (left > 0) {
+        engine::Gui::Label({0, h * 0.45f, w, 40}, std::to_string(left), text);
+        return;
+    }
+    const float size = std::max(48.0f, std::min(w, h) * 0.08f);
+    if (engine::Gui::Button({w - size - 16, 16, size, size}, "X")) {
+        engine::Gui::RemoveHandler(m_cardHandler);
+        m_cardHandler = 0;
+        CloseShownAd();
+    }
 }
 
 void AdSdk::FinishShow(AdKind kind, const std::string& unit, const Script& script) {
@@ -204,9 +336,12 @@ void AdSdk::FinishShow(AdKind kind, const std::string& unit, const Script& scrip
             return;
         }
         Reward reward{"coin", 1};
-        if (script.reward && script.rewardBeforeHidden) Fire(m_rewarded.OnAdReceivedRewardEvent, unit, reward);
+        int rewards = script.reward ? (script.rewardTwice ? 2 : 1) : 0;
+        if (script.rewardBeforeHidden)
+            for (int i = 0; i < rewards; ++i) Fire(m_rewarded.OnAdReceivedRewardEvent, unit, reward);
         Fire(m_rewarded.OnAdHiddenEvent, unit);
-        if (script.reward && !script.rewardBeforeHidden) Fire(m_rewarded.OnAdReceivedRewardEvent, unit, reward);
+        if (!script.rewardBeforeHidden)
+            for (int i = 0; i < rewards; ++i) Fire(m_rewarded.OnAdReceivedRewardEvent, unit, reward);
     });
 }
 

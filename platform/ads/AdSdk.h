@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -11,18 +13,21 @@
 namespace platform {
 
 // Stand-in of the advert mediation SDK: initialise, load, ready, show, with its events
-// delivered on the SDK's own callback thread, as the real one does. Tests choose fill,
-// failures and rewards; a window front end draws the shown advert and closes it.
+// delivered on the SDK's own callback thread, as the real one does. Every call is safe from
+// any thread. Tests choose fill, failures and rewards; in a window a shown advert is a
+// full-screen card with a countdown and a close button, headless it closes itself.
 class AdSdk {
 public:
     enum class AdKind { Interstitial, Rewarded };
+    // How a shown advert ends: on its own (headless), or by the close button of its card.
+    enum class Viewer { AutoClose, WindowCard };
 
     struct Reward {
         std::string label;
         int amount = 0;
     };
     struct SdkConfiguration {
-        int consentDialogState = 0;  // 0 unknown, 1 applies, 2 does not apply
+        int consentDialogState = 0;  // 1 show the dialog, 2 not needed, other unknown
     };
 
     // How the next loads and shows of one kind behave.
@@ -32,6 +37,7 @@ public:
         bool displayFails = false;      // a show fails to display
         int displayErrorCode = -23;
         bool reward = true;             // a rewarded show grants its reward
+        bool rewardTwice = false;       // ... and reports it twice
         bool rewardBeforeHidden = true; // order of the reward and hidden events
         bool autoClose = true;          // the viewer closes the advert at once (headless play)
     };
@@ -58,12 +64,15 @@ public:
     static AdSdk& Get();
     // A fresh SDK (tests): stops the callback thread, forgets listeners and state.
     static void Reset();
+    // Stops the callback thread and drops the SDK; the next Get makes a new one.
+    static void Shutdown();
     ~AdSdk();
 
-    // SDK calls. Subscriptions are made on the main thread before the SDK can call them.
+    // SDK calls. Subscriptions may also come from the callback thread, while events are delivered.
     void AddOnSdkInitializedEvent(std::function<void(const SdkConfiguration&)> listener);
-    InterstitialEvents& Interstitial() { return m_interstitial; }
-    RewardedEvents& Rewarded() { return m_rewarded; }
+    // Appends every listener of the given lists.
+    void AddInterstitialListeners(const InterstitialEvents& listeners);
+    void AddRewardedListeners(const RewardedEvents& listeners);
     void SetSdkKey(const std::string& key);
     void InitializeSdk();
     void SetMuted(bool muted);
@@ -81,17 +90,30 @@ public:
 
     // Controls and observation.
     void SetScript(AdKind kind, Script script);
-    // The viewer closes the advert on screen (when autoClose is off).
+    // The next loads of a kind take these results in turn (0 fills, any other value is the
+    // failure code); then the script decides again.
+    void QueueLoadResults(AdKind kind, std::vector<int> results);
+    // The initialised event reports this state, after this delay on the callback thread.
+    void SetInitialization(int consentDialogState, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    void SetViewer(Viewer viewer);
+    // How long the card counts down before it offers its close button.
+    void SetCardSeconds(int seconds);
+    // The viewer closes the advert on screen (when it does not close itself).
     void CloseShownAd();
     bool IsShowing() const;
     std::string ShowingUnit() const;
+    // Whole seconds left on the shown card's countdown (0 once its close button is offered).
+    int CardSecondsLeft() const;
     // Blocks the calling test thread until every queued event has been delivered.
     void WaitIdle();
     bool initialized() const;
     bool muted() const;
-    const std::string& sdkKey() const { return m_key; }
+    // The key is kept for the SDK only: it is never recorded among the calls.
+    bool hasSdkKey() const;
+    bool KeyEquals(const std::string& key) const;
     std::vector<std::string> calls() const;
     int shows(AdKind kind) const;
+    int loads(AdKind kind) const;
 
 private:
     AdSdk();
@@ -101,9 +123,15 @@ private:
     void Load(AdKind kind, const std::string& unit);
     void Show(AdKind kind, const std::string& unit);
     void FinishShow(AdKind kind, const std::string& unit, const Script& script);
+    void DrawCard();
     template <class L, class... Args>
-    static void Fire(const L& listeners, const Args&... args) {
-        for (auto& l : listeners)
+    void Fire(const L& listeners, const Args&... args) {
+        L copy;
+        {
+            std::lock_guard<std::mutex> lock(m_listenerMutex);
+            copy = listeners;
+        }
+        for (auto& l : copy)
             if (l) l(args...);
     }
 
@@ -113,20 +141,31 @@ private:
     std::deque<std::function<void()>> m_events;
     bool m_delivering = false;
     bool m_stop = false;
-    std::thread m_thread;
 
+    // Listener lists have their own lock: a listener may subscribe while others are delivered.
+    mutable std::mutex m_listenerMutex;
     std::vector<std::function<void(const SdkConfiguration&)>> m_onInitialized;
     InterstitialEvents m_interstitial;
     RewardedEvents m_rewarded;
+
     std::string m_key;
     bool m_initialized = false;
     bool m_muted = false;
+    int m_consentState = 2;
+    std::chrono::milliseconds m_initDelay{0};
     std::map<AdKind, Script> m_scripts;
+    std::map<AdKind, std::deque<int>> m_loadResults;
     std::map<std::string, bool> m_ready;  // unit -> loaded and not yet shown
     std::string m_showing;
     AdKind m_showingKind = AdKind::Interstitial;
+    Viewer m_viewer = Viewer::AutoClose;
+    int m_cardSeconds = 5;
+    std::chrono::steady_clock::time_point m_shownAt;
+    uint64_t m_cardHandler = 0;
     std::map<AdKind, int> m_shows;
+    std::map<AdKind, int> m_loads;
     std::vector<std::string> m_calls;
+    std::thread m_thread;  // last: starts after every member above exists
 };
 
 }  // namespace platform

@@ -22,4 +22,18 @@ std::string ToString(ADTYPE type) {
     return std::to_string(static_cast<int>(type));
 }
 
+const std::vector<ADTYPE>& AllADTYPE() {
+    static const std::vector<ADTYPE> all{ADTYPE::A_Auto,     ADTYPE::A_OPPO,     ADTYPE::A_VIVO,  ADTYPE::A_GDT,
+                                         ADTYPE::A_M4399,    ADTYPE::A_TTAd,     ADTYPE::A_Admob, ADTYPE::A_EngineAd,
+                                         ADTYPE::A_VungleAd, ADTYPE::A_JVT,      ADTYPE::A_FaceBook, ADTYPE::A_MTGAD,
+                                         ADTYPE::A_DuvoAD,   ADTYPE::A_Config};
+    return all;
+}
+
+std::optional<ADTYPE> ParseADTYPE(const std::string& name) {
+    for (ADTYPE t : AllADTYPE())
+        if (ToString(t) == name) return t;
+    return std::nullopt;
+}
+
 }  // namespace K_SDK

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace K_SDK {
 
@@ -23,5 +25,9 @@ enum class ADTYPE {
 
 // The member's name; the number for a value outside the enum.
 std::string ToString(ADTYPE type);
+// The member of that exact name.
+std::optional<ADTYPE> ParseADTYPE(const std::string& name);
+// Every member, in value order.
+const std::vector<ADTYPE>& AllADTYPE();
 
 }  // namespace K_SDK

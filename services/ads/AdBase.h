@@ -1,5 +1,7 @@
 #pragma once
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +80,11 @@ public:
         if (msg.empty()) {
             std::optional<std::string> text = engine::Resources::LoadText(path);
             std::optional<T> record;
-            if (text) record = Kestrel::Core::JsonUtil::FromJson<T>(*text, path);
+            // Parsed without logging: parser messages quote the text, and records may hold keys.
+            if (text) try {
+                    record = Kestrel::Core::JsonUtil::Json::parse(*text).template get<T>();
+                } catch (const std::exception&) {
+                }
             if (record) {
                 asset = std::make_unique<T>(std::move(*record));
                 jsonStr = Kestrel::Core::JsonUtil::ToJson(*asset);

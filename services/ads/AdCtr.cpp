@@ -1,28 +1,68 @@
 #include "services/ads/AdCtr.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/core/Application.h"
-#include "foundation/core/EventCenter.h"
 #include "foundation/core/Log.h"
-#include "services/sdk/Tools.h"
+#include "services/ads/AdBanner.h"
+#include "services/ads/AdInterstitial.h"
+#include "services/ads/AdReward.h"
+#include "services/ads/DuvoADManager.h"
+#include "services/ads/EngineAdMgr.h"
+#include "services/ads/GDTAdsMgr.h"
+#include "services/ads/Google_AdmobAdMgr.h"
+#include "services/ads/TTAdsMgr.h"
+#include "services/ads/VIVOAdsMgr.h"
+#include "services/ads/VungleAdMgr.h"
+#include "services/analytics/BDTrackAdapter.h"
+#include "services/analytics/GDTActionTrackAdapter.h"
 
 namespace K_SDK {
 
-namespace {
+namespace ad_registry {
+AdBase* Find(const AdRegistry& registry, ADTYPE type) {
+    for (auto& [key, ad] : registry)
+        if (key == type) return ad.get();
+    return nullptr;
+}
+
 bool IsZhHans() { return engine::Application::systemLanguage() == engine::SystemLanguage::ChineseSimplified; }
 
-bool Contains(const std::vector<ADTYPE>& list, ADTYPE t) { return std::find(list.begin(), list.end(), t) != list.end(); }
+std::vector<ADTYPE> WithRegistered(const AdRegistry& registry, std::vector<ADTYPE> list) {
+    for (auto& [type, _] : registry)
+        if (std::find(list.begin(), list.end(), type) == list.end()) list.push_back(type);
+    return list;
+}
+}  // namespace ad_registry
+
+namespace {
+void LogReady(const char* what, const AdReady& r, bool onlyWhenReady) {
+    if (!r.names.empty() && (!onlyWhenReady || r.ready)) Log::i(what + r.names);
+}
 }  // namespace
 
 void AdCtr::Init() {
     lookCount = {};
     lookInterstitialCount = {};
-    for (auto& [_, ad] : m_AdDic) ad->RegisterInit();
+    Google_AdmobAdMgr::Create(ADTYPE::A_Admob, m_AdDic);
+    TTAdsMgr::Create(ADTYPE::A_TTAd, m_AdDic);
+    EngineAdMgr::Create(ADTYPE::A_EngineAd, m_AdDic);
+    VungleAdMgr::Create(ADTYPE::A_VungleAd, m_AdDic);
+    GDTAdsMgr::Create(ADTYPE::A_GDT, m_AdDic);
+    DuvoADManager::Create(ADTYPE::A_DuvoAD, m_AdDic);
+    VIVOAdsMgr::Create(ADTYPE::A_VIVO, m_AdDic);
+    GDTActionTrackAdapter::Init();
+    BDTrackAdapter::Init();
     std::string names;
-    for (auto& [type, _] : m_AdDic) names += ToString(type) + "  ";
+    for (auto& [type, ad] : m_AdDic) {
+        ad->RegisterInit();
+        names += ToString(type) + "  ";
+    }
     Log::i("===使用了的广告:" + names);
+}
+
+void AdCtr::RegisterAd(std::shared_ptr<AdBase> ad) {
+    if (ad) RegisterAd(ad->adType, ad);
 }
 
 void AdCtr::RegisterAd(ADTYPE type, std::shared_ptr<AdBase> ad) {
@@ -34,153 +74,68 @@ void AdCtr::RegisterAd(ADTYPE type, std::shared_ptr<AdBase> ad) {
     m_AdDic.emplace_back(type, std::move(ad));
 }
 
-AdBase* AdCtr::Find(ADTYPE type) const {
-    for (auto& [key, ad] : m_AdDic)
-        if (key == type) return ad.get();
-    return nullptr;
-}
-
 void AdCtr::Update() {
     for (auto& [_, ad] : m_AdDic) ad->Update();
 }
 
-bool AdCtr::AnyReady(ADTYPE adtype, Test test, const char* what, bool logOnlyWhenReady) {
-    std::string ready;
-    for (auto& [type, ad] : m_AdDic)
-        if (((*ad).*test)(ADTYPE::A_Auto)) ready += ToString(type) + ",";
-    bool answer = !ready.empty();
-    if (IsNamed(adtype)) {
-        AdBase* ad = Find(adtype);
-        answer = ad && (ad->*test)(ADTYPE::A_Auto);
-    }
-    if (!ready.empty() && (!logOnlyWhenReady || answer)) Log::i(std::string(what) + ready);
-    return answer;
+bool AdCtr::IsBannerReady(ADTYPE adtype) {
+    AdReady r = AdBanner::IsBannerReady(m_AdDic, adtype);
+    LogReady("======准备好了的Banner广告======:", r, true);
+    return r.ready;
 }
+void AdCtr::ShowBannerAd(ADTYPE adtype) {
+    if (IsBannerReady(adtype)) AdBanner::ShowBannerAd(m_AdDic, adtype);
+}
+void AdCtr::HideBannerAd() { AdBanner::HideBannerAd(m_AdDic); }
 
-std::vector<ADTYPE> AdCtr::WithRegistered(std::vector<ADTYPE> list) const {
-    for (auto& [type, _] : m_AdDic)
-        if (!Contains(list, type)) list.push_back(type);
-    return list;
+bool AdCtr::IsCubeReady(ADTYPE adtype) {
+    AdReady r = AdBanner::IsCubeBannerReady(m_AdDic, adtype);
+    LogReady("======准备好了的 中间方形 Banner广告======:", r, true);
+    return r.ready;
 }
+void AdCtr::ShowClueAd(ADTYPE adtype) { AdBanner::ShowCubeBannerAd(m_AdDic, adtype); }
+void AdCtr::HideClueAd() { AdBanner::HideCubeBannerAd(m_AdDic); }
 
-void AdCtr::BannerShow(ADTYPE adtype, Test test, Show show) {
-    if (IsNamed(adtype))
-        if (AdBase* ad = Find(adtype); ad && (ad->*test)(ADTYPE::A_Auto)) {
-            (ad->*show)(adtype);
-            return;
-        }
-    bool any = false;
-    for (auto& [_, ad] : m_AdDic) any = any || ((*ad).*test)(ADTYPE::A_Auto);
-    if (!any) return;
-    std::vector<ADTYPE> list = IsZhHans() ? std::vector{ADTYPE::A_TTAd, ADTYPE::A_GDT, ADTYPE::A_Admob, ADTYPE::A_MTGAD}
-                                          : std::vector{ADTYPE::A_Admob, ADTYPE::A_GDT, ADTYPE::A_TTAd, ADTYPE::A_MTGAD};
-    list = WithRegistered(std::move(list));
-    static std::mt19937 shuffler{std::random_device{}()};
-    std::shuffle(list.begin(), list.end(), shuffler);
-    for (ADTYPE t : list)
-        if (AdBase* ad = Find(t); ad && (ad->*test)(ADTYPE::A_Auto)) {
-            Log::i("===显示广告:" + ToString(t));
-            (ad->*show)(t);
-            return;
-        }
+bool AdCtr::IsExpressFeedReady(ADTYPE adtype) {
+    AdReady r = AdBanner::IsExpressFeedReady(m_AdDic, adtype);
+    LogReady("======准备好了的 信息流广告======:", r, true);
+    return r.ready;
 }
-
-bool AdCtr::IsBannerReady(ADTYPE adtype) { return AnyReady(adtype, &AdBase::IsBannerReady, "===Banner可用:", true); }
-void AdCtr::ShowBannerAd(ADTYPE adtype) { BannerShow(adtype, &AdBase::IsBannerReady, &AdBase::ShowBannerAd); }
-void AdCtr::HideBannerAd() {
-    for (auto& [_, ad] : m_AdDic) ad->HideBannerAd();
-}
-bool AdCtr::IsCubeReady(ADTYPE adtype) { return AnyReady(adtype, &AdBase::IsCubeReady, "===方块可用:", false); }
-void AdCtr::ShowClueAd(ADTYPE adtype) { BannerShow(adtype, &AdBase::IsCubeReady, &AdBase::ShowClueAd); }
-void AdCtr::HideClueAd() {
-    for (auto& [_, ad] : m_AdDic) ad->HideClueAd();
-}
-bool AdCtr::IsExpressFeedReady(ADTYPE adtype) { return AnyReady(adtype, &AdBase::IsExpressFeedReady, "===信息流可用:", false); }
-void AdCtr::ShowExpressFeedAd(ADTYPE adtype) { BannerShow(adtype, &AdBase::IsExpressFeedReady, &AdBase::ShowExpressFeedAd); }
-void AdCtr::HideExpressFeedAd() {
-    for (auto& [_, ad] : m_AdDic) ad->HideExpressFeedAd();
-}
+void AdCtr::ShowExpressFeedAd(ADTYPE adtype) { AdBanner::ShowExpressFeedAd(m_AdDic, adtype); }
+void AdCtr::HideExpressFeedAd() { AdBanner::HideExpressFeedAd(m_AdDic); }
 
 void AdCtr::OnExitGame() {
     for (auto& [_, ad] : m_AdDic) ad->OnExitGame();
 }
 
-bool AdCtr::InterReady(AdBase& ad) { return ad.IsFullScreenVideoAdReady() || ad.IsInterAdReady(ADTYPE::A_Auto); }
-
-bool AdCtr::SpacingOk() const { return Tools::GetNowTimeStamp() - lastPlayTime >= kInterstitialSpacing; }
-
 bool AdCtr::IsInterAdReady(ADTYPE adtype) {
-    if (!SpacingOk()) return false;
-    if (IsNamed(adtype)) {
-        AdBase* ad = Find(adtype);
-        return ad && InterReady(*ad);
-    }
-    for (auto& [_, ad] : m_AdDic)
-        if (InterReady(*ad)) return true;
-    return false;
+    AdReady r = AdInterstitial::IsInterAdReady(m_AdDic, adtype);
+    LogReady("======准备好了的插页广告======:", r, false);
+    return r.ready;
 }
 
-bool AdCtr::InterstitialShow(ADTYPE adtype) {
-    AdBase* chosen = nullptr;
-    if (IsNamed(adtype)) {
-        if (AdBase* ad = Find(adtype); ad && InterReady(*ad)) chosen = ad;
-    } else {
-        for (auto& [_, ad] : m_AdDic)
-            if (InterReady(*ad)) {
-                chosen = ad.get();
-                break;
-            }
-    }
-    if (!chosen || !SpacingOk()) return false;
-    lastPlayTime = Tools::GetNowTimeStamp();
-    if (chosen->IsFullScreenVideoAdReady()) chosen->ShowFullScreenVideoAd();
-    else chosen->ShowInterstitialAd(adtype);
-    EventCenter::SendEvent(EventCenterName::PlayAd);
-    return true;
-}
+void AdCtr::ShowInterstitialAdConfig() { AdInterstitial::ShowInterstitialAdConfig(m_AdDic, lookInterstitialCount); }
 
 bool AdCtr::TryShowInterstitialAd(ADTYPE adtype) {
-    if (IsNamed(adtype) && InterstitialShow(adtype)) return true;
-    std::vector<ADTYPE> list = IsZhHans() ? std::vector{ADTYPE::A_TTAd, ADTYPE::A_Admob, ADTYPE::A_GDT}
-                                          : std::vector{ADTYPE::A_Admob, ADTYPE::A_GDT, ADTYPE::A_TTAd};
-    list.push_back(ADTYPE::A_EngineAd);
-    list.push_back(ADTYPE::A_VungleAd);
-    for (ADTYPE t : WithRegistered(std::move(list)))
-        if (Find(t) && InterstitialShow(t)) return true;
-    return false;
+    if (adtype == ADTYPE::A_Config) return AdInterstitial::ShowInterstitialAdConfig(m_AdDic, lookInterstitialCount);
+    return AdInterstitial::ShowInterstitialAd(m_AdDic, adtype);
 }
 
 bool AdCtr::IsRewardAdReady(ADTYPE adtype) {
-    if (IsNamed(adtype)) {
-        AdBase* ad = Find(adtype);
-        return ad && ad->IsRewardAdReady(ADTYPE::A_Auto);
-    }
-    for (auto& [_, ad] : m_AdDic)
-        if (ad->IsRewardAdReady(ADTYPE::A_Auto)) return true;
-    return false;
+    AdReady r = AdReward::IsRewardAdReady(m_AdDic, adtype);
+    LogReady("======准备好了的激励广告======:", r, false);
+    return r.ready;
 }
 
-bool AdCtr::RewardVideoShow(ADTYPE adtype) {
-    AdBase* ad = Find(adtype);
-    if (!ad || !ad->IsRewardAdReady(ADTYPE::A_Auto)) return false;
-    ad->ShowRewardAd(adtype);
-    EventCenter::SendEvent(EventCenterName::PlayAd);
-    return true;
-}
+bool AdCtr::IsRewardAdOk2(ADTYPE adtype) { return AdReward::IsRewardAdReady(m_AdDic, adtype).ready; }
+
+void AdCtr::ShowRewardAdConfig() { AdReward::ShowRewardAdConfig(m_AdDic, lookCount); }
+
+void AdCtr::ShowRewardAd2() { AdReward::ShowRewardAd(m_AdDic, lookCount, ADTYPE::A_Auto); }
 
 bool AdCtr::TryShowRewardAd(ADTYPE adtype) {
-    if (IsNamed(adtype)) return RewardVideoShow(adtype);
-    std::vector<ADTYPE> list = IsZhHans()
-                                   ? std::vector{ADTYPE::A_TTAd, ADTYPE::A_GDT, ADTYPE::A_Admob, ADTYPE::A_EngineAd}
-                                   : std::vector{ADTYPE::A_Admob, ADTYPE::A_FaceBook, ADTYPE::A_EngineAd, ADTYPE::A_MTGAD};
-    list.push_back(ADTYPE::A_VungleAd);
-    list = WithRegistered(std::move(list));
-    for (int pass = 0; pass < 2; ++pass)
-        for (ADTYPE t : list) {
-            if (pass == 0 && lookCount.count > 1 && t == lookCount.type) continue;
-            if (RewardVideoShow(t)) return true;
-        }
-    return false;
+    if (adtype == ADTYPE::A_Config) return AdReward::ShowRewardAdConfig(m_AdDic, lookCount);
+    return AdReward::ShowRewardAd(m_AdDic, lookCount, adtype);
 }
 
 }  // namespace K_SDK

@@ -1,37 +1,26 @@
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "services/ads/AdBase.h"
+#include "services/ads/AdRegistry.h"
+#include "services/ads/LookCount.h"
 
 namespace K_SDK {
 
-// How often in a row one network was picked by the weighted choice.
-struct LookCount {
-    ADTYPE type = ADTYPE::A_Auto;
-    int count = 0;
-};
-
-// The registry of network wrappers, in registration order, and the choice of the one that serves a request.
+// The registry of network wrappers, in registration order; the schedulers choose the one that
+// serves a request.
 class AdCtr : public IAdInterface {
 public:
-    using Registry = std::vector<std::pair<ADTYPE, std::shared_ptr<AdBase>>>;
+    using Registry = AdRegistry;
 
     Registry m_AdDic;
     LookCount lookCount;
     LookCount lookInterstitialCount;
-    // Trusted time (s) of the last interstitial shown; the next waits kInterstitialSpacing.
-    int64_t lastPlayTime = kNeverPlayed;
-    static constexpr int64_t kNeverPlayed = INT64_MIN / 2;
-    static constexpr int64_t kInterstitialSpacing = 6;
 
     void Init() override;
     // Keeps the first wrapper of a type.
+    void RegisterAd(std::shared_ptr<AdBase> ad);
     void RegisterAd(ADTYPE type, std::shared_ptr<AdBase> ad);
-    AdBase* Find(ADTYPE type) const;
+    AdBase* Find(ADTYPE type) const { return ad_registry::Find(m_AdDic, type); }
     void Update();
 
     void RetryInitSdk() override {}
@@ -42,35 +31,25 @@ public:
     void ShowClueAd(ADTYPE adtype) override;
     void HideClueAd() override;
     bool IsInterAdReady(ADTYPE adtype) override;
-    bool IsInterAd_WaitTimeReady(ADTYPE adtype) override { return IsInterAdReady(adtype); }
-    void ShowInterstitialAd_WaitTime(ADTYPE adtype) override { ShowInterstitialAd(adtype); }
+    bool IsInterAd_WaitTimeReady(ADTYPE) override { return false; }
+    void ShowInterstitialAd_WaitTime(ADTYPE) override {}
     void ShowInterstitialAd(ADTYPE adtype) override { TryShowInterstitialAd(adtype); }
     bool IsRewardAdReady(ADTYPE adtype) override;
+    bool IsRewardAdOk2(ADTYPE adtype);
     void ShowRewardAd(ADTYPE adtype) override { TryShowRewardAd(adtype); }
-    void ShowRewardAdConfig() override { ShowRewardAd(ADTYPE::A_Config); }
-    void ShowRewardAd2() override { ShowRewardAd(ADTYPE::A_Auto); }
+    void ShowRewardAdConfig() override;
+    void ShowRewardAd2() override;
     bool IsFullScreenVideoAdReady() override { return false; }
     void ShowFullScreenVideoAd() override {}
     void ShowExpressFeedAd(ADTYPE adtype) override;
     void HideExpressFeedAd() override;
     bool IsExpressFeedReady(ADTYPE adtype) override;
     void OnExitGame() override;
+    void ShowInterstitialAdConfig();
 
-    // Whether a wrapper took the request.
+    // Whether a network took the request.
     bool TryShowInterstitialAd(ADTYPE adtype);
     bool TryShowRewardAd(ADTYPE adtype);
-
-private:
-    using Test = bool (AdBase::*)(ADTYPE);
-    using Show = void (AdBase::*)(ADTYPE);
-    bool AnyReady(ADTYPE adtype, Test test, const char* what, bool logOnlyWhenReady);
-    void BannerShow(ADTYPE adtype, Test test, Show show);
-    std::vector<ADTYPE> WithRegistered(std::vector<ADTYPE> list) const;
-    static bool IsNamed(ADTYPE t) { return t != ADTYPE::A_Auto && t != ADTYPE::A_Config; }
-    static bool InterReady(AdBase& ad);
-    bool SpacingOk() const;
-    bool InterstitialShow(ADTYPE adtype);
-    bool RewardVideoShow(ADTYPE adtype);
 };
 
 }  // namespace K_SDK

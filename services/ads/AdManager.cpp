@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "foundation/core/EventCenter.h"
 #include "foundation/core/Log.h"
+#include "services/ads/AdRandomCtr.h"
 #include "services/sdk/NativeCallBack.h"
 
 using K_SDK::ADTYPE;
@@ -42,6 +43,7 @@ void AdManager::Init() {
     engine::Debug::Log("===AdManager init");
     isInterstitialWaitTimeOK = false;
     NativeCallBack::Create();
+    K_SDK::AdRandomCtr::InitRandomConfig(std::nullopt);
     AdCtr()->Init();
     EventCenter::AddEvent(this, EventCenterName::RewardComplete, [this](const std::any&) { OnRewardComplete(); });
     EventCenter::AddEvent(this, EventCenterName::RewardClose, [this](const std::any&) { OnAdRewardClose(); });

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/frontend/Gui.h"
 #include "platform/ads/AdSdk.h"
 
 using platform::AdSdk;
@@ -29,14 +31,18 @@ protected:
         AdSdk::Reset();
         auto& sdk = AdSdk::Get();
         sdk.AddOnSdkInitializedEvent([this](const AdSdk::SdkConfiguration&) { heard.Add("init"); });
-        auto& r = sdk.Rewarded();
+        AdSdk::RewardedEvents r;
         r.OnAdLoadedEvent.push_back([this](const std::string& u) { heard.Add("loaded " + u); });
         r.OnAdLoadFailedEvent.push_back([this](const std::string& u, int c) { heard.Add("loadFailed " + u + " " + std::to_string(c)); });
         r.OnAdDisplayFailedEvent.push_back([this](const std::string& u, int) { heard.Add("displayFailed " + u); });
         r.OnAdDisplayedEvent.push_back([this](const std::string& u) { heard.Add("displayed " + u); });
         r.OnAdHiddenEvent.push_back([this](const std::string& u) { heard.Add("hidden " + u); });
         r.OnAdReceivedRewardEvent.push_back([this](const std::string& u, const AdSdk::Reward&) { heard.Add("reward " + u); });
-        sdk.Interstitial().OnAdHiddenEvent.push_back([this](const std::string& u) { heard.Add("ihidden " + u); });
+        sdk.AddRewardedListeners(r);
+        AdSdk::InterstitialEvents i;
+        i.OnAdHiddenEvent.push_back([this](const std::string& u) { heard.Add("ihidden " + u); });
+        i.OnAdLoadFailedEvent.push_back([this](const std::string& u, int c) { heard.Add("iloadFailed " + u + " " + std::to_string(c)); });
+        sdk.AddInterstitialListeners(i);
     }
     void TearDown() override { AdSdk::Reset(); }
     std::vector<std::string> Events() {
@@ -128,6 +134,92 @@ TEST_F(AdSdkStandIn, ManualCloseAndFailedLoadCode) {
     sdk.SetScript(AdSdk::AdKind::Rewarded, empty);
     sdk.LoadRewardedAd("r");
     EXPECT_EQ(Events().back(), "loadFailed r 204");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdSdkStandIn, ReadinessWaitsForItsDelayAndReportsTheConsentState) {
+    auto& sdk = AdSdk::Get();
+    int state = -1;
+    sdk.AddOnSdkInitializedEvent([&](const AdSdk::SdkConfiguration& c) { state = c.consentDialogState; });
+    sdk.SetInitialization(1, std::chrono::milliseconds(40));
+    auto start = std::chrono::steady_clock::now();
+    sdk.InitializeSdk();
+    EXPECT_FALSE(sdk.initialized());
+    sdk.WaitIdle();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    EXPECT_EQ(state, 1);
+}
+
+TEST_F(AdSdkStandIn, QueuedLoadResultsComeFirstThenTheScript) {
+    auto& sdk = AdSdk::Get();
+    sdk.QueueLoadResults(AdSdk::AdKind::Rewarded, {0, 3, 0});
+    sdk.InitializeSdk();
+    for (int i = 0; i < 4; ++i) sdk.LoadRewardedAd("r");
+    EXPECT_EQ(Events(), (V{"init", "loaded r", "loadFailed r 3", "loaded r", "loaded r"}));
+    EXPECT_EQ(sdk.loads(AdSdk::AdKind::Rewarded), 4);
+}
+
+TEST_F(AdSdkStandIn, ADoubleRewardIsReportedTwiceInItsOrder) {
+    auto& sdk = AdSdk::Get();
+    AdSdk::Script s;
+    s.rewardTwice = true;
+    s.rewardBeforeHidden = false;
+    sdk.SetScript(AdSdk::AdKind::Rewarded, s);
+    sdk.InitializeSdk();
+    sdk.LoadRewardedAd("u");
+    Events();  // ready once the load is reported
+    sdk.ShowRewardedAd("u");
+    EXPECT_EQ(Events(), (V{"init", "loaded u", "displayed u", "hidden u", "reward u", "reward u"}));
+}
+
+TEST_F(AdSdkStandIn, AListenerMaySubscribeWhileEventsAreDelivered) {
+    auto& sdk = AdSdk::Get();
+    sdk.AddOnSdkInitializedEvent([this, &sdk](const AdSdk::SdkConfiguration&) {
+        AdSdk::InterstitialEvents late;
+        late.OnAdLoadedEvent.push_back([this](const std::string& u) { heard.Add("late " + u); });
+        sdk.AddInterstitialListeners(late);
+        sdk.LoadInterstitial("i");
+    });
+    sdk.InitializeSdk();
+    EXPECT_EQ(Events(), (V{"init", "late i"}));
+}
+
+TEST_F(AdSdkStandIn, TheKeyIsKeptOutOfTheCallRecord) {
+    auto& sdk = AdSdk::Get();
+    sdk.SetSdkKey("secret-key");
+    EXPECT_TRUE(sdk.KeyEquals("secret-key"));
+    for (const auto& call : sdk.calls()) EXPECT_EQ(call.find("secret-key"), std::string::npos);
+}
+
+TEST_F(AdSdkStandIn, InAWindowTheAdvertIsACardThatCountsDownThenOffersItsClose) {
+    auto& sdk = AdSdk::Get();
+    sdk.SetViewer(AdSdk::Viewer::WindowCard);
+    sdk.SetCardSeconds(30);
+    sdk.InitializeSdk();
+    sdk.LoadInterstitial("i");
+    Events();
+    sdk.ShowInterstitial("i");
+    Events();
+    EXPECT_TRUE(sdk.IsShowing()) << "the card waits for the player";
+    EXPECT_EQ(sdk.CardSecondsLeft(), 30);
+    engine::Gui::RunPass();
+    auto texts = [] {
+        std::vector<std::string> t;
+        for (const auto& c : engine::Gui::commands()) t.push_back(c.text);
+        return t;
+    };
+    EXPECT_EQ(texts(), (V{"Advert", "30"}));
+    sdk.SetCardSeconds(0);
+    engine::Gui::RunPass();
+    ASSERT_EQ(engine::Gui::commands().size(), 2u);
+    EXPECT_EQ(engine::Gui::commands()[1].kind, engine::Gui::Kind::Button);
+    sdk.CloseShownAd();
+    EXPECT_EQ(Events().back(), "ihidden i");
+    engine::Gui::RunPass();
+    EXPECT_TRUE(engine::Gui::commands().empty()) << "a closed card is not drawn";
 }
 
 }  // namespace

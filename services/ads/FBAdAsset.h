@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "foundation/core/JsonUtil.h"
+
+// The configuration record of one advert network, a built-in resource of the platform and channel.
+class FBAdAsset {
+public:
+    std::string BannerCodeID;
+    std::string CubeCodeID;
+    std::string InterteristalCodeID;
+    std::string RewardVideoCodeID;
+    std::vector<std::string> TestDeviceID;
+    std::string GameName;
+    std::string PackageName;
+};
+
+void to_json(Kestrel::Core::JsonUtil::Json& j, const FBAdAsset& a);
+void from_json(const Kestrel::Core::JsonUtil::Json& j, FBAdAsset& a);

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "foundation/core/JsonUtil.h"
+
+// The configuration record of one advert network, a built-in resource of the platform and channel.
+class GDTAdAsset {
+public:
+    std::string AdAppId;
+    std::string SplashCodeID;
+    std::string BannerCodeID;
+    std::string CubeCodeID;
+    std::string NativeExpressID;
+    std::string InterteristalCodeID;
+    std::string RewardVideoCodeID;
+    std::string GameName;
+    std::string PackageName;
+};
+
+void to_json(Kestrel::Core::JsonUtil::Json& j, const GDTAdAsset& a);
+void from_json(const Kestrel::Core::JsonUtil::Json& j, GDTAdAsset& a);

@@ -1,0 +1,1 @@
+#include "services/ads/M4399Ads.h"

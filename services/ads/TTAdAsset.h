@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "foundation/core/JsonUtil.h"
+
+// The configuration record of one advert network, a built-in resource of the platform and channel.
+class TTAdAsset {
+public:
+    std::string AdAppId;
+    std::string AppName;
+    std::string BannerCodeID;
+    std::string CubeCodeID;
+    std::string InterteristalCodeID;
+    std::string RewardVideoCodeID;
+    std::string FullScreenVideoCodeID;
+    std::string SplashCodeID;
+    std::string FeedCodeID;
+    std::string GameName;
+    std::string PackageName;
+};
+
+void to_json(Kestrel::Core::JsonUtil::Json& j, const TTAdAsset& a);
+void from_json(const Kestrel::Core::JsonUtil::Json& j, TTAdAsset& a);
