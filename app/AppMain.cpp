@@ -14,6 +14,7 @@
 #include "engine/frontend/HeadlessFrontend.h"
 #include "engine/frontend/SdlFrontend.h"
 #include "platform/AssetDelivery.h"
+#include "platform/ads/AdSdk.h"
 
 namespace app {
 
@@ -84,6 +85,8 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     }
     if (!frontend) frontend = std::make_unique<engine::HeadlessFrontend>();
     bool headless = dynamic_cast<engine::HeadlessFrontend*>(frontend.get()) != nullptr;
+    // In the window an advert is a card the player closes; headless it closes itself.
+    if (!headless) platform::AdSdk::Get().SetViewer(platform::AdSdk::Viewer::WindowCard);
     // A headless run with nothing else asked plays chapter 1 through.
     if (!script && headless && !opt.frames) {
         std::string path = FindFolder(exeDir, "walkthroughs", KESTREL_WALKTHROUGHS_DIR) + "/Mission1.walk";

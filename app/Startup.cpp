@@ -13,6 +13,7 @@
 #include "foundation/time/GetServerTime.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/WindowManager.h"
+#include "services/sdk/MaxAdSDKRegister.h"
 #include "services/sdk/Tools.h"
 
 namespace app {
@@ -47,6 +48,7 @@ void Startup::BuildFirstScene() {
 
 void Startup::AfterSceneLoad() {
     K_SDK::GetServerTime::DataStandardTime();
+    MaxAdSDKRegister::OnBeforeSceneLoadRuntimeMethod();
     g_steps.push_back("start hooks run");
 }
 

@@ -20,6 +20,7 @@
 #include "game/windows/Window_CW.h"
 #include "game/windows/Window_Common.h"
 #include "game/windows/Window_Store.h"
+#include "platform/ads/AdSdk.h"
 #include "services/ads/AdManager.h"
 #include "tests/game/GameWorld.h"
 
@@ -301,6 +302,9 @@ TEST_F(GoldWindows, ARewardedAdvertPaysOnceAndUpdatesTheOpenStore) {
 }
 
 TEST_F(GoldWindows, AnAdvertThatIsNotReadySaysSoAndPaysNothing) {
+    platform::AdSdk::Script noFill;
+    noFill.fill = false;
+    platform::AdSdk::Get().SetScript(platform::AdSdk::AdKind::Rewarded, noFill);
     ASSERT_TRUE(Begin());
     hud->Btn_FreeGold();
     Box()->Btn_CWYes();
