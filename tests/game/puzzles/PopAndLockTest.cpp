@@ -200,3 +200,33 @@ TEST_F(PopAndLockTest, TheChatStartsTheFrameAfterTheLockOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Operations {none, all done, one not done} -> the item stays and the close-up is kept, or both go.
+TEST_F(PopAndLockTest, ClosingABagCloseUpUsesTheItemUpOnlyWhenEveryOperationIsDone) {
+    struct Case {
+        const char* item;
+        std::vector<const char*> done;
+        bool deleted;
+    };
+    for (const Case& c : {Case{"Note", {}, false}, Case{"Jar", {"JarLid"}, false}, Case{"Jar", {"JarLid", "JarLabel"}, true}}) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.done.size()));
+        Bag()->Clear();
+        GiveItem(c.item, true);
+        missions->OpenBagPop(c.item);
+        engine::Ref<BagPopBase> pop = missions->m_BagPopDic.at(c.item);
+        ASSERT_TRUE(pop);
+        EXPECT_EQ(pop->m_BagItemName, c.item);
+        EXPECT_EQ(pop->gameObject()->parent(), missions->m_PopPanel->gameObject());
+        EXPECT_TRUE(pop->gameObject()->activeSelf());
+        for (const char* key : c.done) GameDataManager::SaveOperationData(key);
+        missions->ClosePop();
+        EXPECT_EQ(Bag()->HasItem(c.item), !c.deleted);
+        EXPECT_EQ(missions->m_BagPopDic.count(c.item), c.deleted ? 0u : 1u);
+        Step(1);
+        EXPECT_EQ(static_cast<bool>(pop), !c.deleted) << "a used-up close-up is destroyed";
+    }
+}
+
+}  // namespace
