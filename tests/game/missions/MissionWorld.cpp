@@ -42,6 +42,8 @@ void AddTestPrefabs(const std::map<std::string, std::string>& extra,
     for (auto& [path, bytes] : tests) files["tests/" + path] = bytes;
     for (auto& [path, bytes] : extra) files["tests/" + path] = bytes;
     Register("prefabs", files);
+    // The painting operation of the second test chapter needs a standalone readable picture.
+    Register("testpics", {{"Fog.png", SolidPng(24, 20, {0.5f, 0.5f, 0.5f, 1})}});
     for (auto& [name, content] : bundles) Register(name, content);
 }
 

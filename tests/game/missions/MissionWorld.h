@@ -9,8 +9,8 @@
 namespace testing_support {
 
 // Replaces the game's "prefabs" bundle with one that also holds the test chapters and close-ups
-// (tests/game/missions/content), plus any extra files given; extra bundles (name -> files) are
-// registered too. Call after the game has started.
+// (tests/game/missions/content), plus any extra files given, and registers the bundle "testpics"
+// and any extra bundles (name -> files). Call after the game has started.
 void AddTestPrefabs(const std::map<std::string, std::string>& extra = {},
                     const std::map<std::string, std::map<std::string, std::string>>& bundles = {});
 

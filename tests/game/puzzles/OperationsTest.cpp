@@ -11,7 +11,6 @@
 #include "game/ui/UIRoot.h"
 #include "game/windows/Window_Bag.h"
 #include "tests/game/missions/MissionWorld.h"
-#include "tests/support/BundleFixtures.h"
 
 namespace {
 
@@ -24,8 +23,6 @@ class OperationsTest : public MissionWorld {
 protected:
     void SetUp() override {
         MissionWorld::SetUp();
-        testing_support::AddTestPrefabs(
-            {}, {{"testpics", {{"Fog.png", testing_support::SolidPng(24, 20, {0.5f, 0.5f, 0.5f, 1})}}}});
         std::string rows;
         for (const char* item : {"Crumb", "Seed", "Spoon", "Water", "Key", "Cloth"})
             rows += std::string(rows.empty() ? "" : ",") + R"({"Texts":[")" + item + R"(","UiButton","0",""]})";
