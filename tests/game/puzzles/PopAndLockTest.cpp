@@ -6,6 +6,7 @@
 #include "engine/input/TouchScript.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameDataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/puzzles/ComponentLockChat.h"
 #include "game/puzzles/ComponentSkip.h"
 #include "game/ui/UIRoot.h"
@@ -227,6 +228,24 @@ TEST_F(PopAndLockTest, ClosingABagCloseUpUsesTheItemUpOnlyWhenEveryOperationIsDo
         Step(1);
         EXPECT_EQ(static_cast<bool>(pop), !c.deleted) << "a used-up close-up is destroyed";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What closing the old chapter writes (a used-up close-up) lands in the old chapter's bag file.
+TEST_F(PopAndLockTest, GoToWritesTheOldChaptersClosingIntoItsOwnFiles) {
+    GiveItem("Jar", true);
+    missions->OpenBagPop("Jar");
+    GameDataManager::SaveOperationData("JarLid");
+    GameDataManager::SaveOperationData("JarLabel");
+    ASSERT_NE(DataFile("Mission1Bag").find("Jar"), std::string::npos);
+    GameManager::Instance()->GoTo(1, true);
+    EXPECT_EQ(DataFile("Mission1Bag").find("Jar"), std::string::npos);
+    EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission2");
+    EXPECT_EQ(DataFile("Mission2").find("JarLid"), std::string::npos);
+    EXPECT_EQ(testing_support::OpenMissionIndex(), 1);
 }
 
 }  // namespace
