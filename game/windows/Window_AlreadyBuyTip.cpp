@@ -66,7 +66,7 @@ void Window_AlreadyBuyTip::Init(WindowName Name) {
 void Window_AlreadyBuyTip::Open() {
     WindowBase::Open();
     MissionManager* missions = MissionManager::Instance();
-    m_MissionId = (missions ? missions->m_MissionNow : -1) + 1;
+    m_MissionId = (missions ? missions->MissionNowIndex() : -1) + 1;
     if (TipManager* tips = Tips()) tips->ShortGameTips();
     ShowTyep();
     if (m_TitleText) m_TitleText->text = LanguageManager::Instance()->GetText("126");

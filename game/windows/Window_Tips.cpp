@@ -60,7 +60,7 @@ void FitRatio(engine::AspectRatioFitter* fitter, const std::shared_ptr<engine::S
 
 int CurrentMission() {
     MissionManager* missions = MissionManager::Instance();
-    return missions ? missions->m_MissionNow : -1;
+    return missions ? missions->MissionNowIndex() : -1;
 }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "game/windows/Window_Start.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/windows/BagView.h"
+#include "tests/game/missions/MissionWorld.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ TEST_P(StartMissionTable, ReadsSavesOnlyWhenTheChapterChangesOrOnFirstEntry) {
     WriteDataFile("Mission3Bag", SettingText(R"({"target":["Key"]})"));
     ASSERT_TRUE(StartGame());
     AddTestItemRows();
+    testing_support::AddTestPrefabs();
     auto* game = GameManager::Instance();
     Window_Bag* bag = nullptr;
     if (c.bagExists) {
@@ -183,7 +185,7 @@ TEST_P(StartMissionTable, ReadsSavesOnlyWhenTheChapterChangesOrOnFirstEntry) {
     EXPECT_FALSE(IsOpen(WindowName::Window_Start));
     EXPECT_TRUE(IsOpen(WindowName::Window_Bag));
     EXPECT_TRUE(IsOpen(WindowName::Window_Common));
-    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, c.index);
+    EXPECT_EQ(testing_support::OpenMissionIndex(), c.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartMissionTable,
@@ -196,6 +198,7 @@ TEST_F(GameManagerTest, GoToUnlocksTheChapterWithoutAReturnToTheTitle) {
     WriteDataFile("Mission4Bag", SettingText(R"({"target":["Shell"]})"));
     ASSERT_TRUE(StartGame());
     AddTestItemRows();
+    testing_support::AddTestPrefabs();
     auto* game = GameManager::Instance();
     game->StartMission(0);
     game->GoTo(3, true);
@@ -203,20 +206,21 @@ TEST_F(GameManagerTest, GoToUnlocksTheChapterWithoutAReturnToTheTitle) {
     EXPECT_EQ(GameDataManager::LastMission(), 3);
     EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission4");
     EXPECT_EQ(ShownItems(Window<Window_Bag>(WindowName::Window_Bag)), std::vector<std::string>{"Shell"});
-    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, 3);
+    EXPECT_EQ(testing_support::OpenMissionIndex(), 3);
     EXPECT_EQ(Window<Window_Start>(WindowName::Window_Start)->m_SelectIndex, 3);
     EXPECT_FALSE(IsOpen(WindowName::Window_Start));
 }
 
 TEST_F(GameManagerTest, BackToStartClosesTheChapterAndItsWindows) {
     ASSERT_TRUE(StartGame());
+    testing_support::AddTestPrefabs();
     auto* game = GameManager::Instance();
     game->StartMission(0);
     game->BackToStart();
     EXPECT_TRUE(IsOpen(WindowName::Window_Start));
     EXPECT_FALSE(IsOpen(WindowName::Window_Bag));
     EXPECT_FALSE(IsOpen(WindowName::Window_Common));
-    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, -1);
+    EXPECT_EQ(testing_support::OpenMissionIndex(), -1);
 }
 
 TEST_F(GameManagerTest, GameTimeScaleSetsTimeAndPitch) {

@@ -14,6 +14,7 @@
 #include "game/windows/Window_Pause.h"
 #include "game/windows/Window_Setting.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/missions/MissionWorld.h"
 #include "tests/support/BundleFixtures.h"
 
 namespace {
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         ASSERT_TRUE(StartGame());
+        testing_support::AddTestPrefabs();  // some screens open a chapter
         windows = WindowManager::Instance();
     }
     WindowManager* windows = nullptr;

@@ -12,6 +12,8 @@
 #include "game/flow/LanguageManager.h"
 #include "game/windows/Window_Bag.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/TestItems.h"
+#include "tests/game/missions/MissionWorld.h"
 #include "tests/game/windows/BagView.h"
 
 namespace {
@@ -54,6 +56,9 @@ protected:
         ASSERT_TRUE(StartGame());
         GameDataManager::ReadBagItems(kRows);
         AddItemTexts();
+        // The close-up of the item "Box".
+        testing_support::AddTestPrefabs({{"Box.tmpl.json", R"({"format": 1, "root": {"name": "Box", "active": false,
+            "rect": {"size": [400, 300]}, "components": [{"type": "BagPopBase"}, {"type": "Image"}]}})"}});
         GameManager::Instance()->StartMission(0);
         bag = Window<Window_Bag>(WindowName::Window_Bag);
         ASSERT_NE(bag, nullptr);
@@ -66,13 +71,10 @@ protected:
 
     // Each item's description text (its name is its text id), beside the game's own texts.
     static void AddItemTexts() {
-        auto table = nlohmann::json::parse(GameDataManager::TableText("LanguageText"));
+        std::vector<std::string> names;
         const auto rows = nlohmann::json::parse(kRows);
-        for (const auto& row : rows["Infos"]) {
-            std::string name = row["Texts"][0];
-            table["Infos"].push_back({{"Texts", {name, name, name, name, name, name, name, name}}});
-        }
-        LanguageManager::Instance()->ReadTables(table.dump(), GameDataManager::TableText("ChatTexts"));
+        for (const auto& row : rows["Infos"]) names.push_back(row["Texts"][0]);
+        testing_support::AddItemTexts(names);
     }
     // Plain items "I0" to "I8".
     static void AddNumberedRows() {

@@ -13,6 +13,7 @@
 #include "game/windows/Window_Start.h"
 #include "services/sdk/Tools.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/missions/MissionWorld.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ protected:
     bool Begin(const std::string& settings = "") {
         if (!settings.empty()) WriteDataFile("Setting", SettingText(settings));
         if (!StartGame()) return false;
+        testing_support::AddTestPrefabs();
         title = Window<Window_Start>(WindowName::Window_Start);
         Step(2);
         return title != nullptr;
@@ -46,7 +48,7 @@ TEST_F(TitleTest, WithoutTheFirstChapterDoneStartGoesStraightIntoChapterOne) {
     ASSERT_TRUE(Tap(std::string(kStart) + "BtnStart"));
     EXPECT_FALSE(IsOpen(WindowName::Window_Start));
     EXPECT_TRUE(IsOpen(WindowName::Window_Bag));
-    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, 0);
+    EXPECT_EQ(testing_support::OpenMissionIndex(), 0);
     EXPECT_EQ(GameDataManager::LastMission(), 0);
 }
 
@@ -79,11 +81,11 @@ TEST_F(TitleTest, PickerArrowsLockAndChapterNames) {
     // A locked chapter does nothing; an unlocked one starts.
     ASSERT_TRUE(Tap(std::string(kPicker) + "BtnPlay"));
     EXPECT_TRUE(IsOpen(WindowName::Window_Start));
-    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, -1);
+    EXPECT_EQ(testing_support::OpenMissionIndex(), -1);
     title->RefreshMission(1);
     ASSERT_TRUE(Tap(std::string(kPicker) + "MissionImage"));
     EXPECT_FALSE(IsOpen(WindowName::Window_Start));
-    EXPECT_EQ(MissionManager::Instance()->m_MissionNow, 1);
+    EXPECT_EQ(testing_support::OpenMissionIndex(), 1);
     EXPECT_EQ(GameDataManager::LastMission(), 1);
 }
 
