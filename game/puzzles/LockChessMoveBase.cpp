@@ -62,8 +62,8 @@ void LockChessMoveBase::Btn_TriggerClick(int index) {
 void LockChessMoveBase::OpenInit() {
     LockBase::OpenInit();
     if (m_ColCount < 1) return;
-    // The k-th piece cell of the key takes the k-th box, whatever its number: authored keys list
-    // their pieces in ascending cell order.
+    // The k-th piece cell of the key takes the k-th box, whatever its piece number; this matches
+    // the pieces only when their numbers ascend with the cells.
     size_t box = 0;
     for (size_t j = 0; j < m_Key.size() && box < m_MoveTrans.size(); ++j) {
         if (m_Key[j] == 0 || m_Key[j] == -1) continue;
