@@ -23,6 +23,11 @@ std::map<std::string, std::string> LockTemplates() {
 void LockWorld::SetUp() {
     MissionWorld::SetUp();
     AddTestPrefabs(LockTemplates());
+    std::map<std::string, int> skips;
+    for (const char* kind : {"Move", "Rotate", "Slider", "Sprite", "Text", "Click", "Select", "Swap", "Chess", "Maze",
+                             "SetItem", "SetItemAny"})
+        skips[std::string("Test") + kind + "LockSkip"] = 5;
+    SetSkipPrices(skips);
     GameDataManager::ReadBagItems(R"({"Infos":[{"Texts":["TestGemA","UiKnob","0",""]},)"
                                   R"({"Texts":["TestGemB","UiLock","0",""]},{"Texts":["TestGem","UiButton","0",""]}]})");
     ASSERT_NE(OpenTestMission(), nullptr);
