@@ -122,6 +122,46 @@ INSTANTIATE_TEST_SUITE_P(
                     CliRun{"missingFile", nullptr, {}, 2, "cannot read the walkthrough"}),
     [](const auto& info) { return info.param.label; });
 
+// Chapter 1 in two runs of the app on one data folder: the first quits at the walkthrough's
+// "# Halfway" line (the mouse-hole trap set, its key not taken), the second starts again from the
+// title screen and finishes the chapter from the saves alone.
+TEST(WalkthroughRestart, ChapterOneFinishesAfterAQuitHalfway) {
+    auto text = engine::ReadFile(Chapter1());
+    ASSERT_TRUE(text);
+    const size_t halfway = text->find("\n# Halfway");
+    const std::string titleEnd = "expect chapter Mission1\n";
+    const size_t title = text->find(titleEnd);
+    ASSERT_NE(halfway, std::string::npos);
+    ASSERT_NE(title, std::string::npos);
+    ASSERT_LT(title, halfway);
+    const std::string firstHalf = text->substr(0, halfway + 1);
+    const std::string secondHalf = text->substr(0, title + titleEnd.size()) + text->substr(halfway + 1);
+
+    testing_support::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    auto run = [&](const std::string& name, const std::string& script) {
+        std::string file = dir.path() + "/" + name;
+        EXPECT_TRUE(engine::WriteFileAtomic(file, script));
+        testing::internal::CaptureStderr();
+        int status = app::AppMain({"--headless", "--data", data, "--walkthrough", file}, AppDir());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << name << ": " << err;
+    };
+    run("first.walk", firstHalf);
+    auto save = engine::ReadFile(data + "/Mission1");
+    ASSERT_TRUE(save);
+    EXPECT_NE(save->find("SetM1MouseTrap"), std::string::npos);
+    EXPECT_EQ(save->find("GetM1Key"), std::string::npos) << "the key is taken after the restart";
+    auto settings = engine::ReadFile(data + "/Setting");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->find("Mission1Finish"), std::string::npos);
+
+    run("second.walk", secondHalf);
+    settings = engine::ReadFile(data + "/Setting");
+    ASSERT_TRUE(settings);
+    EXPECT_NE(settings->find("Mission1Finish"), std::string::npos);
+}
+
 // With no display and nothing asked, the app plays the chapter 1 walkthrough that the build installed.
 TEST(WalkthroughDefault, AHeadlessRunReplaysChapterOne) {
     testing_support::TempDir dir;

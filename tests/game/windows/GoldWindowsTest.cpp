@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,16 +118,16 @@ TEST_F(GoldWindows, OneSkipOfferIsPaidOnceAndTheHudKeepsItsIdAndPrice) {
     ASSERT_TRUE(Begin());
     GameDataManager::SetGold(10);
     int opened = 0;
-    hud->ShowSkip("Pop1Door", [&] { ++opened; });  // a callback that leaves the button up
+    hud->ShowSkip("M1Box", [&] { ++opened; });  // a callback that leaves the button up
     hud->Btn_Skip();
     hud->Btn_Skip();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(GameDataManager::Gold(), 5);
     hud->HideSkipBtn();
-    EXPECT_EQ(hud->m_SkipID, "Pop1Door");
+    EXPECT_EQ(hud->m_SkipID, "M1Box");
     EXPECT_EQ(hud->m_SkipNum, 5);
     FreeMode(true);
-    hud->ShowSkip("Pop1Door", [] {});
+    hud->ShowSkip("M1Box", [] {});
     EXPECT_EQ(hud->m_SkipNumText->text, "x2") << "the free column";
 }
 
@@ -333,8 +334,8 @@ TEST_F(GoldWindows, TheRatingRewardIsTakenOnce) {
     EXPECT_FALSE(store->m_AppraiseGo->activeSelf());
 }
 
-// The hint browser over the shipped chapter-1 hints: 1_1 (2 gold, used up by "Mission1MouseFed"),
-// 1_2 (3 gold), 1_3 (3 gold).
+// The hint browser over the shipped chapter-1 hints: 1_1 (2 gold, used up by "GetM1Knife"),
+// 1_2 (3 gold), 1_3 (3 gold, 2 free), then later steps' hints.
 class HintBrowser : public GoldWindows {
 protected:
     Window_AlreadyBuyTip* OpenBrowser() {
@@ -343,10 +344,20 @@ protected:
         return Window<Window_AlreadyBuyTip>(WindowName::Window_AlreadyBuyTip);
     }
     std::string TipsFile() { return DataFile("GameTips"); }
+    // Sets the condition flags of chapter 1's hints from "1_<from>" on, so those count as used up.
+    static void UseUpHints(int from) {
+        for (int i = from;; ++i) {
+            const TipsInfo* tip = TipManager::Get()->GetTipInfoByID("1_" + std::to_string(i));
+            if (!tip) break;
+            std::stringstream flags(tip->Condition);
+            for (std::string flag; std::getline(flags, flag, ',');) GameDataManager::SaveOperationData(flag);
+        }
+    }
 };
 
 TEST_F(HintBrowser, FirstPurchaseThenBuyingFromTheBrowserUntilNothingIsOffered) {
     ASSERT_TRUE(Begin());
+    UseUpHints(4);
     GameDataManager::SetGold(8);
     auto* tips = OpenBrowser();
     ASSERT_NE(tips, nullptr);
@@ -418,7 +429,7 @@ TEST_F(HintBrowser, OpensOnTheFirstHintNotUsedUpAndBuysAtFreePrices) {
     FreeMode(true);
     WriteDataFile("GameTips", "\xEF\xBB\xBF{\"target\":[\"1_2\",\"1_1\"]}");
     ASSERT_TRUE(Begin());
-    GameDataManager::SaveOperationData("Mission1MouseFed");
+    GameDataManager::SaveOperationData("GetM1Knife");
     GameDataManager::SetGold(1);
     auto* tips = OpenBrowser();
     ASSERT_NE(tips, nullptr);
@@ -434,8 +445,7 @@ TEST_F(HintBrowser, OpensOnTheFirstHintNotUsedUpAndBuysAtFreePrices) {
 
 TEST_F(HintBrowser, AChapterWithEveryHintUsedUpOffersNothing) {
     ASSERT_TRUE(Begin());
-    for (const char* flag : {"Mission1MouseFed", "Pop1DrawLock", "Pop1StoneBox", "Mission1DoorOpen"})
-        GameDataManager::SaveOperationData(flag);
+    UseUpHints(1);
     auto* tips = OpenBrowser();
     ASSERT_NE(tips, nullptr);
     EXPECT_TRUE(IsOpen(WindowName::Window_AlreadyBuyTip));
