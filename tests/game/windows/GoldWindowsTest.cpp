@@ -47,6 +47,8 @@ protected:
     bool Begin(const std::string& extraKeys = "", const std::string& extraValues = "") {
         WriteDataFile("Setting", SettingText(R"({"keys":["Mission0","Language","SaveInstallTime","Gold")" + extraKeys +
                                              R"(],"values":["1","2","1","0")" + extraValues + "]}"));
+        // The chapter's opening chat, already seen, would cover the HUD.
+        WriteDataFile("Mission1", SettingText(R"({"keys":["WatchChat1"],"values":["1"]})"));
         if (!StartGame()) return false;
         GameManager::Instance()->StartMission(0);
         Step(2);
