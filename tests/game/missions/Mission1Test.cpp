@@ -9,6 +9,8 @@
 #include "game/missions/Mission1.h"
 #include "game/puzzles/M1Box.h"
 #include "game/puzzles/M1Turnip.h"
+#include "game/puzzles/Pop1DrawLock.h"
+#include "game/puzzles/Pop1InserctWall.h"
 #include "game/puzzles/Pop1BedDown.h"
 #include "game/puzzles/Pop1MouseHole.h"
 #include "game/ui/UIRoot.h"
@@ -24,7 +26,7 @@ using testing_support::MissionWorld;
 const char* const kChapter = R"({"format": 1, "root": {
  "name": "Mission1", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
  "components": [{"type": "Mission1", "fields": {
-   "m_Pops": [{"ref": "Pop1BedDown"}, {"ref": "Pop1MouseHole"}],
+   "m_Pops": [{"ref": "Pop1BedDown"}, {"ref": "Pop1MouseHole"}, {"ref": "Pop1DrawLock"}, {"ref": "Pop1InserctWall"}],
    "m_OperationDatas": [{"m_ChapterOperationDatas": []}], "m_ChapterLocks": [{"m_Locks": []}],
    "m_NextMissionCursor": {"ref": "Cursor"}, "m_ShovelImage": {"ref": "Shovel"},
    "m_SetDoorHandImage": {"ref": "Handle"}}}],
@@ -49,6 +51,22 @@ const char* const kChapter = R"({"format": 1, "root": {
     {"name": "HoleKey", "rect": {"pos": [100, 0], "size": [40, 40]}, "components": [
       {"type": "Image", "fields": {"color": [1, 1, 1, 0], "raycastTarget": false}}, {"type": "Button", "fields": {"onClick": [
       {"target": {"ref": "Pop1MouseHole", "comp": "Pop1MouseHole"}, "method": "Btn_GetKey"}]}}]}]}
+,
+  {"name": "Pop1DrawLock", "active": false, "rect": {"size": [400, 300]},
+   "components": [{"type": "Pop1DrawLock", "fields": {"m_OpreationName": "OpenM1DrawLock", "m_Key": [1],
+     "m_Triggers": [{"ref": "Pop1DrawLock/Face"}], "m_Sprites": ["textures:BagSlot", "textures:BagSelect"],
+     "m_OpenTrans": {"ref": "Pop1DrawLock/Drawer"}}}, {"type": "Image"}],
+   "children": [
+    {"name": "Drawer", "rect": {"pos": [20, 0], "size": [300, 100]}, "components": [{"type": "Image", "fields": {"raycastTarget": false}}]},
+    {"name": "Face", "rect": {"size": [80, 80]}, "components": [{"type": "Image", "fields": {"sprite": "textures:BagSlot"}}, {"type": "Button"}]}]},
+  {"name": "Pop1InserctWall", "active": false, "rect": {"size": [600, 400]},
+   "components": [{"type": "Pop1InserctWall", "fields": {"m_ShowFg": false, "m_InserctTrans": [{"ref": "Pop1InserctWall/Ring/Bug0"},
+     {"ref": "Pop1InserctWall/Bug1"}, {"ref": "Pop1InserctWall/Bug2"}, {"ref": "Pop1InserctWall/Bug3"}]}}, {"type": "Image"}],
+   "children": [
+    {"name": "Ring", "rect": {"size": [10, 10]}, "children": [{"name": "Bug0", "rect": {"pos": [100, 0], "size": [20, 20]}}]},
+    {"name": "Bug1", "rect": {"pos": [250, 50], "size": [20, 20]}},
+    {"name": "Bug2", "rect": {"pos": [-50, -150], "size": [20, 20]}},
+    {"name": "Bug3", "rect": {"pos": [250, -100], "size": [20, 20]}}]}
  ]}})";
 
 std::string Slot(int i) {
@@ -426,6 +444,87 @@ TEST_F(Mission1Test, BroomUnderTheBed) {
     bed = dynamic_cast<Pop1BedDown*>(Recreate()->m_Pops[0].get());
     EXPECT_FALSE(bed->m_Trigger->raycastTarget);
     EXPECT_FLOAT_EQ(bed->m_BroomTrans->anchoredPosition().y, -45);
+}
+
+// The drawer slides out when solved and is found out when restored, at the same place.
+TEST_F(Mission1Test, DrawerSlidesOutOnOpeningAndIsRestoredOut) {
+    Mission1* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    auto* lock = dynamic_cast<Pop1DrawLock*>(chapter->m_Pops[2].get());
+    ASSERT_NE(lock, nullptr);
+    lock->Btn_Open();
+    Step();
+    ASSERT_TRUE(Tap(kPops + "Pop1DrawLock/Face"));
+    EXPECT_TRUE(Flag("OpenM1DrawLock"));
+    StepSeconds(0.6);
+    const engine::Vector2 slid = lock->m_OpenTrans->anchoredPosition();
+    EXPECT_FLOAT_EQ(slid.x, 20) << "the slide moves y only";
+    lock = dynamic_cast<Pop1DrawLock*>(Recreate()->m_Pops[2].get());
+    ASSERT_NE(lock, nullptr);
+    const engine::Vector2 restored = lock->m_OpenTrans->anchoredPosition();
+    EXPECT_FLOAT_EQ(restored.x, 0);
+    EXPECT_FLOAT_EQ(restored.y, slid.y) << "no jump between the slide and the restore";
+    EXPECT_FLOAT_EQ(restored.y, -135);
+}
+
+// The insects move only while the wall is open, resume where they stopped, and loop.
+TEST_F(Mission1Test, InsectsRunOnlyWhileOpenAndLoop) {
+    Mission1* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    auto* wall = dynamic_cast<Pop1InserctWall*>(chapter->m_Pops[3].get());
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->m_InserctTweeners.size(), 4u);
+    engine::RectTransform* bug1 = wall->m_InserctTrans[1].get();
+    engine::Transform* ring = wall->m_InserctTrans[0]->parent();
+    StepSeconds(1);
+    EXPECT_FLOAT_EQ(bug1->anchoredPosition().x, 250) << "paused until opened";
+    wall->Btn_Open();
+    StepSeconds(1.0);
+    EXPECT_NEAR(bug1->anchoredPosition().x, 50, 1);
+    EXPECT_NEAR(ring->localRotationZ(), -90, 3);
+    wall->Btn_Close();
+    Step();
+    const engine::Vector2 stopped = bug1->anchoredPosition();
+    const float angle = ring->localRotationZ();
+    StepSeconds(1);
+    EXPECT_EQ(bug1->anchoredPosition().x, stopped.x);
+    EXPECT_EQ(ring->localRotationZ(), angle) << "paused while closed";
+    wall->Btn_Open();
+    StepSeconds(0.5);
+    EXPECT_NEAR(bug1->anchoredPosition().y, 100, 25) << "resumes on the way up, not from the start";
+    StepSeconds(3.0);
+    EXPECT_TRUE(wall->m_InserctTweeners[1].IsActive()) << "kept after a loop";
+    EXPECT_GE(wall->m_InserctTweeners[1].CompletedLoops(), 1);
+    EXPECT_TRUE(wall->m_InserctTweeners[1].IsPlaying());
+}
+
+// The rag goes once all four dishes are clean; the shovel and the handle animate.
+TEST_F(Mission1Test, ChapterActions) {
+    Mission1* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    Give("M1Rag", false);
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Bag()->HasItem("M1Rag"));
+        GameDataManager::SaveOperationData("CleanM1Dish" + std::to_string(5 - i));
+        ASSERT_TRUE(MissionBase::CallAction(chapter, "CleanM1Dish" + std::to_string(5 - i)));
+    }
+    EXPECT_FALSE(Bag()->HasItem("M1Rag"));
+
+    ASSERT_TRUE(MissionBase::CallAction(chapter, "PreShovelM1Earth"));
+    Step();
+    EXPECT_FLOAT_EQ(chapter->m_ShovelImage->color.a, 1);
+    StepSeconds(0.55);
+    engine::RectTransform* shovel = chapter->m_ShovelImage->rectTransform();
+    EXPECT_FLOAT_EQ(shovel->anchoredPosition().x, -137);
+    EXPECT_FLOAT_EQ(shovel->anchoredPosition().y, -98);
+    StepSeconds(1.6);
+    EXPECT_NEAR(shovel->localRotationZ(), 10, 0.01);
+    EXPECT_FLOAT_EQ(chapter->m_ShovelImage->color.a, 0);
+
+    ASSERT_TRUE(MissionBase::CallAction(chapter, "PreSetM1DoorHand"));
+    StepSeconds(1.1);
+    EXPECT_FLOAT_EQ(chapter->m_SetDoorHandImage->color.a, 1);
 }
 
 }  // namespace
