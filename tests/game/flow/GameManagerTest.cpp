@@ -16,6 +16,7 @@
 #include "game/windows/Window_Bag.h"
 #include "game/windows/Window_Start.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/TestItems.h"
 #include "tests/game/windows/BagView.h"
 #include "tests/game/missions/MissionWorld.h"
 
@@ -26,7 +27,7 @@ using testing_support::ShownItems;
 
 // Rows for the items these tests put in the bag.
 void AddTestItemRows() {
-    GameDataManager::ReadBagItems(R"({"Infos":[{"Texts":["Key","BagSlot","0",""]},{"Texts":["InMemory","BagSlot","0",""]},)"
+    testing_support::ReadItemRows(R"({"Infos":[{"Texts":["Key","BagSlot","0",""]},{"Texts":["InMemory","BagSlot","0",""]},)"
                                   R"({"Texts":["Shell","BagSlot","0",""]}]})");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/GameDataManager.h"
+#include "game/flow/LanguageManager.h"
 #include "game/missions/Mission1.h"
 #include "game/puzzles/M1Box.h"
 #include "game/puzzles/M1Turnip.h"
@@ -127,8 +128,13 @@ protected:
         GameDataManager::m_BagItemDic[name] = {name, "BagSlot", std::to_string(type), ""};
     }
     static std::string Top() { return UIRoot::Instance->m_TopText->text; }
+    // The text of a top-text id, as the shipped tables give it.
+    static std::string Said(const std::string& id) { return id.empty() ? "" : LanguageManager::Instance()->GetText(id); }
     Mission1* Open() {
         Bag()->ResetBagInfo();
+        // The chapter's chats, already seen, would cover the taps.
+        for (const char* chat : {"WatchChat1", "WatchChat19", "WatchChat21", "WatchChat24"})
+            GameDataManager::SaveOperationData(chat);
         missions->OpenMission(MissionName::Mission1);
         StepSeconds(2.5);
         return dynamic_cast<Mission1*>(missions->m_MissionNow.get());
@@ -198,7 +204,7 @@ TEST_F(Mission1Test, OneSliceFillsThreeSlotsAndIsUsedUpAtTheThird) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(Tap(kPops + "M1Box/Closed/Slot0"));
     EXPECT_FALSE(Flag("SetM1TurnipSlice0")) << "no slice selected";
-    EXPECT_EQ(Top(), "2012");
+    EXPECT_EQ(Top(), Said("2012"));
     Give("M1TurnipSlice", true);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -326,7 +332,7 @@ TEST_F(Mission1Test, NextChecksOnlyThatAllStonesAreSet) {
         ASSERT_NE(chapter, nullptr);
         UIRoot::Instance->m_TopText->text.clear();
         chapter->Btn_Next();
-        EXPECT_EQ(Top(), c.top);
+        EXPECT_EQ(Top(), Said(c.top));
         StepSeconds(3);
         EXPECT_EQ(GameDataManager::GetSetttingData("Mission1Finish", std::string("0")), c.leaves ? "1" : "0");
         EXPECT_EQ(testing_support::OpenMissionIndex(), c.leaves ? 1 : 0);
@@ -390,7 +396,7 @@ TEST_F(Mission1Test, MouseHoleKeyAfterClosingAndAfterRecreation) {
     Step();
     ASSERT_TRUE(Tap(kPops + "Pop1MouseHole/HoleTrigger"));
     EXPECT_FALSE(Flag("SetM1MouseTrap")) << "no trap selected";
-    EXPECT_EQ(Top(), "2020");
+    EXPECT_EQ(Top(), Said("2020"));
     Give("M1MouseTrap", true);
     ASSERT_TRUE(Tap(kPops + "Pop1MouseHole/HoleTrigger"));
     EXPECT_TRUE(Flag("SetM1MouseTrap"));
@@ -432,7 +438,7 @@ TEST_F(Mission1Test, BroomUnderTheBed) {
     ASSERT_NE(bed, nullptr);
     bed->Btn_SetBroom();
     EXPECT_FALSE(Flag("SetM1Broom"));
-    EXPECT_EQ(Top(), "2011");
+    EXPECT_EQ(Top(), Said("2011"));
     Give("M1Broom", true);
     bed->Btn_SetBroom();
     EXPECT_TRUE(Flag("SetM1Broom"));

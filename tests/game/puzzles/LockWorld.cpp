@@ -6,6 +6,7 @@
 #include "engine/input/TouchScript.h"
 #include "game/flow/GameDataManager.h"
 #include "game/windows/Window_Common.h"
+#include "tests/game/TestItems.h"
 
 namespace testing_support {
 
@@ -28,7 +29,7 @@ void LockWorld::SetUp() {
                              "SetItem", "SetItemAny"})
         skips[std::string("Test") + kind + "LockSkip"] = 5;
     SetSkipPrices(skips);
-    GameDataManager::ReadBagItems(R"({"Infos":[{"Texts":["TestGemA","UiKnob","0",""]},)"
+    testing_support::ReadItemRows(R"({"Infos":[{"Texts":["TestGemA","UiKnob","0",""]},)"
                                   R"({"Texts":["TestGemB","UiLock","0",""]},{"Texts":["TestGem","UiButton","0",""]}]})");
     ASSERT_NE(OpenTestMission(), nullptr);
     StepSeconds(2.5);  // the loading cover has faded

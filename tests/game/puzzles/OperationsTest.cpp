@@ -11,6 +11,7 @@
 #include "game/ui/UIRoot.h"
 #include "game/windows/Window_Bag.h"
 #include "tests/game/missions/MissionWorld.h"
+#include "tests/game/TestItems.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         std::string rows;
         for (const char* item : {"Crumb", "Seed", "Spoon", "Water", "Key", "Cloth"})
             rows += std::string(rows.empty() ? "" : ",") + R"({"Texts":[")" + item + R"(","UiButton","0",""]})";
-        GameDataManager::ReadBagItems(R"({"Infos":[)" + rows + "]}");
+        testing_support::ReadItemRows(R"({"Infos":[)" + rows + "]}");
         GameDataManager::GetMissionDatas(1);
     }
     TestMission* Open() {

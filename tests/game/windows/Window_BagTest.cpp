@@ -54,11 +54,13 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         ASSERT_TRUE(StartGame());
-        GameDataManager::ReadBagItems(kRows);
+        testing_support::ReadItemRows(kRows);
         AddItemTexts();
         // The close-up of the item "Box".
         testing_support::AddTestPrefabs({{"Box.tmpl.json", R"({"format": 1, "root": {"name": "Box", "active": false,
             "rect": {"size": [400, 300]}, "components": [{"type": "BagPopBase"}, {"type": "Image"}]}})"}});
+        // The chapter's opening chat, already seen, would cover the bar.
+        WriteDataFile("Mission1", SettingText(R"({"keys":["WatchChat1"],"values":["1"]})"));
         GameManager::Instance()->StartMission(0);
         bag = Window<Window_Bag>(WindowName::Window_Bag);
         ASSERT_NE(bag, nullptr);
@@ -80,7 +82,7 @@ protected:
     static void AddNumberedRows() {
         std::string rows = R"({"Infos":[)";
         for (int i = 0; i < 9; ++i) rows += std::string(i ? "," : "") + R"({"Texts":["I)" + std::to_string(i) + R"(","BagSlot","0",""]})";
-        GameDataManager::ReadBagItems(rows + "]}");
+        testing_support::ReadItemRows(rows + "]}");
     }
     BagItem* Give(const std::string& name, bool floating = false, bool save = true) {
         return bag->GetItem(GameDataManager::GetItemInfo(name), floating, save);

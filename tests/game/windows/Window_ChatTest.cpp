@@ -48,6 +48,8 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         ASSERT_TRUE(StartGame());
+        // The chapter's own opening chat, already seen, stays out of these.
+        WriteDataFile("Mission1", SettingText(R"({"keys":["WatchChat1"],"values":["1"]})"));
         GameManager::Instance()->StartMission(0);
         GameDataManager::ReadChats(
             R"({"Infos":[{"Texts":["P1","L0;L1;L2;L3;L4;L5;L6"]},{"Texts":["Two","T1;T2"]},{"Texts":["Z","Z"]},)"
