@@ -32,8 +32,7 @@ InterstitialAdsController& InterstitialAdsController::InitializeInterstitialAds(
 }
 
 InterstitialAdsController& InterstitialAdsController::SetAdId(const std::string& unit) {
-    adUnitId = unit;
-    isSetAdId = true;
+    StoreAdId(unit);
     return *this;
 }
 
@@ -43,15 +42,8 @@ InterstitialAdsController& InterstitialAdsController::LoadInterstitial() {
 }
 
 bool InterstitialAdsController::CheckIsInitAndSetAdId() {
-    if (!isInit) {
-        engine::Debug::Log("AppLovin  CheckIsInitAndSetAdId Please Init InterstitialAdsController First");
-        return false;
-    }
-    if (!isSetAdId) {
-        engine::Debug::Log("AppLovin  CheckIsInitAndSetAdId Please Set InterstitialAds AdID First");
-        return false;
-    }
-    return true;
+    return CheckInitAndAdId("AppLovin  CheckIsInitAndSetAdId Please Init InterstitialAdsController First",
+                            "AppLovin  CheckIsInitAndSetAdId Please Set InterstitialAds AdID First");
 }
 
 bool InterstitialAdsController::CheckAdIsReady() {

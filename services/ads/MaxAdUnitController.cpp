@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
 #include "foundation/core/K_SDK_DelayCallAction.h"
 
@@ -34,4 +35,21 @@ void MaxAdUnitController::OnLoadFailed() {
 void MaxAdUnitController::OnDismissed(const std::string& unit) {
     Call(OnADDismissedEventL, unit);
     Load();
+}
+
+bool MaxAdUnitController::CheckInitAndAdId(const char* notInitLog, const char* noAdIdLog) const {
+    if (!isInit) {
+        engine::Debug::Log(notInitLog);
+        return false;
+    }
+    if (!isSetAdId) {
+        engine::Debug::Log(noAdIdLog);
+        return false;
+    }
+    return true;
+}
+
+void MaxAdUnitController::StoreAdId(const std::string& unit) {
+    adUnitId = unit;
+    isSetAdId = true;
 }

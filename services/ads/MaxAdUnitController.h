@@ -57,6 +57,9 @@ protected:
     }
 
     virtual bool CheckIsInitAndSetAdId() = 0;
+    // The shared test behind CheckIsInitAndSetAdId, logging the controller's own message.
+    bool CheckInitAndAdId(const char* notInitLog, const char* noAdIdLog) const;
+    void StoreAdId(const std::string& unit);
     virtual void Load() = 0;
     void OnLoaded();
     // Counts the failure and hands a delayed reload to the main thread.

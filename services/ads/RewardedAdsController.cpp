@@ -40,8 +40,7 @@ RewardedAdsController& RewardedAdsController::InitializeRewardedAds() {
 }
 
 RewardedAdsController& RewardedAdsController::SetAdId(const std::string& unit) {
-    adUnitId = unit;
-    isSetAdId = true;
+    StoreAdId(unit);
     return *this;
 }
 
@@ -51,15 +50,8 @@ RewardedAdsController& RewardedAdsController::LoadRewarded() {
 }
 
 bool RewardedAdsController::CheckIsInitAndSetAdId() {
-    if (!isInit) {
-        engine::Debug::Log("AppLovin CheckIsInitAndSetAdId Please Init RewardedAdsController First");
-        return false;
-    }
-    if (!isSetAdId) {
-        engine::Debug::Log("AppLovin CheckIsInitAndSetAdId Please Set RewardedAds AdID First");
-        return false;
-    }
-    return true;
+    return CheckInitAndAdId("AppLovin CheckIsInitAndSetAdId Please Init RewardedAdsController First",
+                            "AppLovin CheckIsInitAndSetAdId Please Set RewardedAds AdID First");
 }
 
 bool RewardedAdsController::CheckAdIsReady() {

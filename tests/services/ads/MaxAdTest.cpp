@@ -258,14 +258,17 @@ TEST(MaxBackOff, DoublesFromTwoSecondsUpToSixtyFour) {
 TEST_F(MaxWorld, FailedLoadsRetryAfterGrowingScaledDelaysAndASuccessResets) {
     sdk().QueueLoadResults(Kind::Rewarded, {204, 204, 204, 204, 204, 204, 204, 0, 204});
     Start();
+    // Steps frame by frame, letting the SDK's thread answer each one, until the next load; the
+    // scaled time from the previous load (or from here) to it must be the back-off delay.
     auto expectReloadAfter = [&](float seconds) {
-        int before = sdk().loads(Kind::Rewarded);
-        StepSeconds(seconds - 0.1);
-        sdk().WaitIdle();
-        EXPECT_EQ(sdk().loads(Kind::Rewarded), before) << "too early for " << seconds;
-        StepSeconds(0.2);
-        Settle();
+        const int before = sdk().loads(Kind::Rewarded);
+        const double start = engine::Time::timeAsDouble();
+        for (int frame = 0; frame < 60 * 80 && sdk().loads(Kind::Rewarded) == before; ++frame) {
+            Step();
+            sdk().WaitIdle();
+        }
         EXPECT_EQ(sdk().loads(Kind::Rewarded), before + 1) << "after " << seconds;
+        EXPECT_NEAR(engine::Time::timeAsDouble() - start, seconds, 0.12) << "after " << seconds;
     };
     for (float seconds : {2.f, 4.f, 8.f, 16.f, 32.f, 64.f, 64.f}) expectReloadAfter(seconds);
     EXPECT_TRUE(ads->IsRewardAdOk(ADTYPE::A_Auto)) << "the eighth load filled";
