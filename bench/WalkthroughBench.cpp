@@ -1,0 +1,63 @@
+// Chapter 1's walkthrough replayed headless from a fresh save, as `./play` does without a display:
+// frames per second of wall time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/Startup.h"
+#include "devtools/Walkthrough.h"
+#include "devtools/WalkthroughPlayer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Player.h"
+#include "engine/core/Resources.h"
+
+namespace {
+
+void BM_ChapterOneWalkthroughHeadless(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string error;
+    auto script = devtools::Walkthrough::Load(std::string(KESTREL_BENCH_WALKTHROUGHS_DIR) + "/Mission1.walk", error);
+    if (!script) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const fs::path data = fs::temp_directory_path() / "kestrel_walkthrough_bench";
+    engine::Resources::SetRoot(KESTREL_BENCH_RESOURCES_DIR);
+    engine::Application::SetStreamingAssetsPath(fs::path(KESTREL_BENCH_STREAMING_DIR).parent_path().string());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration wall{};
+    uint64_t frames = 0;
+    std::error_code ec;
+    for (auto _ : state) {
+        fs::remove_all(data, ec);
+        fs::create_directories(data, ec);
+        engine::Application::SetPersistentDataPath(data.string());
+        const auto start = Clock::now();
+        {
+            engine::Player player(std::make_unique<engine::FixedStepClock>());
+            app::Startup::Run();
+            devtools::WalkthroughPlayer replay(*script, {});
+            replay.Start();
+            for (int i = 0; i < 200000 && !replay.finished(); ++i) {
+                player.Frame();
+                ++frames;
+            }
+            if (!replay.succeeded()) {
+                state.SkipWithError(replay.finished() ? replay.error().c_str() : "the walkthrough never ended");
+                return;
+            }
+            app::Startup::ResetForTests();
+        }
+        wall += Clock::now() - start;
+    }
+    fs::remove_all(data, ec);
+    const double seconds = std::chrono::duration<double>(wall).count();
+    state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ChapterOneWalkthroughHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
