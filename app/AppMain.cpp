@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
-#include "devtools/WalkthroughPlayer.h"
+#include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/Startup.h"
-#include "devtools/Walkthrough.h"
-#include "devtools/WalkthroughPlayer.h"
+#include "devtools/walkthrough/Walkthrough.h"
+#include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"

@@ -5,7 +5,7 @@
 
 #include "app/AppMain.h"
 #include "app/Startup.h"
-#include "devtools/WalkthroughPlayer.h"
+#include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/core/FileIO.h"
 #include "game/flow/GameDataManager.h"
 #include "tests/game/GameWorld.h"

@@ -43,7 +43,7 @@ protected:
         UIRoot::Instance = root;
     }
     static std::string Golden(const std::string& name) {
-        auto bytes = engine::ReadFile((fs::path(__FILE__).parent_path() / "saves" / name).string());
+        auto bytes = engine::ReadFile((fs::path(KESTREL_TEST_SOURCE_DIR) / "tests/game/flow/saves" / name).string());
         EXPECT_TRUE(bytes) << name;
         return bytes.value_or("");
     }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game/missions/MissionBase.h"
-#include "game/puzzles/ComponentSkip.h"
-#include "game/puzzles/LockBase.h"
+#include "game/puzzles/components/ComponentSkip.h"
+#include "game/puzzles/locks/LockBase.h"
 
 namespace testing_support {
 

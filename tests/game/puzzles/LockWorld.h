@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/missions/MissionManager.h"
-#include "game/puzzles/LockBase.h"
+#include "game/puzzles/locks/LockBase.h"
 #include "tests/game/missions/MissionWorld.h"
 
 namespace testing_support {

@@ -1,5 +1,0 @@
-#include "game/puzzles/MazePointInfo.h"
-
-ENGINE_REGISTER_RECORD(MazePointInfo)
-
-void MazePointInfo::Reflect(engine::TypeBuilder<MazePointInfo>& t) { t.Field("m_CanMove", &MazePointInfo::m_CanMove); }

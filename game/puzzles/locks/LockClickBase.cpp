@@ -1,0 +1,35 @@
+#include "game/puzzles/locks/LockClickBase.h"
+
+#include "engine/ui/UiTweens.h"
+
+ENGINE_REGISTER_TYPE(LockClickBase, LockBase)
+
+void LockClickBase::Reflect(engine::TypeBuilder<LockClickBase>& t) { t.Field("m_Key", &LockClickBase::m_Key); }
+
+void LockClickBase::Btn_TriggerClick(int index) {
+    m_MyKey += std::to_string(index);
+    if (m_MyKey.size() < m_Key.size()) return;
+    if (m_MyKey == m_Key) {
+        LockOpen();
+        return;
+    }
+    m_MyKey.clear();
+    Blink();
+}
+
+void LockClickBase::Blink() {
+    engine::Ref<LockClickBase> self(this);
+    for (const auto& ref : m_Triggers) {
+        engine::Image* trigger = ref.get();
+        if (!trigger) continue;
+        trigger->raycastTarget = false;
+        engine::Ref<engine::Image> image(trigger);
+        // To black and back, twice: four legs of 0.1 s ending at the colour it had.
+        engine::TweenColor(trigger, engine::Color{0, 0, 0, 1}, 0.1)
+            .SetLoops(4, engine::LoopType::Yoyo)
+            .OnComplete([self, image] {
+                // A skip paid during the blink leaves the triggers off.
+                if (image && self && !self->m_LockOpend) image->raycastTarget = true;
+            });
+    }
+}
