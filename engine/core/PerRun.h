@@ -32,7 +32,8 @@ public:
 
     // Starts as a copy of `initial`.
     template <class U>
-        requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, PerRun>)
+        requires(std::is_copy_constructible_v<T> && std::is_constructible_v<T, U &&> &&
+                 !std::is_same_v<std::remove_cvref_t<U>, PerRun>)
     explicit PerRun(U&& initial) : PerRun(Initialiser([value = T(std::forward<U>(initial))] { return value; })) {}
 
     // Starts as `init()`; `reset`, when given, replaces "back to init()" at teardown.

@@ -9,6 +9,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/Image.h"
@@ -30,13 +31,8 @@ SDL_Color ToSdl(Color c) {
 // Counts players torn down: fonts are closed with each, so lines keyed by a font's address
 // must not outlive it.
 uint64_t& FontEpoch() {
-    static uint64_t epoch = 0;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Player::AddStaticReset([] { ++epoch; });
-    }
-    return epoch;
+    static PerRun<uint64_t> epoch{[] { return uint64_t{0}; }, [](uint64_t& e) { ++e; }};
+    return *epoch;
 }
 
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/input/Input.h"
 
@@ -27,26 +28,21 @@ struct State {
     int hotIndex = -1;
     Rect hotRect;
     Player* hookedPlayer = nullptr;
-    bool resetRegistered = false;
 };
+// The id counter, the scale and the claims outlive a player.
 State& S() {
-    static State s;
-    return s;
+    static PerRun<State> s{[] { return State{}; }, [](State& st) {
+                               st.handlers.clear();
+                               st.commands.clear();
+                               st.inPass = false;
+                               st.hotIndex = -1;
+                               st.hookedPlayer = nullptr;
+                           }};
+    return *s;
 }
 
 void EnsureHooked() {
     State& s = S();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset([] {
-            State& st = S();
-            st.handlers.clear();
-            st.commands.clear();
-            st.inPass = false;
-            st.hotIndex = -1;
-            st.hookedPlayer = nullptr;
-        });
-    }
     Player* player = Player::Current();
     if (player && s.hookedPlayer != player) {
         s.hookedPlayer = player;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 
 namespace engine {
@@ -19,11 +20,13 @@ struct State {
     std::set<KeyCode> keysHeld, keysDown, keysUp;
 
     Player* hookedPlayer = nullptr;
-    bool resetRegistered = false;
 };
+
+void ClearState();
+
 State& S() {
-    static State s;
-    return s;
+    static PerRun<State> s{[] { return State{}; }, [](State&) { ClearState(); }};
+    return *s;
 }
 
 void ClearState() {
@@ -80,10 +83,6 @@ void TakeFrameInput() {
 // Joins the running player's input phase the first time input is used under it.
 void EnsureHooked() {
     State& s = S();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset(ClearState);
-    }
     Player* player = Player::Current();
     if (player && s.hookedPlayer != player) {
         s.hookedPlayer = player;
