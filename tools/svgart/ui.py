@@ -70,6 +70,25 @@ def chapter_picture(n):
         p = Pic(360, 200, stroke=3)
         p.rect(2, 2, 356, 196, U["frame"], rx=16)
         p.raw('<clipPath id="c"><rect x="10" y="10" width="340" height="180" rx="10"/></clipPath><g clip-path="url(#c)">')
+        chapter_scene(p, n)
+        p.raw("</g>")
+        p.rect(10, 10, 340, 180, "none", rx=10, outline=darker(U["frame"]))
+        return p
+    return make
+
+
+def chapter_room(n):  # the room of a chapter whose scenes are not drawn yet: its picture, full size
+    def make():
+        p = Pic(1136, 640, stroke=3)
+        p.group("scale(%g %g)" % (1136 / 360, 640 / 200))
+        chapter_scene(p, n)
+        p.end()
+        return p
+    return make
+
+
+def chapter_scene(p, n):  # 360 x 200
+    if True:
         pal = PALETTES[str(n)]
         if n == 1:
             p.rect(0, 0, 360, 140, pal["wall"], outline=False, grad=True)
@@ -110,10 +129,6 @@ def chapter_picture(n):
             p.circle(90, 60, 22, "#f3ecd9", outline=False, extra=' opacity="0.8"')
             for x in (260, 290, 320):
                 p.star(x, 40 + (x % 3) * 8, 8, "#f7d24a")
-        p.raw("</g>")
-        p.rect(10, 10, 340, 180, "none", rx=10, outline=darker(U["frame"]))
-        return p
-    return make
 
 
 def title_bg():
@@ -239,6 +254,8 @@ def pictures():
     }
     for n in range(1, 6):
         out["StartMission%d" % n] = chapter_picture(n)
+    for n in range(2, 6):
+        out["Mission%dRoom" % n] = chapter_room(n)
     return out
 
 
