@@ -13,6 +13,7 @@
 #include "foundation/time/GetServerTime.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/WindowManager.h"
+#include "services/auth/AuthenticationAsset.h"
 #include "services/sdk/MaxAdSDKRegister.h"
 #include "services/sdk/Tools.h"
 
@@ -49,6 +50,7 @@ void Startup::BuildFirstScene() {
 void Startup::AfterSceneLoad() {
     K_SDK::GetServerTime::DataStandardTime();
     MaxAdSDKRegister::OnBeforeSceneLoadRuntimeMethod();
+    Kestrel::Authentication::AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
     g_steps.push_back("start hooks run");
 }
 
