@@ -12,6 +12,8 @@ struct State {
     std::mutex queueMutex;
     std::vector<PointerInput> pointerQueue;
     std::vector<KeyInput> keyQueue;
+    std::string textQueue;
+    std::string frameText;
 
     std::vector<PointerInput> frameEvents;
     Vector2 mousePosition;
@@ -31,6 +33,8 @@ void ClearState() {
     std::lock_guard<std::mutex> lock(s.queueMutex);
     s.pointerQueue.clear();
     s.keyQueue.clear();
+    s.textQueue.clear();
+    s.frameText.clear();
     s.frameEvents.clear();
     s.mousePosition = {};
     s.held.clear();
@@ -50,6 +54,8 @@ void TakeFrameInput() {
         std::lock_guard<std::mutex> lock(s.queueMutex);
         pointers.swap(s.pointerQueue);
         keys.swap(s.keyQueue);
+        s.frameText.clear();
+        s.frameText.swap(s.textQueue);
     }
     s.downNow.clear();
     s.upNow.clear();
@@ -102,6 +108,17 @@ void Input::PushKey(KeyCode key, bool down) {
     EnsureHooked();
     std::lock_guard<std::mutex> lock(S().queueMutex);
     S().keyQueue.push_back({key, down});
+}
+
+void Input::PushText(const std::string& utf8) {
+    EnsureHooked();
+    std::lock_guard<std::mutex> lock(S().queueMutex);
+    S().textQueue += utf8;
+}
+
+const std::string& Input::inputString() {
+    EnsureHooked();
+    return S().frameText;
 }
 
 const std::vector<PointerInput>& Input::pointerEvents() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,6 +26,8 @@ class Input {
 public:
     static void PushPointer(PointerPhase phase, Vector2 screen, int pointerId = 0);
     static void PushKey(KeyCode key, bool down);
+    // Typed text (UTF-8, as an input method commits it).
+    static void PushText(const std::string& utf8);
 
     // This frame's pointer events, in the order they were pushed.
     static const std::vector<PointerInput>& pointerEvents();
@@ -39,6 +42,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // The text typed this frame.
+    static const std::string& inputString();
 };
 
 }  // namespace engine
