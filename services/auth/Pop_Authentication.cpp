@@ -171,7 +171,9 @@ engine::Routine Pop_Authentication::QueryLater(Pop_Authentication* self) {
 void Pop_Authentication::OnResponse(const ResponseData& data) {
     if (data.errcode != 0) {
         NativeLoadingDialog::HideLoading();
-        Log::w(fmt::format("实名认证请求失败 ErroCode:{0}  msg:{1}", data.errcode, Authentication::RedactReply(data.errmsg)));
+        // A reply may carry the identity token; the client's own texts (codes below 0) are shown as they are.
+        std::string msg = data.errcode < 0 ? data.errmsg : Authentication::RedactReply(data.errmsg);
+        Log::w(fmt::format("实名认证请求失败 ErroCode:{0}  msg:{1}", data.errcode, msg));
         if (data.errcode == -1)
             Authentication_Flow::ShowMsg(fmt::format("实名认证失败,请检查您的网络 \r\n Code:{0}", data.errcode));
         else
