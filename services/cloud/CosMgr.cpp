@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeMgr.h"
 #include "foundation/storage/UserData.h"
@@ -19,18 +19,9 @@ namespace {
 constexpr const char* kNotInit = "Cos 还未 初始化!";
 constexpr const char* kNoId = "用户唯一标识为空";
 
-std::unique_ptr<CosXmlClient> g_client;
-CosCredential g_provider;
-
-void RegisterClientReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] {
-        g_client.reset();
-        g_provider = CosCredential{};
-    });
-}
+// The storage client and its credential provider, shared by all operations of a run.
+engine::PerRun<std::unique_ptr<CosXmlClient>> g_client;
+engine::PerRun<CosCredential> g_provider;
 
 void Answer(const CosMgr::RetAction& action, CosRet ret) {
     engine::MainThreadQueue::Enqueue([action, ret] {
@@ -45,8 +36,8 @@ void AnswerHead(const CosMgr::HeadAction& action, CosHeadRet ret) {
 }
 }  // namespace
 
-const CosXmlClient* CosMgr::Client() { return g_client.get(); }
-const CosCredential& CosMgr::ProviderCredential() { return g_provider; }
+const CosXmlClient* CosMgr::Client() { return g_client->get(); }
+const CosCredential& CosMgr::ProviderCredential() { return *g_provider; }
 
 void CosMgr::Init(CosProjectName projectName, const std::string& dataPath, CosRegionType regionType) {
     if (isInit) return;
@@ -70,9 +61,8 @@ void CosMgr::Init(CosProjectName projectName, const std::string& dataPath, CosRe
 }
 
 void CosMgr::Configure(const CosArgs& args) {
-    RegisterClientReset();
-    if (!g_client) g_client = std::make_unique<CosXmlClient>(CosXmlClient::Config{args.region, true, false});
-    g_provider = CredentialOf(args);
+    if (!*g_client) *g_client = std::make_unique<CosXmlClient>(CosXmlClient::Config{args.region, true, false});
+    *g_provider = CredentialOf(args);
 }
 
 void CosMgr::Run(Op op, std::shared_ptr<CosArgs> args, bool timer, RetAction retAction, HeadAction headAction) {
@@ -105,9 +95,9 @@ void CosMgr::Run(Op op, std::shared_ptr<CosArgs> args, bool timer, RetAction ret
         Configure(*a);
         CosTips::Instance()->ShowLoading("3", a->showLoading);
         switch (op) {
-            case Op::Head: CosHeadData::Run(*g_client, a, head); break;
-            case Op::Get: CosGetData::Run(*g_client, a, ret); break;
-            case Op::Put: CosPutData::Run(*g_client, a, ret); break;
+            case Op::Head: CosHeadData::Run(**g_client, a, head); break;
+            case Op::Get: CosGetData::Run(**g_client, a, ret); break;
+            case Op::Put: CosPutData::Run(**g_client, a, ret); break;
         }
     });
 }

@@ -4,20 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/Log.h"
 #include "foundation/storage/UserData.h"
 
 namespace {
-std::optional<CosSetting> g_current;
-
-void RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] { g_current.reset(); });
-}
+engine::PerRun<std::optional<CosSetting>> g_current;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -45,23 +38,20 @@ std::string CosSetting::StoreBase(const std::string& bucket, const std::string& 
 }
 
 const CosSetting& CosSetting::Current() {
-    RegisterReset();
-    if (!g_current) {
-        g_current = CosSetting{};
+    auto& current = *g_current;
+    if (!current) {
+        current = CosSetting{};
         if (auto text = engine::Resources::LoadText("KSDK/CosSetting")) {
             if (auto parsed = Parse(*text))
-                g_current = std::move(*parsed);
+                current = std::move(*parsed);
             else
                 Log::w("KSDK/CosSetting is malformed; the cloud save has no service");
         }
     }
-    return *g_current;
+    return *current;
 }
 
-void CosSetting::Set(CosSetting setting) {
-    RegisterReset();
-    g_current = std::move(setting);
-}
+void CosSetting::Set(CosSetting setting) { *g_current = std::move(setting); }
 
 std::optional<CosSetting> CosSetting::Parse(const std::string& json) {
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);

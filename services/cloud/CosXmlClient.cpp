@@ -90,10 +90,11 @@ bool CosXmlClient::Prepare(const std::string& method, const std::string& bucket,
         signedHeaders.emplace_back("Content-Length", std::to_string(body->size()));
     }
     out.headers.clear();
-    for (const auto& [name, value] : signedHeaders) out.headers[name] = value;
-    out.headers["Authorization"] =
+    for (const auto& [name, value] : signedHeaders) out.headers.insert(out.headers.end(), {name, value});
+    std::string authorization =
         CosXmlSigner::Authorization(credential.secretId, credential.secretKey, method, basePath + "/" + key, {},
                                     signedHeaders, CosXmlSigner::KeyTime(credential.startTime, credential.expireTime));
+    out.headers.insert(out.headers.end(), {"Authorization", authorization});
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "foundation/core/HttpClient.h"
+
 // Temporary keys of one operation. Secrets: never logged.
 struct CosCredential {
     std::string secretId;
@@ -55,7 +57,7 @@ public:
 private:
     struct Prepared {
         std::string url;
-        std::map<std::string, std::string> headers;
+        Kestrel::Core::HttpClient::Headers headers;
     };
     bool Prepare(const std::string& method, const std::string& bucket, const std::string& key,
                  const CosCredential& credential, const std::string* body, Prepared& out, std::string& error) const;
