@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+// The real-name flow's preference keys.
+// Stand-in: only the privacy agreement ("IsAgreement") so far.
+class AuthData {
+public:
+    // The preference "IsAgreement" reads as an integer above 0.
+    static bool IsAgreement();
+    static void SaveAgreement(const std::string& value);
+};
