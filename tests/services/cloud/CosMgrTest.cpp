@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <regex>
 #include <set>
 
+#include "foundation/core/TimeMgr.h"
 #include "foundation/storage/UserData.h"
 #include "services/cloud/CosArgs.h"
 #include "services/cloud/CosZipUtil.h"
@@ -412,6 +414,67 @@ TEST_F(CosMgrTest, RestoreWritesOnlySaveFilesAndPutsEverythingBackOnFailure) {
     std::filesystem::create_directory_symlink("/tmp", unpacked + "/kestrel/data");
     EXPECT_FALSE(CosZipUtil::MoveData(unpacked, error));
     EXPECT_EQ(Tree(), before);
+}
+
+TEST_F(CosMgrTest, LoadingTextsFollowTheStepsAndTheTimerHidesAStalledOne) {
+    InitOther();
+    cloud->QueueStoreFaults({ScriptedReply::Stall(), ScriptedReply::Stall()});
+    std::optional<CosRet> got;
+    mgr().GetData("P", [&](const CosRet& r) { got = r; });
+    ASSERT_TRUE(Wait([&] { return native().loadingMessage() == "3.连接服务器"; }));
+    EXPECT_TRUE(native().loadingShown());
+    EXPECT_EQ(native().loadingTitle(), "");
+    clock().SetStep(1.0);  // 20 s of game time pass while the store stalls
+    Step(70);  // frames count at most 1/3 s each
+    EXPECT_FALSE(native().loadingShown());
+    EXPECT_FALSE(got.has_value());
+    clock().SetStep(1.0 / 60.0);
+    ASSERT_TRUE(Wait([&] { return got.has_value(); }));
+    EXPECT_EQ(got->code, -1);
+    EXPECT_TRUE(Kestrel::Core::TimeMgr::Instance()->Tasks().empty());
+}
+
+TEST_F(CosMgrTest, CrashLogsGoUnderTheirOwnTimedKey) {
+    InitOther();
+    Write("kestrel/CrashLog/crash-1.log", "trace");
+    ASSERT_TRUE(Zip(true));
+    std::optional<CosRet> got;
+    mgr().PutLogData("P", [&](const CosRet& r) { got = r; });
+    ASSERT_TRUE(Wait([&] { return got.has_value(); }));
+    EXPECT_EQ(got->code, 0) << got->msg;
+    auto store = cloud->storeRequests();
+    ASSERT_EQ(store.size(), 1u);
+    EXPECT_TRUE(std::regex_match(store[0].key, std::regex("other/crashlog/P/logdata[0-9]{14}\\.zip"))) << store[0].key;
+    EXPECT_EQ(cloud->issued().back().accessPath, "other/crashlog/P");
+}
+
+TEST_F(CosMgrTest, NoTimeSourceAnsweringEndsTheExchange) {
+    InitOther();
+    cloud->server().Script("/time_json.php", {ScriptedReply::Status(503)});
+    ExpectError("get time fail");
+    auto got = GetData("P");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->msg, "GetToken fail");
+    EXPECT_EQ(cloud->keyRequests(), 0u);
+    auto events = CosEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "CosTimeError"), 1);
+}
+
+TEST_F(CosMgrTest, HeadUserLooksWhereTheRecordIsKeptInEveryRegion) {
+    mgr().Init(CosProjectName::pelmix, Root() + "/kestrel", CosRegionType::EN);
+    mgr().PutUser();
+    std::string key = "user/" + K_SDK::Tools::GetTkID() + ".txt";
+    ASSERT_TRUE(Wait([&] { return cloud->Object("mainland-1", key).has_value(); }));
+    std::optional<CosHeadRet> got;
+    mgr().HeadUser([&](const CosHeadRet& r) { got = r; });
+    ASSERT_TRUE(Wait([&] { return got.has_value(); }));
+    EXPECT_TRUE(got->IsSuc());
+}
+
+TEST_F(CosMgrTest, PackingBeforeInitAnswersFalse) {
+    std::optional<bool> ok;
+    CosZipUtil::ZipData([&](bool r) { ok = r; }, false);
+    EXPECT_EQ(ok, false);
 }
 
 }  // namespace
