@@ -5,4 +5,4 @@
 
 bool AuthData::IsAgreement() { return EngineExtensions::ToInt(engine::PlayerPrefs::GetString("IsAgreement", "0")) > 0; }
 
-void AuthData::SaveAgreement(const std::string& value) { engine::PlayerPrefs::SetString("IsAgreement", value); }
+void AuthData::SaveAgreement() { engine::PlayerPrefs::SetString("IsAgreement", "1"); }

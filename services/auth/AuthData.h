@@ -7,5 +7,6 @@ class AuthData {
 public:
     // The preference "IsAgreement" reads as an integer above 0.
     static bool IsAgreement();
-    static void SaveAgreement(const std::string& value);
+    // Stores "1".
+    static void SaveAgreement();
 };

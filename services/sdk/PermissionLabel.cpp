@@ -1,7 +1,7 @@
-#include "services/permissions/PermissionLabel.h"
+#include "services/sdk/PermissionLabel.h"
 
 #include "engine/ui/Text.h"
-#include "services/permissions/PermissionCfg.h"
+#include "services/sdk/PermissionCfg.h"
 
 ENGINE_REGISTER_TYPE(PermissionLabel, engine::Behaviour)
 

@@ -1,4 +1,4 @@
-#include "services/permissions/PermissionCfg.h"
+#include "services/sdk/PermissionCfg.h"
 
 #include <nlohmann/json.hpp>
 

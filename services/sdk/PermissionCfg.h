@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/permissions/PermissionItem.h"
+#include "services/sdk/PermissionItem.h"
 
 // The built-in table "Cfg/PermissionCfg": the describing items and the pop-up's texts. Texts are
 // stored in seven languages (Chinese, English, German, Russian, French, Japanese, Korean) and read in

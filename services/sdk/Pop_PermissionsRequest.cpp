@@ -1,4 +1,4 @@
-#include "services/permissions/Pop_PermissionsRequest.h"
+#include "services/sdk/Pop_PermissionsRequest.h"
 
 #include <algorithm>
 
@@ -112,7 +112,7 @@ void Pop_PermissionsRequest::OnRefreshUI() {
 }
 
 void Pop_PermissionsRequest::OnBtn_PermissionsClick() {
-    AuthData::SaveAgreement("1");
+    AuthData::SaveAgreement();
     den.clear();
     if (!waiteRequest.empty()) {
         std::string joined;

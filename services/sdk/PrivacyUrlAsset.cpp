@@ -1,4 +1,4 @@
-#include "services/permissions/PrivacyUrlAsset.h"
+#include "services/sdk/PrivacyUrlAsset.h"
 
 #include <nlohmann/json.hpp>
 

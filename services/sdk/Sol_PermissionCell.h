@@ -3,7 +3,7 @@
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/permissions/PermissionItem.h"
+#include "services/sdk/PermissionItem.h"
 
 // One row of the permission list.
 class Sol_PermissionCell : public engine::Behaviour {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "services/permissions/PrivacyUrlAsset.h"
+#include "services/sdk/PrivacyUrlAsset.h"
 
 // The same eight links as PrivacyUrlAsset, read from its setting (empty when unset).
 class PrivacyConstUrl {

@@ -1,4 +1,4 @@
-#include "services/permissions/Sol_PermissionCell.h"
+#include "services/sdk/Sol_PermissionCell.h"
 
 ENGINE_REGISTER_TYPE(Sol_PermissionCell, engine::Behaviour)
 

@@ -8,9 +8,9 @@
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "services/permissions/PermissionCallbacks.h"
-#include "services/permissions/PermissionCfg.h"
-#include "services/permissions/Sol_PermissionCell.h"
+#include "services/sdk/PermissionCallbacks.h"
+#include "services/sdk/PermissionCfg.h"
+#include "services/sdk/Sol_PermissionCell.h"
 
 // The privacy and permission pop-up off Android: lists the permissions still to grant that the
 // table describes; agreeing records the agreement, asks the native side for them and closes;

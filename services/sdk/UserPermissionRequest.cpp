@@ -1,4 +1,4 @@
-#include "services/permissions/UserPermissionRequest.h"
+#include "services/sdk/UserPermissionRequest.h"
 
 #include "engine/core/Debug.h"
 #include "foundation/core/BuildSetting.h"

@@ -13,8 +13,8 @@
 #include "game/ui/UIRoot.h"
 #include "platform/native/AppUtils.h"
 #include "services/auth/AuthData.h"
-#include "services/permissions/PermissionCfg.h"
-#include "services/permissions/Pop_PermissionsRequest.h"
+#include "services/sdk/PermissionCfg.h"
+#include "services/sdk/Pop_PermissionsRequest.h"
 #include "tests/game/GameWorld.h"
 
 namespace {
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(PermissionsPop, AgreedBeforeRunsTheCloseActionAndShowsNothing) {
-    AuthData::SaveAgreement("1");
+    AuthData::SaveAgreement();
     Open({kWrite});
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Pop_PermissionsRequest::instance(), nullptr);
