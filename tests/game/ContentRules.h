@@ -16,9 +16,10 @@ struct Content {
     std::map<std::string, std::string> templateFiles;  // asset name -> file, for messages
     std::map<std::string, nlohmann::json> tables;     // gamedatas table name -> document
     std::set<std::string> textures;                   // picture names
+    std::vector<std::string> problems;                // templates whose includes do not resolve
 };
 
-// Reads prefabs/**/*.tmpl.json, gamedatas/*.json and the names under textures/ of each root,
+// Reads prefabs/**/*.tmpl.json (includes resolved), gamedatas/*.json and the names under textures/ of each root,
 // plus the pictures the build generates from the lists in the root's sibling art/ folder;
 // a later root's file replaces an earlier one's at the same relative path.
 Content Load(const std::vector<std::string>& roots);
