@@ -3,29 +3,21 @@
 #include <optional>
 #include <random>
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace engine {
 
 namespace {
-std::optional<std::mt19937>& Generator() {
-    static std::optional<std::mt19937> generator;
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        Player::AddStaticReset([] { Generator().reset(); });
-    }
-    return generator;
-}
+PerRun<std::optional<std::mt19937>> g_generator;
 
 std::mt19937& Engine() {
-    auto& generator = Generator();
+    auto& generator = g_generator.get();
     if (!generator) generator.emplace(std::random_device{}());
     return *generator;
 }
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Generator().emplace(seed); }
+void Random::InitState(uint32_t seed) { g_generator.get().emplace(seed); }
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
