@@ -168,6 +168,13 @@ WalkStep ParseStep(std::vector<std::string> words) {
         engine::KeyCode code = KeyNamed(words[0]);
         if (code == engine::KeyCode::None) throw LineError{"unknown key '" + words[0] + "'"};
         s.key = static_cast<int>(code);
+    } else if (verb == "seed") {
+        if (hasBudget) throw LineError{"a seed does not wait"};
+        want(1, "seed N");
+        const uint64_t seed = Count(words[0], "the seed");
+        if (seed > 0xFFFFFFFFu) throw LineError{"the seed is above 4294967295"};
+        s.kind = K::Seed;
+        s.seed = static_cast<uint32_t>(seed);
     } else if (verb == "wait" || verb == "expect") {
         if (verb == "expect" && hasBudget) throw LineError{"an expect does not wait"};
         s.kind = verb == "wait" ? K::Wait : K::Expect;

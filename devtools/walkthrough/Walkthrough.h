@@ -16,6 +16,8 @@
 //                                Return, Space, A to Z, 0 to 9
 //   wait CONDITION [within N]    step frames until the condition holds
 //   expect CONDITION             the condition holds now
+//   seed N                       seeds the game's random numbers, so a dealt puzzle (the game box's
+//                                symbols) comes out as the script expects
 //   include FILE                 the steps of another walkthrough, in its place (a path relative
 //                                to this file; only in a loaded file), so a chapter's script can
 //                                begin by playing the chapters before it
@@ -55,7 +57,7 @@ struct WalkCondition {
 };
 
 struct WalkStep {
-    enum class Kind { Tap, Press, Release, Drag, Select, Wait, Expect, Key };
+    enum class Kind { Tap, Press, Release, Drag, Select, Wait, Expect, Key, Seed };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string text;  // the line as written, without its comment
@@ -64,6 +66,7 @@ struct WalkStep {
     int dragFrames = 10;
     int key = 0;  // an engine::KeyCode
     uint64_t budget = 600;
+    uint32_t seed = 0;
     WalkCondition condition;
 };
 

@@ -66,7 +66,8 @@ TEST_P(LaterChapters, FromAFreshSaveToTheNextChapter) {
     EXPECT_TRUE(GameDataManager::GetSetttingData(GetParam().setting, false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, LaterChapters, testing::Values(LaterChapter{"Mission2.walk", "Mission3", "Mission2"}),
+INSTANTIATE_TEST_SUITE_P(Game, LaterChapters, testing::Values(LaterChapter{"Mission2.walk", "Mission3", "Mission2"},
+                                         LaterChapter{"Mission3.walk", "Mission4", "Mission3"}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 struct BadScript {
@@ -243,7 +244,8 @@ TEST_P(WalkthroughRestartLater, FinishesAfterAQuitHalfway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, WalkthroughRestartLater,
-                         testing::Values(RestartCase{"Mission2.walk", "Mission2", "SetM2BirdFood", "DropM2Bucket", "Mission2"}),
+                         testing::Values(RestartCase{"Mission2.walk", "Mission2", "SetM2BirdFood", "DropM2Bucket", "Mission2"},
+                                         RestartCase{"Mission3.walk", "Mission3", "OpenM4GameBox", "SetM4Pineapple", "Mission3"}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 // With no display and nothing asked, the app plays the chapter 1 walkthrough that the build installed.

@@ -10,6 +10,7 @@
 
 #include "devtools/walkthrough/Walkthrough.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/Random.h"
 #include "tests/support/TestWorld.h"
 #include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/input/TouchScript.h"
@@ -62,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"key", "bad.walk:1", "usage: key NAME"},
                     BadLine{"key Shift", "bad.walk:1", "unknown key 'Shift'"},
                     BadLine{"key Escape within 3", "bad.walk:1", "does not wait"},
+                    BadLine{"seed", "bad.walk:1", "usage: seed N"},
+                    BadLine{"seed -3", "bad.walk:1", "the seed is not a whole number"},
+                    BadLine{"seed 4294967296", "bad.walk:1", "above 4294967295"},
+                    BadLine{"seed 4 within 3", "bad.walk:1", "does not wait"},
                     BadLine{"include a.walk", "bad.walk:1", "needs a walkthrough loaded from a file"},
                     BadLine{"include", "bad.walk:1", "usage: include FILE"},
                     BadLine{"# only a comment\n", "bad.walk", "has no steps"}),
@@ -191,6 +196,22 @@ protected:
     std::vector<std::string> reports;
     std::unique_ptr<WalkthroughPlayer> replay;
 };
+
+// A seed step makes the game's random numbers repeat from there.
+TEST_F(WalkWorld, SeedRepeatsTheRandomNumbers) {
+    ASSERT_TRUE(Replay("seed 42\n"));
+    ASSERT_TRUE(replay->succeeded()) << replay->error();
+    std::vector<int> first;
+    for (int i = 0; i < 8; ++i) first.push_back(engine::Random::Range(0, 1000));
+    ASSERT_TRUE(Replay("seed 42\n"));
+    std::vector<int> again;
+    for (int i = 0; i < 8; ++i) again.push_back(engine::Random::Range(0, 1000));
+    EXPECT_EQ(first, again);
+    ASSERT_TRUE(Replay("seed 43\n"));
+    std::vector<int> other;
+    for (int i = 0; i < 8; ++i) other.push_back(engine::Random::Range(0, 1000));
+    EXPECT_NE(first, other);
+}
 
 TEST_F(WalkWorld, TapsPressesAndDragsGoThroughTheEventSystem) {
     ASSERT_TRUE(Replay("tap Canvas/A\n"
