@@ -25,28 +25,42 @@ void CloseAnim() {
 }  // namespace
 
 void AnimationEvent::Anim1() {
+    if (!Once()) return;
     Window_Chat::ChargeStartChat("4", true);
     CloseAnim();
 }
 
 void AnimationEvent::Anim2() {
+    if (!Once()) return;
     CloseAnim();
     if (GameManager* game = GameManager::Instance()) game->GoTo(3, true);
 }
 
 void AnimationEvent::Anim3() {
+    if (!Once()) return;
     Window_Chat::ChargeStartChat("10", true);
     CloseAnim();
 }
 
 void AnimationEvent::Anim4() {
+    if (!Once()) return;
     Window_Chat::ChargeStartChat("14", true);
     CloseAnim();
 }
 
 void AnimationEvent::Anim5() {
-    Window_Chat::ChargeStartChat("18", false);
-    Window_Chat::SetFinishCallBack(&AnimationEvent::Ending);
+    if (!Once()) return;
+    // Without its chat the ending must still come, or the game would stop on the cut-scene.
+    if (Window_Chat::ChargeStartChat("18", false))
+        Window_Chat::SetFinishCallBack(&AnimationEvent::Ending);
+    else
+        Ending();
+}
+
+bool AnimationEvent::Once() {
+    if (m_Fired) return false;
+    m_Fired = true;
+    return true;
 }
 
 void AnimationEvent::Ending() {

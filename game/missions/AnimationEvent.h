@@ -21,4 +21,9 @@ public:
     static void Ending();
 
     static void Reflect(engine::TypeBuilder<AnimationEvent>& t);
+
+private:
+    // A cut-scene's exit runs once, however often its key or a tap reaches it.
+    bool Once();
+    bool m_Fired = false;
 };

@@ -47,6 +47,15 @@ void OpenAnim(const char* name) {
 
 void Mission3::Init(MissionName Name) {
     MissionBase::Init(Name);
+    // The shot box lies where it landed, the stone gone.
+    if (Flag("ShotM3BirdNest")) {
+        if (m_M3BoxTrans) {
+            m_M3BoxTrans->SetAnchoredPosition({kBoxRestX, kBoxRestY});
+            m_M3BoxTrans->SetLocalRotationZ(kBoxRestAngle);
+        }
+        if (m_ShotStoneTrans)
+            if (auto* stone = m_ShotStoneTrans->GetComponent<engine::Image>()) Extension::InVisiable(stone);
+    }
     if (Flag("SetM3Fish")) {
         m_SetFish = true;
         if (m_FishImage) Extension::Visiable(m_FishImage.get());

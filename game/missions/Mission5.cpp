@@ -80,10 +80,10 @@ void Mission5::InitOperation() {
         Taps(At(m_SetMirrowTriggers, static_cast<size_t>(k - 1)), false);
         if (engine::Image* mirror = At(m_Mirrows, static_cast<size_t>(k - 1))) Extension::Visiable(mirror);
     }
-    // The show has run before: the door stands where the ice box was, without the lights.
-    if (IceBoxReady() && !Flag("GetM5Door2")) {
+    // The show has run before: the ice box is gone, and the door stands there until taken.
+    if (IceBoxReady()) {
         if (m_IceBox) Extension::InVisiable(m_IceBox.get(), false);
-        if (m_GetM5Door2) Extension::Visiable(m_GetM5Door2.get(), true);
+        if (!Flag("GetM5Door2") && m_GetM5Door2) Extension::Visiable(m_GetM5Door2.get(), true);
     }
 }
 
@@ -160,6 +160,11 @@ void Mission5::Btn_MoveBalloon() {
 }
 
 void Mission5::Btn_Finish() {
+    // Once the last cut-scene runs, the way out is taken.
+    WindowManager* windows = WindowManager::Instance();
+    if (m_Step > 0 && windows && windows->HasWindow(WindowName::Window_Anim) &&
+        windows->GetWindow<Window_Anim>(WindowName::Window_Anim)->gameObject()->activeInHierarchy())
+        return;
     if (m_Step == 0) {
         Window_Chat::ChargeStartChat("17", false);
     } else {

@@ -32,7 +32,24 @@ void Pop5Puppet::Tint(size_t position, engine::Color color) const {
         if (auto* image = toy->GetComponent<engine::Image>()) image->color = color;
 }
 
+void Pop5Puppet::OpenInit() {
+    LockBase::OpenInit();
+    if (m_OrderKey.size() == m_MyOrderKey.size()) m_MyOrderKey = m_OrderKey;
+    if (m_HeightKey.size() == m_MyHeightKey.size()) m_MyHeightKey = m_HeightKey;
+    HangAll();
+}
+
+void Pop5Puppet::HangAll() {
+    for (size_t p = 0; p < m_LineTrans.size() && p < m_MyHeightKey.size(); ++p) {
+        engine::RectTransform* line = m_LineTrans[p].get();
+        if (!line) continue;
+        line->SetSizeDelta({2, 50.f * static_cast<float>(m_MyHeightKey[p])});
+        if (engine::RectTransform* toy = Toy(p)) toy->SetParent(line, false);
+    }
+}
+
 void Pop5Puppet::Btn_TriggerClick(int index) {
+    if (m_LockOpend) return;
     if (index < 0 || static_cast<size_t>(index) >= m_MyOrderKey.size()) return;
     const size_t p = static_cast<size_t>(index);
     if (m_NowSelectChacater < 0) {
@@ -53,6 +70,7 @@ void Pop5Puppet::Btn_TriggerClick(int index) {
 }
 
 void Pop5Puppet::Btn_DownClick(int index) {
+    if (m_LockOpend) return;
     if (index < 0 || static_cast<size_t>(index) >= m_MyHeightKey.size()) return;
     const size_t p = static_cast<size_t>(index);
     m_MyHeightKey[p] = (m_MyHeightKey[p] + 1) % 4;

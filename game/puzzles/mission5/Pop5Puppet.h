@@ -17,6 +17,8 @@ public:
     std::vector<int> m_MyHeightKey{3, 3, 3, 3};
     int m_NowSelectChacater = -1;
 
+    // Found open: the solved arrangement.
+    void OpenInit() override;
     void Btn_TriggerClick(int index) override;
     void Btn_DownClick(int index);
 
@@ -26,4 +28,5 @@ private:
     engine::RectTransform* Toy(size_t position) const;
     void Tint(size_t position, engine::Color color) const;
     void CheckAnswer();
+    void HangAll();
 };

@@ -156,6 +156,15 @@ TEST_F(Mission3Test, TheShotKnocksTheBoxOutOfTheNest) {
     EXPECT_NEAR(chapter->m_M3BoxTrans->localRotationZ(), Mission3::kBoxRestAngle, 0.01);
 }
 
+TEST_F(Mission3Test, TheShotBoxIsRestoredWhereItLanded) {
+    Fresh({"WatchChat10", "ShotM3BirdNest"});
+    Mission3* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->m_M3BoxTrans->anchoredPosition(), (engine::Vector2{Mission3::kBoxRestX, Mission3::kBoxRestY}));
+    EXPECT_FLOAT_EQ(chapter->m_M3BoxTrans->localRotationZ(), Mission3::kBoxRestAngle);
+    EXPECT_FLOAT_EQ(Alpha(chapter->m_ShotStoneTrans->GetComponent<engine::Image>()), 0);
+}
+
 TEST_F(Mission3Test, OpeningCutSceneUntilItsChatWasSeenAndTheDoorLeadsOn) {
     Fresh({});
     Mission3* chapter = Open();

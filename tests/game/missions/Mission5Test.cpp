@@ -1,6 +1,7 @@
 // The fifth chapter's class, the last cut-scene and the ending, on a small test chapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/ui/UIRoot.h"
 #include "game/windows/Window_Bag.h"
 #include "game/windows/Window_Chat.h"
+#include "game/windows/Window_Anim.h"
 #include "game/windows/Window_Start.h"
 #include "tests/game/TestItems.h"
 #include "tests/game/missions/MissionWorld.h"
@@ -87,49 +89,59 @@ protected:
     std::vector<std::string> opened;
 };
 
-// Whichever of the four conditions comes last runs the light show, once.
-TEST_F(Mission5Test, TheLastConditionRunsTheLightShow) {
-    const std::vector<std::string> all = {"SetM5Mirrow1", "SetM5Mirrow2", "RemoveM5Curtain", "BreakM5Box"};
-    struct Case {
-        std::string last;
-        std::function<void(Mission5*)> run;
+// Over all 24 orders of the four conditions, the show runs once, from the last.
+TEST_F(Mission5Test, TheLastConditionRunsTheLightShowInEveryOrder) {
+    Mission5* m = Open();
+    ASSERT_NE(m, nullptr);
+    std::vector<int> order = {0, 1, 2, 3};
+    auto meet = [&](int condition) {
+        switch (condition) {
+            case 0:
+            case 1:
+                GiveItem("M5Mirrow" + std::to_string(condition + 1), true);
+                condition == 0 ? m->Btn_SetMirrow1() : m->Btn_SetMirrow2();
+                break;
+            case 2:
+                GameDataManager::SaveOperationData("RemoveM5Curtain");
+                m->RemoveM5Curtain();
+                break;
+            default:
+                GameDataManager::SaveOperationData("BreakM5Box");
+                m->BreakM5Box();
+        }
     };
-    auto mirror = [this](int k) {
-        return [this, k](Mission5* m) {
-            GiveItem("M5Mirrow" + std::to_string(k), true);
-            k == 1 ? m->Btn_SetMirrow1() : m->Btn_SetMirrow2();
-        };
-    };
-    const std::vector<Case> cases = {
-        {"SetM5Mirrow1", mirror(1)},
-        {"SetM5Mirrow2", mirror(2)},
-        {"RemoveM5Curtain", [](Mission5* m) { GameDataManager::SaveOperationData("RemoveM5Curtain"); m->RemoveM5Curtain(); }},
-        {"BreakM5Box", [](Mission5* m) { GameDataManager::SaveOperationData("BreakM5Box"); m->BreakM5Box(); }},
-    };
-    for (const auto& c : cases) {
-        missions->ClearAll();
-        Step(2);
-        std::vector<std::string> before = {"WatchChat14"};
-        for (const auto& f : all)
-            if (f != c.last) before.push_back(f);
-        Fresh(before);
-        Mission5* m = Open();
-        ASSERT_NE(m, nullptr) << c.last;
-        EXPECT_FLOAT_EQ(Alpha(m->m_GetM5Door2), 0) << c.last << ": three conditions do not open the box";
-        c.run(m);
-        StepSeconds(0.9);
-        EXPECT_GT(Alpha(m->m_Lights[2]), 0.5) << c.last;
-        EXPECT_FALSE(m->m_GetM5Door2->raycastTarget) << c.last << ": the door waits for the lights";
-        StepSeconds(0.2);
-        EXPECT_TRUE(m->m_GetM5Door2->raycastTarget) << c.last << ": the lights are up";
-        EXPECT_LT(Alpha(m->m_Lights[2]), 1) << c.last << ": and fading out with the box";
-        StepSeconds(3.2);
-        EXPECT_FLOAT_EQ(Alpha(m->m_Lights[0]), 0) << c.last;
-        EXPECT_FLOAT_EQ(Alpha(m->m_IceBox), 0) << c.last;
-        EXPECT_FALSE(m->m_IceBox->raycastTarget) << c.last;
-        EXPECT_FLOAT_EQ(Alpha(m->m_GetM5Door2), 1) << c.last;
-        EXPECT_TRUE(m->m_GetM5Door2->raycastTarget) << c.last;
-    }
+    int orders = 0;
+    do {
+        // Back to the start of the room, in place.
+        Fresh({"WatchChat14"});
+        for (auto* image : {m->m_IceBox.get(), m->m_SetMirrowTriggers[0].get(), m->m_SetMirrowTriggers[1].get()}) {
+            image->color = engine::Color::white();
+            image->raycastTarget = true;
+        }
+        for (auto* image : {m->m_GetM5Door2.get(), m->m_Mirrows[0].get(), m->m_Mirrows[1].get(), m->m_Lights[0].get(),
+                            m->m_Lights[1].get(), m->m_Lights[2].get()}) {
+            image->color = {1, 1, 1, 0};
+            image->raycastTarget = false;
+        }
+        std::string name;
+        for (int c : order) name += std::to_string(c);
+        for (size_t i = 0; i < order.size(); ++i) {
+            meet(order[i]);
+            StepSeconds(1.05);
+            EXPECT_EQ(m->m_GetM5Door2->raycastTarget, i == 3) << name << " after " << i + 1;
+            if (i < 3) {
+                EXPECT_FLOAT_EQ(Alpha(m->m_Lights[2]), 0) << name << " after " << i + 1;
+            }
+        }
+        EXPECT_LT(Alpha(m->m_Lights[2]), 1) << name << ": fading out with the box";
+        StepSeconds(3.1);
+        EXPECT_FLOAT_EQ(Alpha(m->m_Lights[0]), 0) << name;
+        EXPECT_FLOAT_EQ(Alpha(m->m_IceBox), 0) << name;
+        EXPECT_FALSE(m->m_IceBox->raycastTarget) << name;
+        EXPECT_FLOAT_EQ(Alpha(m->m_GetM5Door2), 1) << name;
+        ++orders;
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(orders, 24);
 }
 
 TEST_F(Mission5Test, RestoreShowsTheDoorWithoutTheLightsAndThePlacedMirrors) {
@@ -145,13 +157,15 @@ TEST_F(Mission5Test, RestoreShowsTheDoorWithoutTheLightsAndThePlacedMirrors) {
         EXPECT_FLOAT_EQ(Alpha(m->m_Mirrows[k]), 1);
         EXPECT_FALSE(m->m_SetMirrowTriggers[k]->raycastTarget);
     }
-    // Taken door: the box stays as it is.
+    // Taken door: neither the door nor the ice box comes back.
     missions->ClearAll();
     Step(2);
     Fresh({"WatchChat14", "SetM5Mirrow1", "SetM5Mirrow2", "RemoveM5Curtain", "BreakM5Box", "GetM5Door2"});
     m = Open();
     ASSERT_NE(m, nullptr);
     EXPECT_FLOAT_EQ(Alpha(m->m_GetM5Door2), 0);
+    EXPECT_FLOAT_EQ(Alpha(m->m_IceBox), 0);
+    EXPECT_FALSE(m->m_IceBox->raycastTarget);
 }
 
 TEST_F(Mission5Test, MirrorsNeedTheirItemAndLaddersOfferKeysNotYetTaken) {
@@ -204,6 +218,10 @@ TEST_F(Mission5Test, FinishTalksFirstThenTheEndingReturnsToTheTitle) {
     m->Btn_Finish();
     Step(2);
     ASSERT_TRUE(IsOpen(WindowName::Window_Anim));
+    m->Btn_Finish();  // leaving already: ignored
+    Step(2);
+    auto* anim = Window<Window_Anim>(WindowName::Window_Anim);
+    EXPECT_EQ(anim->gameObject()->childCount(), 1u);
     ASSERT_TRUE(Tap("UIRoot/WindowMid/Window_Anim/Anim5"));
     StepSeconds(0.5);
     ASSERT_NE(Chat(), nullptr);
@@ -218,6 +236,21 @@ TEST_F(Mission5Test, FinishTalksFirstThenTheEndingReturnsToTheTitle) {
     EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
     // The ending saves nothing: the chapter's flags are as they were.
     EXPECT_FALSE(GameDataManager::GetOpreationData("WatchChat18"));
+}
+
+// Without its chat the last cut-scene still ends the game.
+TEST_F(Mission5Test, TheEndingRunsAtOnceWhenItsChatCannotStart) {
+    GameDataManager::m_ChatParagraphDic.erase("18");
+    Mission5* m = Open();
+    ASSERT_NE(m, nullptr);
+    m->m_Step = 1;
+    m->Btn_Finish();
+    Step(2);
+    ASSERT_TRUE(Tap("UIRoot/WindowMid/Window_Anim/Anim5"));
+    StepSeconds(2);
+    EXPECT_FALSE(IsOpen(WindowName::Window_Chat));
+    EXPECT_TRUE(IsOpen(WindowName::Window_Start));
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace

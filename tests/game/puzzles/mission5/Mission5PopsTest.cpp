@@ -88,6 +88,20 @@ TEST_F(Mission5Pops, StringsWrapAndTheLockOpensAtOrderAndHeights) {
     EXPECT_TRUE(GameDataManager::GetOpreationData("TestPuppetLockOpen"));
 }
 
+TEST_F(Mission5Pops, FoundOpenItShowsTheSolvedArrangementAndTakesNoMore) {
+    GameDataManager::SaveOperationData("TestPuppetLockOpen");
+    Pop5Puppet* lock = Puppet();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->m_LockOpend);
+    EXPECT_EQ(lock->m_MyOrderKey, lock->m_OrderKey);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(ParentLine(lock, lock->m_OrderKey[static_cast<size_t>(p)]), p);
+        EXPECT_EQ(lock->m_LineTrans[static_cast<size_t>(p)]->sizeDelta().y, 50.f * static_cast<float>(lock->m_HeightKey[static_cast<size_t>(p)]));
+    }
+    lock->Btn_DownClick(0);
+    EXPECT_EQ(lock->m_MyHeightKey, lock->m_HeightKey);
+}
+
 TEST_F(Mission5Pops, ANewLockStartsFromTheFirstOrderAndFullStrings) {
     Pop5Puppet* lock = Puppet();
     ASSERT_NE(lock, nullptr);
