@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/template/Template.h"
 #include "engine/template/TypeRegistry.h"
@@ -22,22 +23,14 @@ constexpr int kMaxPassesPerStep = 64;
 struct Stepper {
     std::vector<Ref<Animation>> animations;
     Player* player = nullptr;
-    bool resetRegistered = false;
 };
 Stepper& Steps() {
-    static Stepper s;
-    return s;
+    static PerRun<Stepper> s;
+    return *s;
 }
 
 void Join(Animation* animation) {
     Stepper& s = Steps();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset([] {
-            Steps().animations.clear();
-            Steps().player = nullptr;
-        });
-    }
     Player* p = Player::Current();
     if (p && s.player != p) {
         s.player = p;
@@ -107,6 +100,7 @@ void Animation::SetWrapMode(AnimationWrap wrap) {
 
 void Animation::SetTime(float seconds) {
     if (!m_current) m_current = clip;
+    m_finished = false;
     m_time = std::clamp(static_cast<double>(std::isfinite(seconds) ? seconds : 0.f), 0.0, static_cast<double>(length()));
     m_passStart = true;
     m_pingDirection = 1;
@@ -133,7 +127,8 @@ void Animation::Begin(const std::shared_ptr<AnimationClip>& next, bool rewind) {
         m_current = next;
         rewind = true;
     }
-    if (rewind) m_time = 0;
+    if (rewind || m_finished) m_time = 0;
+    m_finished = false;
     if (m_speed < 0 && m_time == 0) m_time = m_current->length;
     m_passStart = true;
     m_pingDirection = 1;
@@ -165,6 +160,7 @@ bool Animation::Play(const std::string& clipName) {
 
 void Animation::Stop() {
     m_playing = false;
+    m_finished = false;
     m_time = 0;
     m_passStart = true;
     m_pingDirection = 1;
@@ -351,7 +347,7 @@ void Animation::Advance(double seconds) {
     Sample();
     if (finished) {
         m_playing = false;
-        m_time = 0;
+        m_finished = true;
         m_passStart = true;
         m_pingDirection = 1;
         generation = ++m_generation;

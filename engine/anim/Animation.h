@@ -3,8 +3,8 @@
 //
 // One clip plays at a time: the default clip, or one of `clips` by name. It is stepped in the
 // frame's animation phase by scaled time times `speed`; a negative speed plays backward (a fresh
-// play backward starts at the clip's end). Once: stops at the end, showing the last frame, and
-// rewinds its playback time to 0. Loop: restarts, carrying the frame's leftover time into the
+// play backward starts at the clip's end). Once: stops at the end, holding the last frame and its
+// time there; the next play starts over, unless the time was set since. Loop: restarts, carrying the frame's leftover time into the
 // next pass. Ping-pong: runs forward and backward by turns. Each event fires once per pass that
 // crosses its time, in time order, even when one frame jumps over several; at a ping-pong turn
 // the event at the turning point fires once. Values are written after the time moves and before
@@ -28,8 +28,8 @@ public:
     std::vector<std::shared_ptr<AnimationClip>> clips;  // others, played by name
     bool playAutomatically = true;                      // play the default clip when first enabled
 
-    // Plays the default clip from its playback time (0 unless set while stopped); nothing when
-    // it is playing already. False when there is no clip.
+    // Plays the default clip from its playback time (where it stopped or was set; from the start
+    // after a once clip ran to its end); nothing when it is playing already. False without a clip.
     bool Play();
     // Plays the named clip (the default one or one of clips) from its start.
     bool Play(const std::string& clipName);
@@ -82,6 +82,7 @@ private:
     bool m_passStart = true;  // the time is where a pass begins: an event there has not fired
     bool m_playing = false;
     bool m_autoPlayed = false;
+    bool m_finished = false;  // a once clip ran to its end: the next play starts over
     bool m_hasWrap = false;
     AnimationWrap m_wrap = AnimationWrap::Once;
     uint64_t m_generation = 0;  // bumped by play, stop and time changes, so a step can tell

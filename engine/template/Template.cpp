@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/template/TemplateIncludes.h"
 #include "engine/template/TypeRegistry.h"
@@ -20,11 +21,13 @@ constexpr size_t kMaxErrors = 50;
 struct ResolverState {
     std::mutex mutex;
     Template::AssetResolver resolver;
-    bool resetRegistered = false;
 };
 ResolverState& Resolver() {
-    static ResolverState s;
-    return s;
+    static PerRun<ResolverState> s{[] { return ResolverState{}; }, [](ResolverState& st) {
+                                       std::lock_guard<std::mutex> lock(st.mutex);
+                                       st.resolver = nullptr;
+                                   }};
+    return *s;
 }
 
 bool AllowedKeys(const nlohmann::json& j, std::initializer_list<const char*> keys, const std::string& where,
@@ -472,13 +475,6 @@ void Template::SetAssetResolver(AssetResolver resolver) {
     ResolverState& s = Resolver();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.resolver = std::move(resolver);
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset([] {
-            std::lock_guard<std::mutex> l(Resolver().mutex);
-            Resolver().resolver = nullptr;
-        });
-    }
 }
 
 void Template::RegisterDecoder() {

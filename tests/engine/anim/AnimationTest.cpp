@@ -204,9 +204,9 @@ class AnimationWraps : public AnimationWorld, public testing::WithParamInterface
 
 const WrapCase kWraps[] = {
     {"once fires each event once, then stops", "once", {0.1, 0.95, 0.5},
-     {"Say(0)", "Say(0.5)", "Say(1)"}, 0, false},
+     {"Say(0)", "Say(0.5)", "Say(1)"}, 1, false},
     {"a frame jumping over several keys fires them in order", "once", {2},
-     {"Say(0)", "Say(0.5)", "Say(1)"}, 0, false},
+     {"Say(0)", "Say(0.5)", "Say(1)"}, 1, false},
     {"loop: the end and the start of each pass", "loop", {1, 1, 0.25},
      {"Say(0)", "Say(0.5)", "Say(1)", "Say(0)", "Say(0.5)", "Say(1)", "Say(0)"}, 0.25f, true},
     {"loop: one frame over several passes", "loop", {2.6},
@@ -243,7 +243,11 @@ TEST_F(AnimationWorld, OnceShowsItsLastFrameAndCanBeShownAtItsEnd) {
     Step(180);
     EXPECT_FALSE(a->isPlaying());
     EXPECT_FLOAT_EQ(child->localRotationZ(), 90) << "the last frame stays";
-    EXPECT_EQ(a->time(), 0) << "rewound for the next play";
+    EXPECT_EQ(a->time(), 2) << "held at the end";
+    a->Play();
+    Step(60);
+    EXPECT_NEAR(child->localRotationZ(), 45, 1e-3) << "played again from the start";
+    Step(60);
     // The last frame at once: time at the length, speed 1, play.
     child->SetLocalRotationZ(0);
     a->SetTime(a->length());
