@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/assets/Asset.h"
 #include "engine/bundle/BundleFormat.h"
 #include "engine/bundle/PngCodec.h"
@@ -98,15 +99,16 @@ void RegisterBuiltinDecoders() {
             font->bytes.assign(bytes.begin(), bytes.end());
             return font;
         });
-        RegisterOnce(bundle::kData, [](const std::string&, std::string_view bytes, const Json& entry,
+        RegisterOnce(bundle::kData, [](const std::string& name, std::string_view bytes, const Json& entry,
                                        std::string& error) -> AssetPtr {
+            auto kind = entry.find("dataKind");
+            if (kind != entry.end() && *kind == "animation") return AnimationClip::Parse(bytes, name, error);
             auto data = std::make_shared<DataAsset>();
             data->data = Json::parse(bytes, nullptr, false);
             if (data->data.is_discarded()) {
                 error = "data asset is not valid JSON";
                 return nullptr;
             }
-            auto kind = entry.find("dataKind");
             data->kind = kind != entry.end() && kind->is_string() ? kind->get<std::string>() : "data";
             return data;
         });

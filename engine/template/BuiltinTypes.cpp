@@ -1,4 +1,5 @@
 // The engine's own component and record types, as content names them.
+#include "engine/anim/Animation.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
@@ -106,6 +107,7 @@ void RegisterBuiltinTypes() {
     R::ForComponent<ContentSizeFitter, Behaviour>("ContentSizeFitter", +[](TypeBuilder<ContentSizeFitter>& t) {
         t.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
     });
+    R::ForComponent<Animation, Behaviour>("Animation", &Animation::Reflect);
     R::ForComponent<AspectRatioFitter, Behaviour>("AspectRatioFitter", +[](TypeBuilder<AspectRatioFitter>& t) {
         t.Field("aspectMode", &AspectRatioFitter::aspectMode).Field("aspectRatio", &AspectRatioFitter::aspectRatio);
     });

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/bundle/BundleFormat.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -34,6 +35,7 @@ engine::AssetTypeTest TestFor(const std::string& type) {
     if (type == "Font") return &engine::IsAssetOf<engine::Font>;
     if (type == "TextAsset") return &engine::IsAssetOf<engine::TextAsset>;
     if (type == "DataAsset") return &engine::IsAssetOf<engine::DataAsset>;
+    if (type == "AnimationClip") return &engine::IsAssetOf<engine::AnimationClip>;
     if (type == "Template") return &engine::IsAssetOf<engine::Template>;
     return nullptr;
 }
