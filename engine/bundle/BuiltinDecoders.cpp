@@ -8,6 +8,7 @@
 #include "engine/bundle/BundleFormat.h"
 #include "engine/bundle/PngCodec.h"
 #include "engine/bundle/WavCodec.h"
+#include "engine/ui/Material.h"
 
 namespace engine {
 
@@ -103,13 +104,17 @@ void RegisterBuiltinDecoders() {
                                        std::string& error) -> AssetPtr {
             auto kind = entry.find("dataKind");
             if (kind != entry.end() && *kind == "animation") return AnimationClip::Parse(bytes, name, error);
-            auto data = std::make_shared<DataAsset>();
-            data->data = Json::parse(bytes, nullptr, false);
-            if (data->data.is_discarded()) {
+            Json parsed = Json::parse(bytes, nullptr, false);
+            if (parsed.is_discarded()) {
                 error = "data asset is not valid JSON";
                 return nullptr;
             }
-            data->kind = kind != entry.end() && kind->is_string() ? kind->get<std::string>() : "data";
+            std::string dataKind = kind != entry.end() && kind->is_string() ? kind->get<std::string>() : "data";
+            // Materials get their own type: graphics hold them and the renderer reads them.
+            if (dataKind == "material") return Material::FromJson(parsed, error);
+            auto data = std::make_shared<DataAsset>();
+            data->data = std::move(parsed);
+            data->kind = dataKind;
             return data;
         });
     });

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -54,7 +55,8 @@ void RegisterBuiltinTypes() {
     });
 
     R::ForComponent<Graphic, Behaviour>("Graphic", +[](TypeBuilder<Graphic>& t) {
-        t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+        t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget)
+            .Field("material", &Graphic::material);
     });
     R::ForComponent<Image, Graphic>("Image", +[](TypeBuilder<Image>& t) {
         t.Field("sprite", &Image::sprite).Field("overrideTexture", &Image::overrideTexture)
