@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "services/auth/AuthenticationToast.h"
+#include "services/auth/Authentication_Flow.h"
+
 #include <filesystem>
 
 #include "engine/bundle/PngCodec.h"
@@ -98,10 +101,19 @@ TEST_F(PermissionsPop, NamesSharingAnItemMakeOneRowAndAreRequestedTogether) {
 }
 
 TEST_F(PermissionsPop, RefuseShowsTheMessageAndStays) {
-    Open({kWrite});
-    ASSERT_TRUE(Tap(Path("Panel/Btn_Refuse")));
+    // Under the flow's root, whose toasts carry the message.
+    Authentication_Flow::Init(nullptr, false, "");
+    engine::GameObject* flowRoot = Authentication_Flow::RootTransform();
+    ASSERT_TRUE(flowRoot);
+    Pop_PermissionsRequest::IfNeedOpen({kWrite}, flowRoot, [this] { ++closed; });
     Step(2);
-    EXPECT_TRUE(log().Contains("Authentication_Flow.ShowMsg: 须同意才能进入游戏", engine::LogLevel::Info));
+    ASSERT_TRUE(Tap(flowRoot->Path() + "/Pop_PermissionsRequest/Panel/Btn_Refuse"));
+    Step(2);
+    std::vector<std::string> toasts;
+    for (engine::GameObject* root : engine::Player::Current()->AllRoots())
+        for (auto* t : root->GetComponentsInChildren<AuthenticationToast>())
+            if (t->m_FloatingText) toasts.push_back(t->m_FloatingText->text);
+    EXPECT_EQ(toasts, std::vector<std::string>{"须同意才能进入游戏"});
     EXPECT_NE(Pop_PermissionsRequest::instance(), nullptr);
     EXPECT_FALSE(AuthData::IsAgreement());
     EXPECT_EQ(closed, 0);
