@@ -1,9 +1,11 @@
 #include "devtools/walkthrough/Walkthrough.h"
 
+
 #include <charconv>
 #include <filesystem>
 
 #include "engine/core/FileIO.h"
+#include "engine/input/KeyCode.h"
 #include "game/ui/WindowName.h"
 
 namespace devtools {
@@ -110,6 +112,22 @@ WalkCondition ParseCondition(std::vector<std::string> words, bool waiting) {
     return c;
 }
 
+engine::KeyCode KeyNamed(const std::string& name) {
+    using engine::KeyCode;
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"Escape", KeyCode::Escape}, {"Period", KeyCode::Period},       {"Comma", KeyCode::Comma},
+        {"Slash", KeyCode::Slash},   {"Backspace", KeyCode::Backspace}, {"Return", KeyCode::Return},
+        {"Space", KeyCode::Space},
+    };
+    for (auto [n, k] : named)
+        if (name == n) return k;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'A'));
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
+    return KeyCode::None;
+}
+
 WalkStep ParseStep(std::vector<std::string> words) {
     WalkStep s;
     const std::string verb = words[0];
@@ -143,6 +161,13 @@ WalkStep ParseStep(std::vector<std::string> words) {
         want(1, "select ITEM [within N]");
         s.kind = K::Select;
         s.path = words[0];
+    } else if (verb == "key") {
+        if (hasBudget) throw LineError{"a key does not wait"};
+        want(1, "key NAME");
+        s.kind = K::Key;
+        engine::KeyCode code = KeyNamed(words[0]);
+        if (code == engine::KeyCode::None) throw LineError{"unknown key '" + words[0] + "'"};
+        s.key = static_cast<int>(code);
     } else if (verb == "wait" || verb == "expect") {
         if (verb == "expect" && hasBudget) throw LineError{"an expect does not wait"};
         s.kind = verb == "wait" ? K::Wait : K::Expect;

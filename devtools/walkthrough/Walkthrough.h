@@ -12,9 +12,12 @@
 //   drag FROM TO [frames K] [within N]
 //                                press at FROM, move over K frames (default 10), release at TO
 //   select ITEM [within N]       tap the bag slot holding the item (nothing when it is selected)
+//   key NAME                     press and release a key: Escape, Period, Comma, Slash, Backspace,
+//                                Return, Space, A to Z, 0 to 9
 //   wait CONDITION [within N]    step frames until the condition holds
 //   expect CONDITION             the condition holds now
 //
+// A PATH "gui:LABEL" names a button of the immediate-mode GUI (the developer panel) by its label.
 // An action first waits until its object can be reached by a tap (active, with a box, on top);
 // "within N" is the frame budget of that wait or of a wait step (default 600 frames).
 //
@@ -49,13 +52,14 @@ struct WalkCondition {
 };
 
 struct WalkStep {
-    enum class Kind { Tap, Press, Release, Drag, Select, Wait, Expect };
+    enum class Kind { Tap, Press, Release, Drag, Select, Wait, Expect, Key };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string text;  // the line as written, without its comment
     std::string path;  // tap, press, release, drag's start; select's item
     std::string to;    // drag's end
     int dragFrames = 10;
+    int key = 0;  // an engine::KeyCode
     uint64_t budget = 600;
     WalkCondition condition;
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ struct State {
     std::vector<KeyInput> keyQueue;
     std::string textQueue;
     std::string frameText;
+    bool gameBlocked = false;
 
     std::vector<PointerInput> frameEvents;
     Vector2 mousePosition;
@@ -21,11 +23,13 @@ struct State {
     std::set<KeyCode> keysHeld, keysDown, keysUp;
 
     Player* hookedPlayer = nullptr;
-    bool resetRegistered = false;
 };
+
+void ClearState();
+
 State& S() {
-    static State s;
-    return s;
+    static PerRun<State> s{[] { return State{}; }, [](State&) { ClearState(); }};
+    return *s;
 }
 
 void ClearState() {
@@ -35,6 +39,7 @@ void ClearState() {
     s.keyQueue.clear();
     s.textQueue.clear();
     s.frameText.clear();
+    s.gameBlocked = false;
     s.frameEvents.clear();
     s.mousePosition = {};
     s.held.clear();
@@ -86,10 +91,6 @@ void TakeFrameInput() {
 // Joins the running player's input phase the first time input is used under it.
 void EnsureHooked() {
     State& s = S();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset(ClearState);
-    }
     Player* player = Player::Current();
     if (player && s.hookedPlayer != player) {
         s.hookedPlayer = player;
@@ -110,16 +111,22 @@ void Input::PushKey(KeyCode key, bool down) {
     S().keyQueue.push_back({key, down});
 }
 
-void Input::PushText(const std::string& utf8) {
+void Input::PushText(std::string_view text) {
     EnsureHooked();
     std::lock_guard<std::mutex> lock(S().queueMutex);
-    S().textQueue += utf8;
+    S().textQueue.append(text);
 }
 
 const std::string& Input::inputString() {
     EnsureHooked();
     return S().frameText;
 }
+
+void Input::SetGamePointersBlocked(bool blocked) {
+    EnsureHooked();
+    S().gameBlocked = blocked;
+}
+bool Input::gamePointersBlocked() { return S().gameBlocked; }
 
 const std::vector<PointerInput>& Input::pointerEvents() {
     EnsureHooked();

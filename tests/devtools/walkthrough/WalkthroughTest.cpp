@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/frontend/Gui.h"
+#include "engine/input/Input.h"
+
 #include <string>
 #include <vector>
 
@@ -52,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"wait seconds -1", "bad.walk:1", "not a number"},
                     BadLine{"expect frames 3", "bad.walk:1", "is a wait, not a check"},
                     BadLine{"expect flag A within 5", "bad.walk:1", "does not wait"},
+                    BadLine{"key", "bad.walk:1", "usage: key NAME"},
+                    BadLine{"key Shift", "bad.walk:1", "unknown key 'Shift'"},
+                    BadLine{"key Escape within 3", "bad.walk:1", "does not wait"},
                     BadLine{"# only a comment\n", "bad.walk", "has no steps"}),
     [](const auto& info) { return "line" + std::to_string(info.index); });
 
@@ -163,6 +169,39 @@ TEST_F(WalkWorld, TapsPressesAndDragsGoThroughTheEventSystem) {
     ASSERT_EQ(reports.size(), 5u);
     EXPECT_EQ(reports[3], "[4/4] line 4: drag Canvas/A Canvas/B frames 6");
     EXPECT_EQ(reports[4], "walkthrough test.walk: all 4 steps done");
+}
+
+// A key step presses in one frame and releases in the next.
+class KeyWatcher : public engine::Behaviour {
+public:
+    std::vector<std::string>* seen = nullptr;
+    void Update() override {
+        for (auto [k, n] : {std::pair{engine::KeyCode::Escape, "Esc"}, std::pair{engine::KeyCode::M, "M"}}) {
+            if (engine::Input::GetKeyDown(k)) seen->push_back(std::string(n) + ".Down");
+            if (engine::Input::GetKeyUp(k)) seen->push_back(std::string(n) + ".Up");
+        }
+    }
+};
+
+TEST_F(WalkWorld, KeysArePressedAndReleased) {
+    auto* watcher = engine::GameObject::Create("Keys")->AddComponent<KeyWatcher>();
+    watcher->seen = &events;
+    ASSERT_TRUE(Replay("key Escape\nkey M\n"));
+    EXPECT_TRUE(replay->succeeded()) << replay->error();
+    EXPECT_EQ(events, (std::vector<std::string>{"Esc.Down", "Esc.Up", "M.Down", "M.Up"}));
+}
+
+TEST_F(WalkWorld, TapsReachButtonsOfTheImmediateModeGui) {
+    int clicks = 0;
+    auto id = engine::Gui::AddHandler([&] {
+        if (engine::Gui::Button({100, 100, 120, 40}, "Go")) ++clicks;
+    });
+    ASSERT_TRUE(Replay("tap gui:Go\n"));
+    EXPECT_TRUE(replay->succeeded()) << replay->error();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Replay("tap gui:Stop within 5\n", 50) && replay->succeeded());
+    EXPECT_NE(replay->error().find("no GUI button labelled 'Stop'"), std::string::npos) << replay->error();
+    engine::Gui::RemoveHandler(id);
 }
 
 TEST_F(WalkWorld, AnActionWaitsForItsObjectToBecomeReachable) {
