@@ -1,7 +1,7 @@
 #include "services/sdk/Pop_PermissionsRequest.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace {
 struct Pending {
@@ -9,15 +9,8 @@ struct Pending {
     std::vector<std::string> permissions;
     std::function<void()> closeAction;
 };
-Pending& P() {
-    static Pending p;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] { p = Pending{}; });
-    }
-    return p;
-}
+engine::PerRun<Pending> g_pending;
+Pending& P() { return *g_pending; }
 }  // namespace
 
 void Pop_PermissionsRequest::IfNeedOpen(const std::vector<std::string>& permissions, engine::GameObject*,

@@ -51,7 +51,7 @@ protected:
         SetDeviceNow(1758371400);  // 2025-09-20
         SetServerNow(1758371400);  // a Saturday, 20:30 in Shanghai
         maker.ServeCalendar({}, {});
-        AuthenticationAsset::hasMediationSdk = false;
+        *AuthenticationAsset::hasMediationSdk = false;
     }
     engine::Text* TextAt(const std::string& path) {
         auto* go = engine::TouchScript::FindPath(path);
@@ -265,7 +265,7 @@ TEST_F(FlowTest, PendingChecksArePolledAtMostTenTimes) {
                                                                              {"allowPlainHttp", true}}
                                                                   .dump());
         AuthenticationAsset::ResetForTests();
-        AuthenticationAsset::hasMediationSdk = false;
+        *AuthenticationAsset::hasMediationSdk = false;
         fake.Script(FakeRealNameGateway::kCheck, c.check);
         fake.Script(FakeRealNameGateway::kQuery, c.query);
         bool ended = false;
@@ -359,7 +359,7 @@ TEST_F(FlowTest, SkipChannelsAndTheMediationBuildSaveThePlaceholder) {
     };
     for (const Case& c : {Case{"Vivo", false, "Vivo"}, Case{"M233", false, "M233"}, Case{"mediation", true, "GooglePlay"}}) {
         engine::PlayerPrefs::DeleteAll();
-        AuthenticationAsset::hasMediationSdk = c.mediation;
+        *AuthenticationAsset::hasMediationSdk = c.mediation;
         engine::Resources::SetOverride("KSDK/KSDKSetting", nlohmann::json{{"channelName", c.channel}}.dump());
         K_SDK::KSDKSetting::GetChannelName(true);
         bool ended = false;
@@ -377,7 +377,7 @@ TEST_F(FlowTest, SkipChannelsAndTheMediationBuildSaveThePlaceholder) {
 TEST_F(FlowTest, ConsentIsNeverStoredWithoutThePlayer) {
     for (bool mediation : {true, false}) {
         engine::PlayerPrefs::DeleteAll();
-        AuthenticationAsset::hasMediationSdk = mediation;
+        *AuthenticationAsset::hasMediationSdk = mediation;
         int before = Pop_PermissionsRequest::requests();
         bool ended = false;
         Authentication_Flow::ShowPrivacyPop([&] { ended = true; }, false);
@@ -388,7 +388,7 @@ TEST_F(FlowTest, ConsentIsNeverStoredWithoutThePlayer) {
         EXPECT_EQ(Pop_PermissionsRequest::requests(), before + 1);
     }
     // Agreed earlier: on Android the step ends and the root goes.
-    AuthenticationAsset::hasMediationSdk = false;
+    *AuthenticationAsset::hasMediationSdk = false;
     AuthData::SaveAgreement();
     bool ended = false;
     Authentication_Flow::ShowPrivacyPop([&] { ended = true; }, false);
@@ -472,10 +472,10 @@ TEST_F(FlowTest, FirstStartVerifiesAnAdultAndEntersTheGame) {
                                 {"allowPlainHttp", true}};
     engine::Resources::SetOverride("AuthenticationAsset", asset.dump());
     AuthenticationAsset::ResetForTests();
-    AuthenticationAsset::hasMediationSdk = false;
+    *AuthenticationAsset::hasMediationSdk = false;
     Kestrel::Authentication::Authentication::ResetForTests();
     AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
-    ASSERT_TRUE(WaitWall([&] { return Kestrel::Authentication::Authentication::secretKey == testing_support::kTestKey; }));
+    ASSERT_TRUE(WaitWall([&] { return *Kestrel::Authentication::Authentication::secretKey == testing_support::kTestKey; }));
 
     Authentication_Flow::Init(nullptr, false, "");
     bool entered = false;
