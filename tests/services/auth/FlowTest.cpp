@@ -370,6 +370,7 @@ TEST_F(FlowTest, SkipChannelsAndTheMediationBuildSaveThePlaceholder) {
         EXPECT_EQ(engine::PlayerPrefs::GetString("AuthenticationName"), "TapTap实名") << c.name;
         EXPECT_TRUE(Pop_Authentication::CheckChinaIDCardNumberFormat(engine::PlayerPrefs::GetString("AuthenticationIdNumber")));
         EXPECT_GE(AuthData::CalculateAge(), 18) << c.name;
+        EXPECT_FALSE(AuthData::IsAgreement()) << c.name;  // no consent without the player
         EXPECT_EQ(Find(kRoot), nullptr) << c.name;
     }
 }
