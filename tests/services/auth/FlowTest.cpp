@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "foundation/core/EngineExtensions.h"
 #include "foundation/storage/UserData.h"
 #include "game/flow/LanguageManager.h"
+#include "game/ui/LanguageText.h"
 #include "platform/identity/TapTapLogin.h"
 #include "services/auth/AuthData.h"
 #include "services/auth/Authentication_Flow.h"
@@ -127,6 +129,27 @@ TEST_F(FlowTest, TwoAgeTipsShareOneRootAndGoTogether) {
     Step(2);
     EXPECT_EQ(Find(kRoot), nullptr);
     EXPECT_EQ(Find("Pop_AgeTip"), nullptr);
+}
+
+TEST_F(FlowTest, EveryPopUpTemplateLoadsAndHasItsTextsInSevenLanguages) {
+    auto table = nlohmann::json::parse(
+        engine::ReadFile(testing_support::SourceDir() + "/content/bundles/gamedatas/LanguageText.json").value_or(""));
+    std::map<std::string, std::vector<std::string>> texts;
+    for (const auto& row : table["Infos"]) texts[row["Texts"][0]] = row["Texts"].get<std::vector<std::string>>();
+    for (const char* name : {"AuthenticationRoot", "Pop_AgeTip", "Pop_Authentication", "Pop_AlreadyRegister",
+                             "Pop_NonageTip", "FloatingToast"}) {
+        std::string path = std::string("Prefab/") + name;
+        engine::GameObject* copy = Authentication_Flow::Instantiate(path, nullptr);
+        ASSERT_TRUE(copy) << path;
+        EXPECT_EQ(copy->name(), name);
+        for (auto* bound : copy->GetComponentsInChildren<LanguageText>(true)) {
+            auto row = texts.find(bound->m_LanguageKey);
+            ASSERT_NE(row, texts.end()) << path << " " << bound->m_LanguageKey;
+            ASSERT_EQ(row->second.size(), 8u) << bound->m_LanguageKey;
+            for (const auto& text : row->second) EXPECT_FALSE(text.empty()) << bound->m_LanguageKey;
+        }
+        engine::GameObject::Destroy(copy);
+    }
 }
 
 // --- The ID number check ---
