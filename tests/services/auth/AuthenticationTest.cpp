@@ -33,6 +33,15 @@ protected:
         return [this](const ResponseData& d) { heard.push_back(d); };
     }
     bool WaitHeard(size_t n = 1) { return WaitWall([&] { return heard.size() >= n; }); }
+    // Settings rounds the client has seen fail: each ends with its second GET's warning, logged
+    // just before the client schedules the next round.
+    size_t FailedRounds() {
+        size_t n = 0;
+        for (const auto& line : log().lines())
+            n += line.text.find("get_authentication_setting.php") != std::string::npos &&
+                 line.text.find("NetRequest IGet") != std::string::npos;
+        return n / 2;
+    }
     std::vector<ResponseData> heard;
 };
 
@@ -422,13 +431,14 @@ TEST_F(AuthenticationTest, SettingsDownloadBacksOffAfterFailedRounds) {
     clock().SetStep(0);  // scaled time stands still while the sockets work
     AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
     // One round: two GETs, each retried once by the HTTP client.
-    ASSERT_TRUE(WaitWall([&] { return maker.server.Hits(FakeMakerServices::kSettings) == 4; }));
+    ASSERT_TRUE(WaitWall([&] { return FailedRounds() == 1; }));
     testing_support::StepForWallClock(player(), std::chrono::milliseconds(150));
     EXPECT_EQ(maker.server.Hits(FakeMakerServices::kSettings), 4u);
     EXPECT_EQ(AuthenticationAsset::NextRetryDelay(), 6.0);
 
     for (double wait : {3.0, 6.0}) {
         size_t before = maker.server.Hits(FakeMakerServices::kSettings);
+        size_t rounds = FailedRounds();
         clock().SetStep(1.0 / 60);
         StepSeconds(wait - 0.1);
         clock().SetStep(0);
@@ -437,7 +447,8 @@ TEST_F(AuthenticationTest, SettingsDownloadBacksOffAfterFailedRounds) {
         clock().SetStep(1.0 / 60);
         StepSeconds(0.2);
         clock().SetStep(0);
-        ASSERT_TRUE(WaitWall([&] { return maker.server.Hits(FakeMakerServices::kSettings) == before + 4; })) << wait;
+        ASSERT_TRUE(WaitWall([&] { return FailedRounds() == rounds + 1; })) << wait;
+        EXPECT_EQ(maker.server.Hits(FakeMakerServices::kSettings), before + 4) << wait;
     }
     EXPECT_EQ(AuthenticationAsset::NextRetryDelay(), 24.0);
 
@@ -458,7 +469,8 @@ TEST_F(AuthenticationTest, BackOffIsCappedAtFiveMinutes) {
     AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
     std::vector<double> delays;
     for (int round = 1; round <= 8; ++round) {
-        ASSERT_TRUE(WaitWall([&] { return maker.server.Hits(FakeMakerServices::kSettings) == size_t(4 * round); }));
+        ASSERT_TRUE(WaitWall([&] { return FailedRounds() == size_t(round); }));
+        EXPECT_EQ(maker.server.Hits(FakeMakerServices::kSettings), size_t(4 * round));
         double running = delays.empty() ? AuthenticationAsset::kFirstRetryDelay : delays.back();
         delays.push_back(AuthenticationAsset::NextRetryDelay());
         if (round == 8) break;
