@@ -11,7 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/PlayerPrefs.h"
 #include "foundation/core/Base64.h"
 #include "foundation/core/DateTimeExtension.h"
@@ -35,16 +35,8 @@ struct Cache {
     std::optional<std::string> AppVersion, AppVersionCode, permisions;
 };
 Cache& C() {
-    static Cache cache;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] {
-            C() = Cache{};
-            Tools::IOSADFA.clear();
-        });
-    }
-    return cache;
+    static engine::PerRun<Cache> cache;
+    return *cache;
 }
 
 struct ChannelRow {
@@ -101,7 +93,7 @@ bool Tools::IsDev() {
 void Tools::ResetForTests() {
     g_isDev = -1;
     C() = Cache{};
-    IOSADFA.clear();
+    IOSADFA->clear();
 }
 
 std::string Tools::md5(const std::string& text) {
