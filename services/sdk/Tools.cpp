@@ -27,7 +27,7 @@
 namespace K_SDK {
 
 namespace {
-std::atomic<int> g_isDev{-1};
+engine::PerRun<std::atomic<int>> g_isDev{[] { return std::atomic<int>(-1); }, [](std::atomic<int>& v) { v = -1; }};
 
 // Run-time caches of the bridge's answers (main thread).
 struct Cache {
@@ -82,16 +82,16 @@ std::mt19937& Generator() {
 }  // namespace
 
 bool Tools::IsDev() {
-    int cached = g_isDev.load();
+    int cached = g_isDev->load();
     if (cached < 0) {
         cached = AndroidJavaClassMgr::IsDev() ? 1 : 0;
-        g_isDev = cached;
+        *g_isDev = cached;
     }
     return cached == 1;
 }
 
 void Tools::ResetForTests() {
-    g_isDev = -1;
+    *g_isDev = -1;
     C() = Cache{};
     IOSADFA->clear();
 }
