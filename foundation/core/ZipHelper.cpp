@@ -15,35 +15,14 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/core/Player.h"
 #include "foundation/core/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace K_SDK {
 
-struct ZipHelperReset {
-    static void Run() {
-        std::lock_guard<std::mutex> lock(ZipHelper::s_Lock);
-        ZipHelper::m_UnZipFile.clear();
-        ZipHelper::m_TargetDirectory.clear();
-        ZipHelper::m_CallBack = nullptr;
-        ZipHelper::IsMainUnZip = true;
-        ZipHelper::_filterFileName.clear();
-        ZipHelper::m_ZipFile.clear();
-        ZipHelper::m_ZipFilePath.clear();
-        ZipHelper::m_ZipCallBack = nullptr;
-        ZipHelper::s_MaxUnZipBytes = ZipHelper::kDefaultMaxUnZipBytes;
-        ZipHelper::s_MaxUnZipEntries = ZipHelper::kDefaultMaxUnZipEntries;
-    }
-};
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::Player::AddStaticReset(&ZipHelperReset::Run);
-    return true;
-}();
-
 constexpr size_t kCopyBuffer = 2048;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -244,28 +223,28 @@ void ZipHelper::Logs(std::string_view message) { Log::w("ZipHelper", message); }
 
 void ZipHelper::SetUnZipLimits(uint64_t maxBytes, uint64_t maxEntries) {
     std::lock_guard<std::mutex> lock(s_Lock);
-    s_MaxUnZipBytes = maxBytes;
-    s_MaxUnZipEntries = maxEntries;
+    s_Described->s_MaxUnZipBytes = maxBytes;
+    s_Described->s_MaxUnZipEntries = maxEntries;
 }
 
 void ZipHelper::AsyncUnZip(std::string zipPath, std::string targetDir, UnZipCallBack callBack,
                            std::string filterFileName) {
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        m_UnZipFile = std::move(zipPath);
-        m_TargetDirectory = std::move(targetDir);
-        m_CallBack = std::move(callBack);
-        IsMainUnZip = false;
-        _filterFileName = std::move(filterFileName);
+        s_Described->m_UnZipFile = std::move(zipPath);
+        s_Described->m_TargetDirectory = std::move(targetDir);
+        s_Described->m_CallBack = std::move(callBack);
+        s_Described->IsMainUnZip = false;
+        s_Described->_filterFileName = std::move(filterFileName);
     }
     engine::MainThreadQueue::RunAsync([] {
         Logs("==开始异步解压!");
         std::string zipFile, target, filter;
         {
             std::lock_guard<std::mutex> lock(s_Lock);
-            zipFile = m_UnZipFile;
-            target = m_TargetDirectory;
-            filter = _filterFileName;
+            zipFile = s_Described->m_UnZipFile;
+            target = s_Described->m_TargetDirectory;
+            filter = s_Described->_filterFileName;
         }
         RunUnZip(zipFile, target, filter, true, true);
     });
@@ -275,11 +254,11 @@ void ZipHelper::UnZip(std::string zipPath, std::string targetDir, UnZipCallBack 
     std::string filter;
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        m_UnZipFile = zipPath;
-        m_TargetDirectory = targetDir;
-        m_CallBack = std::move(callBack);
-        IsMainUnZip = true;
-        filter = _filterFileName;
+        s_Described->m_UnZipFile = zipPath;
+        s_Described->m_TargetDirectory = targetDir;
+        s_Described->m_CallBack = std::move(callBack);
+        s_Described->IsMainUnZip = true;
+        filter = s_Described->_filterFileName;
     }
     Logs("==开始主线程解压!");
     RunUnZip(zipPath, targetDir, filter, true, false);
@@ -290,8 +269,8 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
     bool queued;
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        filter = _filterFileName;
-        queued = !IsMainUnZip;
+        filter = s_Described->_filterFileName;
+        queued = !s_Described->IsMainUnZip;
     }
     return RunUnZip(ZipFile, TargetDirectory, filter, OverWrite, queued);
 }
@@ -301,8 +280,8 @@ int ZipHelper::RunUnZip(const std::string& zipPath, const std::string& targetDir
     uint64_t maxBytes, maxEntries;
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        maxBytes = s_MaxUnZipBytes;
-        maxEntries = s_MaxUnZipEntries;
+        maxBytes = s_Described->s_MaxUnZipBytes;
+        maxEntries = s_Described->s_MaxUnZipEntries;
     }
     bool ok = true;
     std::string message;
@@ -316,7 +295,7 @@ int ZipHelper::RunUnZip(const std::string& zipPath, const std::string& targetDir
     UnZipCallBack callBack;
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        callBack = m_CallBack;
+        callBack = s_Described->m_CallBack;
     }
     if (!callBack) return ok ? 0 : 1;
     if (queued)
@@ -329,17 +308,17 @@ int ZipHelper::RunUnZip(const std::string& zipPath, const std::string& targetDir
 void ZipHelper::AsyncZip(std::string dirPath, std::string zipFilePath, ZipCallBack callBack) {
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        m_ZipFile = std::move(dirPath);
-        m_ZipFilePath = std::move(zipFilePath);
-        m_ZipCallBack = std::move(callBack);
+        s_Described->m_ZipFile = std::move(dirPath);
+        s_Described->m_ZipFilePath = std::move(zipFilePath);
+        s_Described->m_ZipCallBack = std::move(callBack);
     }
     engine::MainThreadQueue::RunAsync([] {
         Logs("==开始异步压缩!");
         std::string dir, archive;
         {
             std::lock_guard<std::mutex> lock(s_Lock);
-            dir = m_ZipFile;
-            archive = m_ZipFilePath;
+            dir = s_Described->m_ZipFile;
+            archive = s_Described->m_ZipFilePath;
         }
         _ZipFile(dir, archive);
     });
@@ -380,7 +359,7 @@ bool ZipHelper::_ZipFile(const std::string& dirPath, const std::string& zipFileP
     ZipCallBack callBack;
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        callBack = m_ZipCallBack;
+        callBack = s_Described->m_ZipCallBack;
     }
     if (callBack) engine::MainThreadQueue::Enqueue([callBack, ok] { callBack(ok); });
     return ok;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/PerRun.h"
+
 struct zip;
 
 namespace K_SDK {
@@ -43,19 +45,27 @@ private:
     static int RunUnZip(const std::string& zipPath, const std::string& targetDir, const std::string& filter,
                         bool overWrite, bool queued);
 
-    static inline std::mutex s_Lock;
-    static inline std::string m_UnZipFile;
-    static inline std::string m_TargetDirectory;
-    static inline UnZipCallBack m_CallBack;
-    static inline bool IsMainUnZip = true;
-    static inline std::string _filterFileName;
-    static inline std::string m_ZipFile;
-    static inline std::string m_ZipFilePath;
-    static inline ZipCallBack m_ZipCallBack;
-    static inline uint64_t s_MaxUnZipBytes = kDefaultMaxUnZipBytes;
-    static inline uint64_t s_MaxUnZipEntries = kDefaultMaxUnZipEntries;
+    // The described unzip and zip, under s_Lock.
+    struct Described {
+        std::string m_UnZipFile;
+        std::string m_TargetDirectory;
+        UnZipCallBack m_CallBack;
+        bool IsMainUnZip = true;
+        std::string _filterFileName;
+        std::string m_ZipFile;
+        std::string m_ZipFilePath;
+        ZipCallBack m_ZipCallBack;
+        uint64_t s_MaxUnZipBytes = kDefaultMaxUnZipBytes;
+        uint64_t s_MaxUnZipEntries = kDefaultMaxUnZipEntries;
+    };
 
-    friend struct ZipHelperReset;
+    static inline std::mutex s_Lock;
+    static engine::PerRun<Described> s_Described;
 };
+
+inline engine::PerRun<ZipHelper::Described> ZipHelper::s_Described{[] { return Described{}; }, [](Described& d) {
+                                                                      std::lock_guard<std::mutex> lock(s_Lock);
+                                                                      d = Described{};
+                                                                  }};
 
 }  // namespace K_SDK

@@ -58,7 +58,7 @@ void Window_Common::Init(WindowName Name) {
 
 void Window_Common::Update() {
     if (!engine::Input::GetMouseButtonDown(0)) return;
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     if (!root || !root->m_GraphicRaycast || !m_ClickEffectTrans) return;
     const engine::Vector2 pointer = engine::Input::mousePosition();
     std::vector<engine::RaycastResult> hits;

@@ -71,7 +71,7 @@ void Window_Start::Init(WindowName Name) {
     if (last != -1) m_SelectIndex = last;
     if (m_SelectIndex < 0 || m_SelectIndex >= MissionCount()) m_SelectIndex = 0;
     if (m_MissionImage && m_SelectIndex < MissionCount()) m_MissionImage->sprite = m_MissionSprites[m_SelectIndex];
-    if (UIRoot* root = UIRoot::Instance.get()) {
+    if (UIRoot* root = UIRoot::Instance->get()) {
         if (m_BgTrans) m_BgTrans->SetLocalScale(root->m_FullScreenScale);
         if (m_MaskTrans) m_MaskTrans->SetLocalScale(root->m_FullScreenScale);
     }
@@ -87,7 +87,7 @@ void Window_Start::Open() {
     if (auto* ageTip = EngineExtensions::FindChild_ByName(gameObject(), "AgeTip")) ageTip->SetActive(false);
     if (auto* text = EngineExtensions::FindChild_ByName(gameObject(), "Text")) text->SetActive(false);
     if (m_MoreGameTrigger) {
-        if (GameDataManager::ServerBackInfo && GameDataManager::IsShowAd) m_MoreGameTrigger->SetEnabled(true);
+        if (*GameDataManager::ServerBackInfo && *GameDataManager::IsShowAd) m_MoreGameTrigger->SetEnabled(true);
         m_MoreGameTrigger->gameObject()->SetActive(false);
     }
 }
@@ -161,7 +161,7 @@ void Window_Start::Btn_DeleteInfos() {
     for (int i = 0; i <= kLastMissionIndex; ++i) GameDataManager::ClearMissionDatas(i);
     // The bought hints go with the gold that paid for them.
     FileManager::DeleteFile("GameTips");
-    GameDataManager::m_SettingDic.Clear();
+    GameDataManager::m_SettingDic->Clear();
     if (MissionManager* missions = MissionManager::Instance()) missions->ClearAll();
     GameDataManager::SaveSetting("Mission0", "1");
     TipManager::ClearData();

@@ -9,28 +9,19 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace platform {
 
 namespace {
+// A run's started SDKs do not outlive its player (tests build one player each).
 std::unique_ptr<AnalyticsSdk>& Slot() {
-    static std::unique_ptr<AnalyticsSdk> slot;
-    return slot;
+    static engine::PerRun<std::unique_ptr<AnalyticsSdk>> slot;
+    return *slot;
 }
 std::unique_ptr<CrashReporter>& CrashSlot() {
-    static std::unique_ptr<CrashReporter> slot;
-    return slot;
-}
-// A run's started SDKs do not outlive its player (tests build one player each).
-void RegisterResetOnce() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] {
-        Slot().reset();
-        CrashSlot().reset();
-    });
+    static engine::PerRun<std::unique_ptr<CrashReporter>> slot;
+    return *slot;
 }
 double NowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -38,7 +29,6 @@ double NowSeconds() {
 }  // namespace
 
 AnalyticsSdk& AnalyticsSdk::Get() {
-    RegisterResetOnce();
     if (!Slot()) Slot().reset(new AnalyticsSdk());
     return *Slot();
 }
@@ -109,7 +99,6 @@ std::vector<AnalyticsSdk::Event> AnalyticsSdk::events() const {
 }
 
 CrashReporter& CrashReporter::Get() {
-    RegisterResetOnce();
     if (!CrashSlot()) CrashSlot().reset(new CrashReporter());
     return *CrashSlot();
 }

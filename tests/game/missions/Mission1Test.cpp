@@ -117,7 +117,7 @@ protected:
             AddRow(name, 0);
         AddRow("M1Box", 1);
         AddRow("M1Turnip", 1);
-        GameDataManager::m_BagItemDic.erase("M1Knife2");
+        GameDataManager::m_BagItemDic->erase("M1Knife2");
         // Item texts and top texts read as their own ids.
         testing_support::AddItemTexts({"M1Knife", "M1Knife2", "M1TurnipSlice", "M1Key", "M1Broom", "M1MouseTrap", "M1Rag",
                                        "M1StoneBlue", "M1StoneGreen", "M1StoneRed", "M1Box", "M1Turnip", "2011", "2012",
@@ -125,9 +125,9 @@ protected:
         GameDataManager::GetMissionDatas(0);
     }
     static void AddRow(const std::string& name, int type) {
-        GameDataManager::m_BagItemDic[name] = {name, "BagSlot", std::to_string(type), ""};
+        (*GameDataManager::m_BagItemDic)[name] = {name, "BagSlot", std::to_string(type), ""};
     }
-    static std::string Top() { return UIRoot::Instance->m_TopText->text; }
+    static std::string Top() { return (*UIRoot::Instance)->m_TopText->text; }
     // The text of a top-text id, as the shipped tables give it.
     static std::string Said(const std::string& id) { return id.empty() ? "" : LanguageManager::Instance()->GetText(id); }
     Mission1* Open() {
@@ -165,7 +165,7 @@ protected:
     }
     Window_Common* Hud() { return WindowManager::Instance()->GetWindow<Window_Common>(WindowName::Window_Common); }
     static int Count(const std::string& name) {
-        return static_cast<int>(std::count(GameDataManager::m_BagData.begin(), GameDataManager::m_BagData.end(), name));
+        return static_cast<int>(std::count(GameDataManager::m_BagData->begin(), GameDataManager::m_BagData->end(), name));
     }
     static bool Flag(const std::string& key) { return GameDataManager::GetOpreationData(key); }
 };
@@ -181,7 +181,7 @@ TEST_F(Mission1Test, RetiredKnifeIsReplacedOnceWithoutFlyIn) {
         if (withRow)
             AddRow("M1Knife2", 0);
         else {
-            GameDataManager::m_BagItemDic.erase("M1Knife2");
+            GameDataManager::m_BagItemDic->erase("M1Knife2");
             ExpectError("M1Knife2");
         }
         for (const char* name : {"M1Broom", "M1Knife2", "M1Knife2"}) GameDataManager::SaveGetBagData(name);
@@ -330,7 +330,7 @@ TEST_F(Mission1Test, NextChecksOnlyThatAllStonesAreSet) {
         for (const auto& f : c.flags) GameDataManager::SaveOperationData(f);
         Mission1* chapter = Open();
         ASSERT_NE(chapter, nullptr);
-        UIRoot::Instance->m_TopText->text.clear();
+        (*UIRoot::Instance)->m_TopText->text.clear();
         chapter->Btn_Next();
         EXPECT_EQ(Top(), Said(c.top));
         StepSeconds(3);

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(PopAndLockTest, FirstOpeningSavesThePopUpsFlagOnce) {
-    const std::string file = dataDir() + "/" + GameDataManager::m_MissionFileName;
+    const std::string file = dataDir() + "/" + *GameDataManager::m_MissionFileName;
     ASSERT_TRUE(Tap(kRoom + "BoxTrigger"));
     EXPECT_TRUE(GameDataManager::GetOpreationData("PopBox"));
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -242,7 +242,7 @@ TEST_F(PopAndLockTest, GoToWritesTheOldChaptersClosingIntoItsOwnFiles) {
     ASSERT_NE(DataFile("Mission1Bag").find("Jar"), std::string::npos);
     GameManager::Instance()->GoTo(1, true);
     EXPECT_EQ(DataFile("Mission1Bag").find("Jar"), std::string::npos);
-    EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission2");
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, "Mission2");
     EXPECT_EQ(DataFile("Mission2").find("JarLid"), std::string::npos);
     EXPECT_EQ(testing_support::OpenMissionIndex(), 1);
 }
