@@ -1,5 +1,6 @@
 #include "foundation/core/DelayCallAction.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 
@@ -13,7 +14,11 @@ DelayCallAction* DelayCallAction::Instance() {
         resetRegistered = true;
         engine::Player::AddStaticReset([] { g_instance.reset(); });
     }
-    if (!g_instance && engine::Player::Current()) {
+    if (!g_instance && !engine::Player::Current()) {
+        engine::Debug::LogWarning("DelayCallAction: no running engine to create the host on. Please remove the script from your scene.");
+        return nullptr;
+    }
+    if (!g_instance) {
         auto* object = engine::GameObject::Create("DelayCallAction");
         engine::GameObject::DontDestroyOnLoad(object);
         g_instance = object->AddComponent<DelayCallAction>();
