@@ -1,7 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/SilentAudio.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace engine {
 
@@ -9,34 +9,25 @@ namespace {
 struct State {
     std::unique_ptr<AudioBackend> backend;
     uint64_t generation = 1;
-    bool resetRegistered = false;
 };
+// The generation counts on across players: sources of an old backend know they are stale.
 State& S() {
-    static State s;
-    return s;
-}
-void EnsureReset() {
-    State& s = S();
-    if (s.resetRegistered) return;
-    s.resetRegistered = true;
-    Player::AddStaticReset([] {
-        State& st = S();
-        if (st.backend) st.backend->StopAll();
-        st.backend.reset();
-        ++st.generation;
-    });
+    static PerRun<State> s{[] { return State{}; }, [](State& st) {
+                               if (st.backend) st.backend->StopAll();
+                               st.backend.reset();
+                               ++st.generation;
+                           }};
+    return *s;
 }
 }  // namespace
 
 AudioBackend& Audio::Backend() {
-    EnsureReset();
     State& s = S();
     if (!s.backend) s.backend = std::make_unique<SilentAudio>();
     return *s.backend;
 }
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
-    EnsureReset();
     State& s = S();
     if (s.backend) s.backend->StopAll();
     s.backend = std::move(backend);

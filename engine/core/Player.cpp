@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/PerRun.h"
 
 namespace engine {
 
@@ -25,15 +26,36 @@ void Guarded(const char* phase, F&& call) {
     }
 }
 
-std::mutex& ResetMutex() {
-    static std::mutex m;
-    return m;
+// Never destroyed: per-run objects with static storage unregister during exit.
+struct ResetList {
+    std::mutex mutex;
+    std::vector<std::function<void()>> entries;  // a removed entry stays as an empty slot
+};
+ResetList& Resets() {
+    static ResetList* list = new ResetList;
+    return *list;
 }
-std::vector<std::function<void()>>& Resets() {
-    static std::vector<std::function<void()>> resets;
-    return resets;
+uint64_t AddReset(std::function<void()> reset) {
+    ResetList& list = Resets();
+    list.entries.push_back(std::move(reset));
+    return list.entries.size();
 }
 }  // namespace
+
+namespace detail {
+void RegisterRunReset(std::atomic<uint64_t>& slot, std::function<void()> reset) {
+    std::lock_guard<std::mutex> lock(Resets().mutex);
+    if (slot.load(std::memory_order_relaxed)) return;
+    slot.store(AddReset(std::move(reset)), std::memory_order_release);
+}
+
+void UnregisterRunReset(std::atomic<uint64_t>& slot) {
+    ResetList& list = Resets();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    uint64_t id = slot.exchange(0);
+    if (id && id <= list.entries.size()) list.entries[id - 1] = nullptr;
+}
+}  // namespace detail
 
 Player::Player(std::unique_ptr<Clock> clock) : m_clock(std::move(clock)) {
     if (g_current) throw std::logic_error("only one engine player may run at a time");
@@ -51,20 +73,26 @@ Player::~Player() {
     m_routines.StopAll();
     m_graveyard.clear();
     MainThreadQueue::Reset();
-    std::vector<std::function<void()>> resets;
-    {
-        std::lock_guard<std::mutex> lock(ResetMutex());
-        resets = Resets();
+    // Taken one at a time, so a reset may register others (they run too) and other threads may
+    // register theirs meanwhile.
+    ResetList& list = Resets();
+    for (size_t i = 0;; ++i) {
+        std::function<void()> reset;
+        {
+            std::lock_guard<std::mutex> lock(list.mutex);
+            if (i >= list.entries.size()) break;
+            reset = list.entries[i];
+        }
+        if (reset) reset();
     }
-    for (auto& reset : resets) reset();
     g_current = nullptr;
 }
 
 Player* Player::Current() { return g_current; }
 
 void Player::AddStaticReset(std::function<void()> reset) {
-    std::lock_guard<std::mutex> lock(ResetMutex());
-    Resets().push_back(std::move(reset));
+    std::lock_guard<std::mutex> lock(Resets().mutex);
+    AddReset(std::move(reset));
 }
 
 void Player::Frame() {

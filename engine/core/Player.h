@@ -52,6 +52,7 @@ public:
     bool quitRequested() const { return m_quit; }
 
     // Functions run when a player is torn down, so static state does not leak into the next one.
+    // State that lives for one run is an engine::PerRun (engine/core/PerRun.h), which registers here.
     static void AddStaticReset(std::function<void()> reset);
 
     // Scene tree access for the engine's own lookups.

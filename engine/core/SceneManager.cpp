@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 
 namespace engine {
@@ -16,17 +17,12 @@ public:
 };
 
 std::map<std::string, std::function<void()>>& Scenes() {
-    static std::map<std::string, std::function<void()>> scenes;
-    return scenes;
+    static PerRun<std::map<std::string, std::function<void()>>> scenes;
+    return *scenes;
 }
 }  // namespace
 
 void SceneManager::RegisterScene(const std::string& name, std::function<void()> build) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        Player::AddStaticReset([] { Scenes().clear(); });
-    }
     Scenes()[name] = std::move(build);
 }
 

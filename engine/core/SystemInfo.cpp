@@ -1,16 +1,15 @@
 #include "engine/core/SystemInfo.h"
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace engine {
 
 namespace {
 const char* const kDesktopModel = "PC";
 std::string& Model() {
-    static std::string model = kDesktopModel;
-    return model;
+    static PerRun<std::string> model{std::string(kDesktopModel)};
+    return *model;
 }
-const bool kResetRegistered = (Player::AddStaticReset([] { Model() = kDesktopModel; }), true);
 }  // namespace
 
 const std::string& SystemInfo::deviceModel() { return Model(); }

@@ -9,6 +9,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/Image.h"
@@ -30,13 +31,8 @@ SDL_Color ToSdl(Color c) {
 // Counts players torn down: fonts are closed with each, so lines keyed by a font's address
 // must not outlive it.
 uint64_t& FontEpoch() {
-    static uint64_t epoch = 0;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Player::AddStaticReset([] { ++epoch; });
-    }
-    return epoch;
+    static PerRun<uint64_t> epoch{[] { return uint64_t{0}; }, [](uint64_t& e) { ++e; }};
+    return *epoch;
 }
 
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
@@ -381,7 +377,20 @@ void CanvasRenderer::DrawText(const CanvasItem& item, const Text& text, Color co
 void CanvasRenderer::DrawGui(const std::vector<Gui::Command>& commands) {
     for (const Gui::Command& cmd : commands) {
         SDL_FRect dst{cmd.rect.x * m_scaleX, cmd.rect.y * m_scaleY, cmd.rect.width * m_scaleX, cmd.rect.height * m_scaleY};
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_Rect clip{};
+        if (cmd.clipped) {
+            clip = {static_cast<int>(std::lround(cmd.clip.x * m_scaleX)), static_cast<int>(std::lround(cmd.clip.y * m_scaleY)),
+                    static_cast<int>(std::lround(cmd.clip.width * m_scaleX)),
+                    static_cast<int>(std::lround(cmd.clip.height * m_scaleY))};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_FRect cf{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                         static_cast<float>(clip.h)};
+            SDL_FRect inter;
+            if (!SDL_IntersectFRect(&dst, &cf, &inter)) continue;
+            SDL_RenderSetClipRect(m_renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+        }
         Color bg = cmd.style.background;
         if (cmd.held) bg = {std::min(1.f, bg.r + 0.2f), std::min(1.f, bg.g + 0.2f), std::min(1.f, bg.b + 0.2f), bg.a};
         SDL_Color c = ToSdl(bg);
@@ -390,14 +399,30 @@ void CanvasRenderer::DrawGui(const std::vector<Gui::Command>& commands) {
             SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(m_renderer, &dst);
         }
-        if (!cmd.text.empty()) DrawGuiText(Rect(dst.x, dst.y, dst.w, dst.h), cmd.text, cmd.style);
+        if (cmd.kind == Gui::Kind::TextField) {
+            SDL_Color edge = ToSdl(cmd.held ? Color::white() : Color{0.6f, 0.6f, 0.6f, 1});
+            SDL_SetRenderDrawColor(m_renderer, edge.r, edge.g, edge.b, edge.a);
+            SDL_RenderDrawRectF(m_renderer, &dst);
+        }
+        std::string text = cmd.kind == Gui::Kind::TextField && cmd.held ? cmd.text + "|" : cmd.text;
+        Rect textRect(dst.x, dst.y, dst.w, dst.h);
+        if (cmd.clipped) {
+            SDL_FRect cf{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                         static_cast<float>(clip.h)};
+            SDL_FRect inter;
+            SDL_IntersectFRect(&dst, &cf, &inter);
+            // Text keeps its place in the full box; only the visible part is drawn.
+            if (!text.empty()) DrawGuiText(textRect, text, cmd.style, Rect(inter.x, inter.y, inter.w, inter.h));
+        } else if (!text.empty()) {
+            DrawGuiText(textRect, text, cmd.style, textRect);
+        }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void CanvasRenderer::DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style) {
-    SDL_Rect clip{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
-                  static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
+void CanvasRenderer::DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style, const Rect& visible) {
+    SDL_Rect clip{static_cast<int>(std::lround(visible.x)), static_cast<int>(std::lround(visible.y)),
+                  static_cast<int>(std::lround(visible.width)), static_cast<int>(std::lround(visible.height))};
     if (clip.w <= 0 || clip.h <= 0) return;
     SDL_RenderSetClipRect(m_renderer, &clip);
     int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.fontSize) * m_scaleY)));

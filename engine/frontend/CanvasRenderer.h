@@ -59,7 +59,7 @@ private:
     const Line* LineTexture(TTF_Font* font, int style, const std::string& text);
     void DrawImage(const CanvasItem& item, const Image& image, Color color, Vector2 offset);
     void DrawText(const CanvasItem& item, const Text& text, Color color, Vector2 offset);
-    void DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style);
+    void DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style, const Rect& visible);
     // Draws a texture part (src in texture pixels) or a flat colour (no texture) on the quad whose
     // corners, in output pixels, are the local box's bottom-left, top-left, top-right, bottom-right.
     void DrawQuad(SDL_Texture* texture, int texW, int texH, const Rect& src, const SDL_FPoint corners[4], Color color);

@@ -126,6 +126,9 @@ void SdlFrontend::Handle(const SDL_Event& e) {
             if (e.key.repeat == 0)
                 if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::PushKey(k, e.type == SDL_KEYDOWN);
             break;
+        case SDL_TEXTINPUT:
+            Input::PushText(e.text.text);
+            break;
         default:
             break;
     }

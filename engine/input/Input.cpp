@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ struct State {
     std::mutex queueMutex;
     std::vector<PointerInput> pointerQueue;
     std::vector<KeyInput> keyQueue;
+    std::string textQueue;
+    std::string frameText;
+    bool gameBlocked = false;
 
     std::vector<PointerInput> frameEvents;
     Vector2 mousePosition;
@@ -19,11 +23,13 @@ struct State {
     std::set<KeyCode> keysHeld, keysDown, keysUp;
 
     Player* hookedPlayer = nullptr;
-    bool resetRegistered = false;
 };
+
+void ClearState();
+
 State& S() {
-    static State s;
-    return s;
+    static PerRun<State> s{[] { return State{}; }, [](State&) { ClearState(); }};
+    return *s;
 }
 
 void ClearState() {
@@ -31,6 +37,9 @@ void ClearState() {
     std::lock_guard<std::mutex> lock(s.queueMutex);
     s.pointerQueue.clear();
     s.keyQueue.clear();
+    s.textQueue.clear();
+    s.frameText.clear();
+    s.gameBlocked = false;
     s.frameEvents.clear();
     s.mousePosition = {};
     s.held.clear();
@@ -50,6 +59,8 @@ void TakeFrameInput() {
         std::lock_guard<std::mutex> lock(s.queueMutex);
         pointers.swap(s.pointerQueue);
         keys.swap(s.keyQueue);
+        s.frameText.clear();
+        s.frameText.swap(s.textQueue);
     }
     s.downNow.clear();
     s.upNow.clear();
@@ -80,10 +91,6 @@ void TakeFrameInput() {
 // Joins the running player's input phase the first time input is used under it.
 void EnsureHooked() {
     State& s = S();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset(ClearState);
-    }
     Player* player = Player::Current();
     if (player && s.hookedPlayer != player) {
         s.hookedPlayer = player;
@@ -103,6 +110,23 @@ void Input::PushKey(KeyCode key, bool down) {
     std::lock_guard<std::mutex> lock(S().queueMutex);
     S().keyQueue.push_back({key, down});
 }
+
+void Input::PushText(std::string_view text) {
+    EnsureHooked();
+    std::lock_guard<std::mutex> lock(S().queueMutex);
+    S().textQueue.append(text);
+}
+
+const std::string& Input::inputString() {
+    EnsureHooked();
+    return S().frameText;
+}
+
+void Input::SetGamePointersBlocked(bool blocked) {
+    EnsureHooked();
+    S().gameBlocked = blocked;
+}
+bool Input::gamePointersBlocked() { return S().gameBlocked; }
 
 const std::vector<PointerInput>& Input::pointerEvents() {
     EnsureHooked();

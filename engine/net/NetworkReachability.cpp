@@ -5,12 +5,12 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace engine {
 
 namespace {
-std::atomic<int> g_override{-1};
+PerRun<std::atomic<int>> g_override{[] { return std::atomic<int>(-1); }, [](std::atomic<int>& v) { v = -1; }};
 
 bool HasDefaultRoute() {
     std::ifstream routes("/proc/net/route");
@@ -29,18 +29,13 @@ bool HasDefaultRoute() {
 }  // namespace
 
 NetworkReachability Network::internetReachability() {
-    int pinned = g_override.load();
+    int pinned = g_override->load();
     if (pinned >= 0) return static_cast<NetworkReachability>(pinned);
     return HasDefaultRoute() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 void Network::SetReachabilityOverride(std::optional<NetworkReachability> value) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        Player::AddStaticReset([] { g_override = -1; });
-    }
-    g_override = value ? static_cast<int>(*value) : -1;
+    *g_override = value ? static_cast<int>(*value) : -1;
 }
 
 }  // namespace engine

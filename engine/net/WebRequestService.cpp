@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/net/WebRequest.h"
 
@@ -21,9 +22,20 @@ struct ServiceState {
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> live;
 };
 
+void AbortAll(ServiceState& st);
+
+// A torn-down player takes its transfers with it; the multi handle stays for the next.
 ServiceState& State() {
-    static ServiceState s;
-    return s;
+    static PerRun<ServiceState> s{[] { return ServiceState{}; }, [](ServiceState& st) { AbortAll(st); }};
+    return *s;
+}
+
+void AbortAll(ServiceState& st) {
+    std::vector<WebRequest*> live;
+    for (auto& [easy, request] : st.live) live.push_back(request.get());
+    for (WebRequest* request : live) WebRequestService::Abort(request);
+    st.player = nullptr;
+    st.hook = 0;
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -55,19 +67,6 @@ void EnsureService() {
     if (!s.multi) s.multi = curl_multi_init();
     s.player = current;
     if (current) s.hook = current->AddHook(FramePhase::Input, [] { WebRequestService::Poll(); });
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        // A torn-down player takes its transfers with it.
-        Player::AddStaticReset([] {
-            ServiceState& st = State();
-            std::vector<WebRequest*> live;
-            for (auto& [easy, request] : st.live) live.push_back(request.get());
-            for (WebRequest* request : live) WebRequestService::Abort(request);
-            st.player = nullptr;
-            st.hook = 0;
-        });
-    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "engine/template/Template.h"
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
+#include "engine/template/TemplateIncludes.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,11 +21,13 @@ constexpr size_t kMaxErrors = 50;
 struct ResolverState {
     std::mutex mutex;
     Template::AssetResolver resolver;
-    bool resetRegistered = false;
 };
 ResolverState& Resolver() {
-    static ResolverState s;
-    return s;
+    static PerRun<ResolverState> s{[] { return ResolverState{}; }, [](ResolverState& st) {
+                                       std::lock_guard<std::mutex> lock(st.mutex);
+                                       st.resolver = nullptr;
+                                   }};
+    return *s;
 }
 
 bool AllowedKeys(const nlohmann::json& j, std::initializer_list<const char*> keys, const std::string& where,
@@ -384,18 +389,27 @@ std::shared_ptr<Template> Template::Parse(std::string_view json, const std::stri
 }
 
 std::shared_ptr<Template> Template::LoadFile(const std::string& path, std::string& error) {
-    std::optional<std::string> text = ReadFile(path);
-    if (!text) {
+    return LoadFile(path, path.substr(0, path.find_last_of('/') + 1), error);
+}
+
+std::shared_ptr<Template> Template::LoadFile(const std::string& path, const std::string& contentFolder,
+                                             std::string& error) {
+    std::error_code ec;
+    std::string folder = contentFolder.empty() ? "." : contentFolder;
+    std::string rel = std::filesystem::path(path).lexically_relative(folder).generic_string();
+    if (!std::filesystem::is_regular_file(path, ec) || rel.empty() || rel.starts_with("..")) {
         error = "cannot read template file '" + path + "'";
         return nullptr;
     }
+    nlohmann::ordered_json document;
+    if (!TemplateIncludes::ResolveFile(folder, rel, document, error)) return nullptr;
     std::string name = path.substr(path.find_last_of('/') + 1);
     for (const char* ext : {".tmpl.json", ".json"})
         if (name.size() > std::string(ext).size() && name.ends_with(ext)) {
             name.resize(name.size() - std::string(ext).size());
             break;
         }
-    return Parse(*text, name, error);
+    return FromJson(nlohmann::json(document), name, error);
 }
 
 GameObject* Template::Instantiate(GameObject* parent) const {
@@ -459,13 +473,6 @@ void Template::SetAssetResolver(AssetResolver resolver) {
     ResolverState& s = Resolver();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.resolver = std::move(resolver);
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset([] {
-            std::lock_guard<std::mutex> l(Resolver().mutex);
-            Resolver().resolver = nullptr;
-        });
-    }
 }
 
 void Template::RegisterDecoder() {

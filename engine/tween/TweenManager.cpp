@@ -3,34 +3,27 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/tween/TweenCore.h"
 
 namespace engine {
 
-namespace {
-struct State {
+struct TweenManager::State {
     std::vector<std::shared_ptr<TweenCore>> tweens;
     Player* player = nullptr;
     uint64_t frame = 0;
     uint32_t seed = 0;
     bool updating = false;
-    bool resetRegistered = false;
 };
 
-State& S() {
-    static State s;
-    return s;
+TweenManager::State& TweenManager::S() {
+    static PerRun<State> s{[] { return State{}; }, [](State&) { Reset(); }};
+    return *s;
 }
-
-}  // namespace
 
 void TweenManager::EnsureHooked() {
     State& s = S();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset([] { Reset(); });
-    }
     Player* p = Player::Current();
     if (!p || s.player == p) return;
     s.player = p;

@@ -35,6 +35,8 @@ public:
     static uint32_t NextSeed();
 
 private:
+    struct State;
+    static State& S();
     static void EnsureHooked();
     static void Reset();
 };

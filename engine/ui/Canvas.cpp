@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -18,11 +19,10 @@ struct State {
     std::vector<Canvas*> enabled;  // in enabling order
     Player* hookedPlayer = nullptr;
     uint64_t lastUpdatedFrame = static_cast<uint64_t>(-1);
-    bool resetRegistered = false;
 };
 State& S() {
-    static State s;
-    return s;
+    static PerRun<State> s;
+    return *s;
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -124,14 +124,6 @@ std::vector<size_t> TreeOrder(const GameObject* object) {
 
 void EnsureHooks() {
     State& s = S();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset([] {
-            S().enabled.clear();
-            S().hookedPlayer = nullptr;
-            S().lastUpdatedFrame = static_cast<uint64_t>(-1);
-        });
-    }
     Player* player = Player::Current();
     if (player && s.hookedPlayer != player) {
         s.hookedPlayer = player;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/PerRun.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
@@ -12,21 +13,16 @@ namespace engine {
 namespace {
 struct State {
     std::vector<EventSystem*> enabled;
-    bool resetRegistered = false;
 };
 State& S() {
-    static State s;
-    return s;
+    static PerRun<State> s;
+    return *s;
 }
 }  // namespace
 
 EventSystem* EventSystem::current() { return S().enabled.empty() ? nullptr : S().enabled.front(); }
 
 void EventSystem::OnEnable() {
-    if (!S().resetRegistered) {
-        S().resetRegistered = true;
-        Player::AddStaticReset([] { S().enabled.clear(); });
-    }
     S().enabled.push_back(this);
     Ref<EventSystem> self(this);
     m_hook = Player::Current()->AddHook(FramePhase::EventSystem, [self] {
@@ -64,6 +60,11 @@ GameObject* EventSystem::pressedObject(int pointerId) const {
 
 void EventSystem::Process() {
     const auto& events = Input::pointerEvents();
+    if (Input::gamePointersBlocked()) {
+        // Presses under the overlay end without a release: nothing beneath acts on them.
+        if (!m_processing) m_pointers.clear();
+        return;
+    }
     if (events.empty()) return;
     Canvas::ForceUpdateCanvases();
     auto copy = events;  // handlers may push more input; that belongs to the next frame

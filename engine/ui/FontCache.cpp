@@ -8,7 +8,7 @@
 #include <set>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace engine {
 
@@ -22,12 +22,14 @@ struct State {
     std::map<std::pair<const Font*, int>, Entry> fonts;
     std::set<std::string> reported;
     std::string defaultPath;
-    bool resetRegistered = false;
 };
 
+void CloseAll();
+
+// Fonts close with the player; the default path stays.
 State& S() {
-    static State s;
-    return s;
+    static PerRun<State> s{[] { return State{}; }, [](State&) { CloseAll(); }};
+    return *s;
 }
 
 void CloseAll() {
@@ -65,10 +67,6 @@ void FontCache::SetDefaultFontPath(std::string path) {
 TTF_Font* FontCache::Open(const std::shared_ptr<Font>& font, int size) {
     if (size <= 0) return nullptr;
     State& s = S();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Player::AddStaticReset(CloseAll);
-    }
     auto key = std::make_pair(font.get(), size);
     if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second.ttf;
     if (!TTF_WasInit() && TTF_Init() != 0) {

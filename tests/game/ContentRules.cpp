@@ -4,6 +4,7 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/template/Template.h"
+#include "engine/template/TemplateIncludes.h"
 #include "engine/template/TypeRegistry.h"
 
 namespace content_rules {
@@ -150,7 +151,12 @@ Content Load(const std::vector<std::string>& roots) {
             const std::string file = e.path().filename().string();
             if (rel.starts_with("prefabs/") && file.ends_with(".tmpl.json")) {
                 std::string name = file.substr(0, file.size() - std::string(".tmpl.json").size());
-                c.templates[name] = ReadJson(e.path());
+                nlohmann::ordered_json doc;
+                std::string error;
+                if (!engine::TemplateIncludes::ResolveFile(root + "/prefabs", rel.substr(std::string("prefabs/").size()), doc,
+                                                           error))
+                    c.problems.push_back("prefabs/" + error);
+                c.templates[name] = Json(doc);
                 c.templateFiles[name] = rel;
             } else if (rel.starts_with("gamedatas/") && file.ends_with(".json")) {
                 c.tables[file.substr(0, file.size() - 5)] = ReadJson(e.path());
@@ -179,6 +185,10 @@ std::set<std::string> GeneratedNames(const std::string& contentDir, const std::s
         if (doc.is_array())
             for (const auto& request : doc) names.insert(request.value("name", ""));
     }
+    // Drawn pictures: every <Name>.svg under art/<bundle>/.
+    if (kind == "art" && fs::is_directory(root / bundle, ec))
+        for (const auto& e : fs::recursive_directory_iterator(root / bundle))
+            if (e.is_regular_file() && e.path().extension() == ".svg") names.insert(e.path().stem().string());
     return names;
 }
 
@@ -375,7 +385,7 @@ std::vector<std::string> CheckLoads(const Content& content) {
 }
 
 std::vector<std::string> CheckAll(const Content& content, const IsA& isA) {
-    std::vector<std::string> all;
+    std::vector<std::string> all = content.problems;
     for (auto part : {CheckPopUps(content, isA), CheckItems(content, isA), CheckSkipsAndHints(content), CheckTexts(content)})
         all.insert(all.end(), part.begin(), part.end());
     return all;

@@ -16,15 +16,16 @@ struct Content {
     std::map<std::string, std::string> templateFiles;  // asset name -> file, for messages
     std::map<std::string, nlohmann::json> tables;     // gamedatas table name -> document
     std::set<std::string> textures;                   // picture names
+    std::vector<std::string> problems;                // templates whose includes do not resolve
 };
 
-// Reads prefabs/**/*.tmpl.json, gamedatas/*.json and the names under textures/ of each root,
+// Reads prefabs/**/*.tmpl.json (includes resolved), gamedatas/*.json and the names under textures/ of each root,
 // plus the pictures the build generates from the lists in the root's sibling art/ folder;
 // a later root's file replaces an earlier one's at the same relative path.
 Content Load(const std::vector<std::string>& roots);
 
 // Names of the assets that the build generates for a bundle from the request lists of
-// contentDir/<kind>/ ("art" or "sounds").
+// contentDir/<kind>/ ("art" or "sounds") and, for art, from the SVG files under art/<bundle>/.
 std::set<std::string> GeneratedNames(const std::string& contentDir, const std::string& kind,
                                      const std::string& bundle);
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/template/Template.h"
+#include "engine/template/TemplateIncludes.h"
 #include "game/flow/SoundName.h"
 #include "game/flow/TextID.h"
 #include "tests/game/ContentRules.h"
@@ -30,6 +31,7 @@ std::set<std::string> AssetNames(const std::string& bundle) {
     for (const auto& e : fs::recursive_directory_iterator(Bundles() + "/" + bundle)) {
         if (!e.is_regular_file()) continue;
         std::string name = e.path().filename().string();
+        if (name.ends_with(engine::TemplateIncludes::kPartSuffix)) continue;  // parts of templates, no assets
         for (const char* ext : {".tmpl.json", ".png", ".wav", ".json", ".txt"})
             if (name.ends_with(ext)) {
                 names.insert(name.substr(0, name.size() - std::string(ext).size()));
@@ -93,8 +95,11 @@ TEST(Content, EveryTemplateLoadsAndNamesOnlyWhatExists) {
     ASSERT_FALSE(templates.empty());
     for (const auto& file : templates) {
         std::string error;
-        if (!engine::Template::LoadFile(file.string(), error)) problems.push_back(error);
-        Json doc = ReadJson(file.string());
+        if (!engine::Template::LoadFile(file.string(), Bundles() + "/prefabs", error)) problems.push_back(error);
+        nlohmann::ordered_json resolved;
+        engine::TemplateIncludes::ResolveFile(Bundles() + "/prefabs", fs::relative(file, Bundles() + "/prefabs").generic_string(),
+                                              resolved, error);
+        Json doc = resolved;
         WalkNodes(doc["root"], doc["root"].value("name", "?"), [&](const Json& node, const std::string& where) {
             for (const auto& comp : node.value("components", Json::array())) {
                 const Json fields = comp.value("fields", Json::object());
