@@ -173,7 +173,7 @@ void NTPTimeClient::RequestNtp::AsyncStart() {
 }
 
 void NTPTimeClient::GetTimeAsync() {
-    s_pause = kFirstPause;
+    *s_pause = kFirstPause;
     RunPass();
 }
 
@@ -191,8 +191,8 @@ void NTPTimeClient::RunPass() {
         RequestNtp query(host, [total] {
             if (++s_cbCount < total || GetServerTime::IsGetServerTime()) return;
             // Offline every pass fails: wait longer each time, as the HTTP sources do.
-            const double pause = s_pause;
-            s_pause = std::min(s_pause * 2, kMaxPause);
+            const double pause = *s_pause;
+            *s_pause = std::min(pause * 2, kMaxPause);
             if (auto* delay = DelayCallAction::Instance()) delay->DelayStart(static_cast<float>(pause), [] { RunPass(); });
         });
         query.AsyncStart();
@@ -210,7 +210,7 @@ void NTPTimeClient::ResetForTests() {
         if (q.thread.joinable()) q.thread.join();
     s_cbCount = 0;
     s_passes = 0;
-    s_pause = kFirstPause;
+    *s_pause = kFirstPause;
 }
 
 }  // namespace K_SDK

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PerRun.h"
+
 namespace K_SDK {
 
 // Passes of NTP queries, one thread per server; results come back through the main-thread
@@ -56,7 +58,8 @@ private:
     static void RunPass();
     static inline int s_cbCount = 0;
     static inline int s_passes = 0;
-    static inline double s_pause = kFirstPause;
+    // The pause before the next pass, for one run.
+    static inline engine::PerRun<double> s_pause{kFirstPause};
 };
 
 }  // namespace K_SDK
