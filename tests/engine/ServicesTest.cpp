@@ -13,6 +13,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
+#include "tests/support/RealTimeSteps.h"
 #include "tests/support/TestWorld.h"
 
 using engine::MainThreadQueue;
@@ -61,7 +62,8 @@ TEST_F(EngineServices, BackgroundRunnerNeverRunsMoreThanEightAtOnce) {
     EXPECT_LE(peak.load(), 8);
     EXPECT_GE(peak.load(), 1);
     release = true;
-    EXPECT_TRUE(StepUntil([&] { return done == 20; }, 100000));
+    // Wall-clock bounded: on a loaded machine the runners may lag any number of frames.
+    EXPECT_TRUE(testing_support::StepUntilWallClock(player(), [&] { return done == 20; }, std::chrono::seconds(30)));
 }
 
 // A library that calls exit() (the X error handler does) while runners live: the process ends with
