@@ -14,6 +14,7 @@
 #include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
 #include "engine/core/UrlLauncher.h"
@@ -155,6 +156,8 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
         std::fprintf(stderr, "kestrel_game: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
         return 1;
     }
+    // A kill between opening and renaming an atomic write leaves its temporary behind.
+    engine::RemoveStaleTemporaries(data);
     engine::Application::SetPersistentDataPath(data);
     engine::Application::SetPlatform(opt.platform);
     engine::Resources::SetRoot(FindFolder(exeDir, "Resources", KESTREL_RESOURCES_DIR));

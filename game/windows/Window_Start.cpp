@@ -60,8 +60,7 @@ void Show(engine::Component* c, bool on) {
 
 bool IsUnlocked(int index) { return GameDataManager::GetSetttingData("Mission" + std::to_string(index), false); }
 
-// Delete everything is a one-tap loss of every save, and the unlock and gold buttons are cheats:
-// all of them answer only in developer builds.
+// The unlock and gold buttons are cheats: they answer only in developer builds.
 bool DeveloperOnly() { return K_SDK::Tools::IsDev(); }
 }  // namespace
 
@@ -155,7 +154,6 @@ void Window_Start::Btn_DeleteMissionInfo() {
 }
 
 void Window_Start::Btn_DeleteInfos() {
-    if (!DeveloperOnly()) return;
     const bool openSound = GameDataManager::IsOpenSound();
     FileManager::DeleteFile("Setting");
     for (int i = 0; i <= kLastMissionIndex; ++i) GameDataManager::ClearMissionDatas(i);

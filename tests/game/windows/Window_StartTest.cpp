@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteAllCase{"SoundOff", false, R"({"keys":["Mission0","OpenSound","LastMission"],"values":["1","False","-1"]})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Release builds neither show nor obey the developer buttons.
+// Release builds neither show nor obey the cheat buttons; deleting everything works in every build.
 TEST_F(TitleTest, DeveloperButtonsOnlyInDeveloperBuilds) {
     engine::Resources::SetOverride("BuildSet", R"({"db":0})");
     Kestrel::Core::BuildSetting::ResetForTests();
@@ -163,10 +163,11 @@ TEST_F(TitleTest, DeveloperButtonsOnlyInDeveloperBuilds) {
     ASSERT_TRUE(Begin(kUnlockedTwo));
     EXPECT_FALSE(title->m_DevelopGo->activeSelf());
     const std::string before = SettingFile();
-    title->Btn_DeleteInfos();
     title->Btn_AddGold();
     title->Btn_UnlockAll();
     EXPECT_EQ(SettingFile(), before);
+    title->Btn_DeleteInfos();
+    EXPECT_EQ(SettingFile(), SettingText(R"({"keys":["Mission0","OpenSound","LastMission"],"values":["1","True","-1"]})"));
 }
 
 TEST_F(TitleTest, DeveloperButtonsUnlockAndAddGold) {
