@@ -18,6 +18,7 @@
 #include "engine/core/Resources.h"
 #include "engine/frontend/HeadlessFrontend.h"
 #include "engine/frontend/SdlFrontend.h"
+#include "game/flow/LanguageManager.h"
 #include "platform/AssetDelivery.h"
 #include "platform/ads/AdSdk.h"
 
@@ -159,7 +160,11 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     engine::Application::SetStreamingAssetsPath(FindFolder(exeDir, "StreamingAssets", "StreamingAssets"));
     platform::AssetDelivery::SetPacksRoot(FindFolder(exeDir, "packs", "packs"));
     // In the window an advert is a card the player closes; headless it closes itself.
-    if (!headless) platform::AdSdk::Get().SetViewer(platform::AdSdk::Viewer::WindowCard);
+    if (!headless) {
+        platform::AdSdk::Get().SetViewer(platform::AdSdk::Viewer::WindowCard);
+        platform::AdSdk::Get().SetCardTitle(
+            [](bool rewarded) { return LanguageManager::Instance()->GetText(rewarded ? "1204" : "1203"); });
+    }
 
     // The engine's log goes to a file; the console shows its errors only.
     EngineLogToFile log(data + "/kestrel_game.log");
