@@ -172,8 +172,8 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
         std::printf("kestrel_game: replaying %s %s, data in %s%s\n", script->name().c_str(),
                     headless ? "headless (no window)" : "in the window", data.c_str(), fresh ? " (a fresh folder)" : "");
     else
-        std::printf("kestrel_game: %s, data in %s\n", headless ? "running headless (no window)" : "opening the window",
-                    data.c_str());
+        std::printf("kestrel_game: %s, data in %s%s\n", headless ? "running headless (no window)" : "opening the window",
+                    data.c_str(), fresh ? " (a fresh folder)" : "");
     std::printf("kestrel_game: the engine's log is in %s\n", log.path().c_str());
     std::fflush(stdout);
 
