@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Application.h"
 #include "engine/frontend/Gui.h"
 #include "engine/input/Input.h"
@@ -136,6 +137,9 @@ bool WalkthroughPlayer::Advance(const WalkStep& step) {
             return false;
         case K::Expect:
             if (!Holds(step.condition, why)) Fail("not met: " + why);
+            return true;
+        case K::Seed:
+            engine::Random::InitState(step.seed);
             return true;
         case K::Key:
             // Down in one frame, up in the next, as a keyboard would.
