@@ -19,7 +19,9 @@ command -v montage >/dev/null || { echo "contact-sheet: montage missing; run scr
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Steps are the lines that are neither blank nor comments.
+# The walkthroughs it includes sit beside it, as they do in its own folder.
+cp "$(dirname "$walk")"/*.walk "$work/"
+# Steps are the lines that are neither blank nor comments (an include counts as one).
 total=$(grep -cvE '^[[:space:]]*(#|$)' "$walk")
 shots=()
 for ((n = every; n < total + every; n += every)); do
