@@ -257,10 +257,10 @@ def door(p, closed=True):  # 150 x 280
             p.rect(x - 4, 14, 8, 264, P["metald"])
         for y in (40, 250):
             p.rect(14, y - 5, 122, 10, P["metald"])
-        p.rect(30, 110, 90, 70, P["metal"], rx=8)
-        p.rect(40, 132, 20, 20, P["dark"], rx=2)
-        p.poly([(75, 130), (86, 152), (64, 152)], P["dark"])
-        p.circle(102, 142, 10, P["dark"])
+        p.rect(46, 110, 88, 70, P["metal"], rx=8)
+        p.rect(54, 132, 20, 20, P["dark"], rx=2)
+        p.poly([(90, 130), (101, 152), (79, 152)], P["dark"])
+        p.circle(118, 142, 10, P["dark"])
         p.poly([(12, 12), (40, 24), (40, 268), (12, 280)], P["woodd"])
 
 
