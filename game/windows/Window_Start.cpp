@@ -82,6 +82,8 @@ void Window_Start::Init(WindowName Name) {
 void Window_Start::Open() {
     WindowBase::Open();
     RefreshLanguage();
+    // A save that failed before the screen was up is told now.
+    FileManager::TellWriteFailure();
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBGM(SoundName::bgm1);
     if (auto* ageTip = EngineExtensions::FindChild_ByName(gameObject(), "AgeTip")) ageTip->SetActive(false);
     if (auto* text = EngineExtensions::FindChild_ByName(gameObject(), "Text")) text->SetActive(false);
@@ -153,7 +155,12 @@ void Window_Start::Btn_DeleteMissionInfo() {
     if (auto* box = WindowManager::Instance()->OpenWindow<Window_CW>(WindowName::Window_CW)) box->ShowDeleteSave(this);
 }
 
+// Everything is lost at once, so the player is asked first.
 void Window_Start::Btn_DeleteInfos() {
+    if (auto* box = WindowManager::Instance()->OpenWindow<Window_CW>(WindowName::Window_CW)) box->ShowDeleteAll(this);
+}
+
+void Window_Start::DeleteInfos() {
     const bool openSound = GameDataManager::IsOpenSound();
     FileManager::DeleteFile("Setting");
     for (int i = 0; i <= kLastMissionIndex; ++i) GameDataManager::ClearMissionDatas(i);

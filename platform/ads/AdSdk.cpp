@@ -330,7 +330,8 @@ void AdSdk::DrawCard() {
         std::lock_guard<std::mutex> lock(m_mutex);
         rewarded = m_showingKind == AdKind::Rewarded;
     }
-    engine::Gui::Box({0, 0, w, h}, rewarded ? "Rewarded advert" : "Advert", card);
+    std::string title = m_cardTitle ? m_cardTitle(rewarded) : std::string(rewarded ? "Rewarded advert" : "Advert");
+    engine::Gui::Box({0, 0, w, h}, title, card);
     engine::GuiStyle text = engine::GuiStyle::Label();
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.fontSize = 24;

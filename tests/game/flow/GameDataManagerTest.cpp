@@ -291,11 +291,11 @@ TEST_F(SaveData, DeleteEverythingLeavesThreeKeys) {
         GDM::SaveOperationData("flag");
         GDM::SaveGetBagData("item");
     }
-    // The title screen's own delete-everything button. It reloads the texts, whose tables this
+    // What the title screen's delete-everything button does once confirmed. It reloads the texts, whose tables this
     // fixture does not load.
     ExpectError("table ChatTexts is missing");
     ExpectError("table LanguageText is missing");
-    engine::GameObject::Create("Title")->AddComponent<Window_Start>()->Btn_DeleteInfos();
+    engine::GameObject::Create("Title")->AddComponent<Window_Start>()->DeleteInfos();
 
     EXPECT_EQ(OnDisk("Setting"), Golden("Setting.deleted-all"));
     for (auto name : {"Mission1", "Mission2", "Mission3", "Mission4", "Mission5"}) {

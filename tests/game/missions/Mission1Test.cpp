@@ -598,3 +598,37 @@ TEST_F(Mission1Test, ChapterActions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tap on the pop-up's frame stays with the pop-up; a tap beyond the frame closes it. The HUD's
+// close buttons show only while there is something for them to close.
+TEST_F(Mission1Test, TheFrameKeepsItsTapsAndTheHudClosesOnlyWhatIsOpen) {
+    Mission1* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    auto* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    Step(2);
+    EXPECT_FALSE(hud->m_PopCloseGo->activeSelf());
+    EXPECT_FALSE(hud->m_PanelCloseGo->activeSelf());
+    missions->OpenPop(chapter->m_Pops[0].get());
+    StepSeconds(0.5);
+    PopBase* pop = missions->TopPop();
+    ASSERT_NE(pop, nullptr);
+    Step(2);
+    EXPECT_TRUE(hud->m_PopCloseGo->activeSelf());
+    const engine::Rect box = pop->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    TapAt({box.x + box.width + 20, box.center().y});
+    StepSeconds(0.5);
+    EXPECT_EQ(missions->TopPop(), pop) << "a tap on the frame";
+    TapAt({box.x + 10, box.y + 10});
+    StepSeconds(0.5);
+    EXPECT_EQ(missions->TopPop(), pop) << "a tap on the pop-up's own picture";
+    TapAt({box.x + box.width + 120, box.center().y});
+    StepSeconds(0.5);
+    EXPECT_EQ(missions->TopPop(), nullptr) << "a tap beyond the frame";
+    Step(2);
+    EXPECT_FALSE(hud->m_PopCloseGo->activeSelf());
+}
+
+}  // namespace

@@ -135,7 +135,17 @@ TEST_P(DeleteEverything, LeavesExactlyTheThreeSettingsAndNoSaves) {
     ASSERT_TRUE(Begin(std::string(R"({"keys":["Mission0","Language","SaveInstallTime","Gold","Mission2","OpenSound"],)") +
                       R"("values":["1","3","1","40","1",")" + (c.soundOn ? "True" : "False") + "\"]}"));
     for (const char* f : {"Mission1", "Mission1Bag", "Mission5", "Mission5Bag", "GameTips"}) WriteDataFile(f, "x");
+    // It asks first: cancelling keeps everything.
+    const std::string before = SettingFile();
     ASSERT_TRUE(Tap(std::string(kStart) + "DevButtons/BtnDeleteInfos"));
+    ASSERT_TRUE(IsOpen(WindowName::Window_CW));
+    EXPECT_EQ(Window<Window_CW>(WindowName::Window_CW)->m_CWContent->text,
+              "Alle Spielstände löschen? Gold, Kapitel und Einstellungen sind dann weg.");
+    ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_CW/Panel/YesNoGo/BtnNo"));
+    EXPECT_EQ(SettingFile(), before);
+    EXPECT_TRUE(DataFileExists("Mission5"));
+    ASSERT_TRUE(Tap(std::string(kStart) + "DevButtons/BtnDeleteInfos"));
+    ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_CW/Panel/YesNoGo/BtnYes"));
 
     EXPECT_EQ(SettingFile(), SettingText(c.expected));
     for (const char* f : {"Mission1", "Mission1Bag", "Mission5", "Mission5Bag", "GameTips"})
