@@ -15,6 +15,7 @@
 #include "foundation/time/GetServerTime.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/WindowManager.h"
+#include "services/auth/AuthenticationAsset.h"
 #include "services/sdk/MaxAdSDKRegister.h"
 #include "services/sdk/Tools.h"
 
@@ -53,6 +54,7 @@ void Startup::AfterSceneLoad() {
     K_SDK::GetServerTime::DataStandardTime();
     MaxAdSDKRegister::OnBeforeSceneLoadRuntimeMethod();
     Kestrel::Develope::DevelopeManager::InitAuto();
+    Kestrel::Authentication::AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
     g_steps.push_back("start hooks run");
 }
 

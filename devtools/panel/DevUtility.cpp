@@ -1,5 +1,6 @@
 #include "devtools/panel/DevUtility.h"
 
+#include "devtools/harness/HarnessPage.h"
 #include "devtools/panel/DevBase_Main.h"
 #include "engine/core/PerRun.h"
 #include "foundation/core/Log.h"
@@ -34,6 +35,7 @@ std::vector<DevUtility::PageType> DevUtility::GetInherit() {
         std::vector<PageType> later = std::move(r.types);
         r.types.clear();
         RegisterPage<DevBase_Main>();
+        RegisterPage<HarnessPage>();
         for (auto& t : later) Add(std::move(t));
     }
     return r.types;

@@ -68,7 +68,10 @@ std::string StripSuffix(const std::string& text, const char* suffix) {
 // Copies the listed keys of a sidecar into the entry; any other key is a typo worth failing on.
 bool CopyKeys(const Json& from, Json& to, std::initializer_list<const char*> keys, const std::string& where,
               std::string& error) {
-    for (const auto& [key, value] : from.items()) {
+    for (const auto& item : from.items()) {
+        // Named references: clang 14 lets no lambda capture a structured binding.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         bool known = std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) != keys.end();
         if (!known) {
             error = where + ": unknown key '" + key + "'";

@@ -86,10 +86,21 @@ void Window_Common::RefreshName(int MissionNameIndex) {
 
 void Window_Common::ShowSkip(const std::string& SkipID, std::function<void()> SkipCallBack) {
     m_SkipID = SkipID;
-    m_SkipNum = SkipManager::GetSkipGold(SkipID);
-    // Without a price a skip would pay the player: it is not offered.
-    if (m_SkipNum <= 0) {
+    const int price = SkipManager::GetSkipGold(SkipID);
+    // No row gives -1, which as a price would pay the player: not offered. A price of 0 (free
+    // mode) is offered and costs nothing.
+    if (price < 0) {
+        m_SkipNum = price;
         engine::Debug::LogWarning("no skip price for " + SkipID);
+        HideSkipBtn();
+        return;
+    }
+    ShowSkipBtn(price, std::move(SkipCallBack));
+}
+
+void Window_Common::ShowSkipBtn(int SkipNum, std::function<void()> SkipCallBack) {
+    m_SkipNum = SkipNum;
+    if (SkipNum < 0) {
         HideSkipBtn();
         return;
     }
@@ -105,7 +116,7 @@ void Window_Common::HideSkipBtn() {
 
 void Window_Common::Btn_Skip() {
     SoundManager::PlayButton();
-    if (!m_SkipCallBack || m_SkipNum <= 0) return;
+    if (!m_SkipCallBack || m_SkipNum < 0) return;
     if (GoldMath::Current() < m_SkipNum) {
         if (Window_CW* box = Window_CW::OpenWindow()) box->ShowGoldNotEnough();
         return;

@@ -185,6 +185,10 @@ std::set<std::string> GeneratedNames(const std::string& contentDir, const std::s
         if (doc.is_array())
             for (const auto& request : doc) names.insert(request.value("name", ""));
     }
+    // Drawn pictures: every <Name>.svg under art/<bundle>/.
+    if (kind == "art" && fs::is_directory(root / bundle, ec))
+        for (const auto& e : fs::recursive_directory_iterator(root / bundle))
+            if (e.is_regular_file() && e.path().extension() == ".svg") names.insert(e.path().stem().string());
     return names;
 }
 

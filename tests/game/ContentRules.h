@@ -25,7 +25,7 @@ struct Content {
 Content Load(const std::vector<std::string>& roots);
 
 // Names of the assets that the build generates for a bundle from the request lists of
-// contentDir/<kind>/ ("art" or "sounds").
+// contentDir/<kind>/ ("art" or "sounds") and, for art, from the SVG files under art/<bundle>/.
 std::set<std::string> GeneratedNames(const std::string& contentDir, const std::string& kind,
                                      const std::string& bundle);
 

@@ -171,7 +171,7 @@ TEST_F(DevPanel, RegisteredPagesInitInIndexOrderAfterTheCloseButton) {
     DevGUIRenderer::Init();
     auto root = DevGUIRenderer::root();
     // The test page (-1000) files its folder before the main page (-999) adds its labels.
-    EXPECT_EQ(Names(*root), (std::vector<std::string>{"关闭", "tools", "总游戏时长", "本次游戏时长", "打开日志"}));
+    EXPECT_EQ(Names(*root), (std::vector<std::string>{"关闭", "tools", "总游戏时长", "本次游戏时长", "打开日志", "测试"}));
     EXPECT_EQ(DevGUIRenderer::m_CurrentContainer(), root);
 }
 

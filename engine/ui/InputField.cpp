@@ -1,0 +1,130 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/input/Input.h"
+#include "engine/template/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+ENGINE_REGISTER_TYPE_AS(engine::InputField, engine::Behaviour, "InputField")
+
+namespace engine {
+
+namespace {
+Player* g_hooked = nullptr;
+
+size_t CodePoints(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void DropLastCodePoint(std::string& s) {
+    while (!s.empty()) {
+        unsigned char c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+// Control characters never enter a single-line field.
+std::string Printable(const std::string& typed) {
+    std::string out;
+    for (unsigned char c : typed)
+        if (c >= 0x20 && c != 0x7F) out.push_back(static_cast<char>(c));
+    return out;
+}
+}  // namespace
+
+void InputField::Reflect(TypeBuilder<InputField>& t) {
+    t.Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("interactable", &InputField::interactable);
+}
+
+void InputField::SetText(const std::string& text) {
+    m_text = text;
+    Refresh();
+}
+
+void InputField::Refresh() {
+    if (Text* shown = textComponent.get()) shown->text = isFocused() ? m_text + "|" : m_text;
+    if (Graphic* hint = placeholder.get()) hint->gameObject()->SetActive(m_text.empty() && !isFocused());
+}
+
+void InputField::ActivateInputField() {
+    if (!interactable || isFocused()) return;
+    if (s_focused) s_focused->DeactivateInputField();
+    Input::inputString();  // the input queue's own hook first, so this frame's input is taken
+    Player* player = Player::Current();
+    if (player && g_hooked != player) {
+        g_hooked = player;
+        player->AddHook(FramePhase::Input, &InputField::EndEditOnPressElsewhere);
+        Player::AddStaticReset([] {
+            g_hooked = nullptr;
+            s_focused = nullptr;
+        });
+    }
+    s_focused = this;
+    Refresh();
+}
+
+void InputField::DeactivateInputField() {
+    if (!isFocused()) return;
+    s_focused = nullptr;
+    Refresh();
+    onEndEdit.Invoke(m_text);
+}
+
+void InputField::TakeTyping() {
+    bool changed = false;
+    if (Input::GetKeyDown(KeyCode::Backspace) && !m_text.empty()) {
+        DropLastCodePoint(m_text);
+        changed = true;
+    }
+    for (unsigned char c : Printable(Input::inputString())) {
+        if (characterLimit > 0 && (c & 0xC0) != 0x80 && CodePoints(m_text) >= static_cast<size_t>(characterLimit)) break;
+        m_text.push_back(static_cast<char>(c));
+        changed = true;
+    }
+    // A cut-off multi-byte character is dropped whole.
+    if (!m_text.empty() && (static_cast<unsigned char>(m_text.back()) & 0x80)) {
+        size_t lead = m_text.size() - 1;
+        while (lead > 0 && (static_cast<unsigned char>(m_text[lead]) & 0xC0) == 0x80) --lead;
+        unsigned char c = static_cast<unsigned char>(m_text[lead]);
+        size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (m_text.size() - lead < need) m_text.resize(lead);
+    }
+    if (changed) {
+        Refresh();
+        onValueChanged.Invoke(m_text);
+    }
+}
+
+void InputField::EndEditOnPressElsewhere() {
+    InputField* field = s_focused;
+    if (!field) return;
+    field->TakeTyping();
+    if (s_focused != field) return;
+    if (Input::GetKeyDown(KeyCode::Return)) {
+        field->DeactivateInputField();
+        return;
+    }
+    if (!Input::GetMouseButtonDown(0)) return;
+    auto* rect = field->gameObject()->GetComponent<RectTransform>();
+    if (!rect || !rect->ContainsScreenPoint(Input::mousePosition())) field->DeactivateInputField();
+}
+
+void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+
+void InputField::OnEnable() { Refresh(); }
+
+void InputField::OnDisable() { DeactivateInputField(); }
+
+void InputField::OnDestroy() {
+    if (s_focused == this) s_focused = nullptr;
+}
+
+}  // namespace engine
