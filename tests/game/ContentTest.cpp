@@ -245,12 +245,22 @@ std::string Fixtures() { return testing_support::SourceDir() + "/tests/game/fixt
 
 const content_rules::IsA kFixtureTypes = content_rules::TypesFrom(
     {{"Mission9", "MissionBase"}, {"Pop9Shelf", "PopBase"}, {"LockBase", "PopBase"}, {"BagPopBase", "PopBase"},
-     {"M9Lamp", "BagPopBase"}});
+     {"M9Lamp", "BagPopBase"}, {"GetOrSetItem", "OperationBase"}});
+
+content_rules::ChapterContract FixtureContract() {
+    content_rules::ChapterContract c;
+    c.hasMethod = [](const std::string& type, const std::string& method) {
+        return type == "Mission9" && method == "PreOpenM9Door";
+    };
+    c.codeReadFlags = {{"Mission9", {"GetM9Lamp", "OpenM9Door"}}};
+    c.exitMethods = {"Btn_Next"};
+    return c;
+}
 
 TEST(ContentRules, TheGoodFixturePassesEveryRule) {
     auto content = content_rules::Load({Fixtures() + "/good"});
     ASSERT_EQ(content.templates.size(), 2u);
-    EXPECT_EQ(content_rules::CheckAll(content, kFixtureTypes), std::vector<std::string>{});
+    EXPECT_EQ(content_rules::CheckAll(content, kFixtureTypes, FixtureContract()), std::vector<std::string>{});
 }
 
 struct RuleCase {
@@ -262,7 +272,7 @@ class ContentRuleFaults : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(ContentRuleFaults, AreFound) {
     auto content = content_rules::Load({Fixtures() + "/good", Fixtures() + "/" + GetParam().fault});
-    auto problems = content_rules::CheckAll(content, kFixtureTypes);
+    auto problems = content_rules::CheckAll(content, kFixtureTypes, FixtureContract());
     bool found = false;
     for (const auto& p : problems) found |= p.find(GetParam().problem) != std::string::npos;
     EXPECT_TRUE(found) << "looked for: " << GetParam().problem << "\nfound: " << testing::PrintToString(problems);
@@ -280,7 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"chatLineWithoutText", "Chats 90: text id 9003 has no row"},
                     RuleCase{"itemWithoutRow", "Mission8/Ghost: item M8Ghost (m_GetItemName) has no BagItems row"},
                     RuleCase{"itemWithoutDescription", "BagItems M9Rope: no LanguageText row for its description"},
-                    RuleCase{"bagPopWithoutTemplate", "BagPop item M9Key has no close-up template M9Key"}),
+                    RuleCase{"bagPopWithoutTemplate", "BagPop item M9Key has no close-up template M9Key"},
+                    RuleCase{"opNotInitialised", "Mission9/Pop9Shelf/Lamp: operation GetM9Lamp is initialised 0 times, not once"},
+                    RuleCase{"opInitialisedTwice", "M9Lamp/Switch: operation LightM9Lamp is initialised 2 times, not once"},
+                    RuleCase{"preWithoutDelay", "Mission9/Room/DoorLock: operation OpenM9Door has a PreOpenM9Door action but no start delay"},
+                    RuleCase{"pickupKeepsTaps", "Mission9/Pop9Shelf/Lamp: operation GetM9Lamp does not list its own image in m_RayCastFalseImages"},
+                    RuleCase{"flagNotSaved", "Mission9: flag OpenM9Door read by Mission9 is saved by no operation or lock"},
+                    RuleCase{"exitTappable", "Mission9/Room/Door: the way out takes taps from the start"},
+                    RuleCase{"exitNeverOpened", "Mission9/Room/Door: no operation or lock opens the way out"}),
     [](const auto& info) { return std::string(info.param.fault); });
 
 TEST(ContentRules, UnknownTypesFieldsMethodsAndReferencesDoNotLoad) {
