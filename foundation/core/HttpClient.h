@@ -37,7 +37,10 @@ public:
                      std::optional<Headers> headers = std::nullopt);
     static void Put(std::string url, std::string bodyData, CallBack callBack,
                     std::optional<Headers> headers = std::nullopt);
+    static void Put(std::string url, int timeout, std::string bodyData, CallBack callBack,
+                    std::optional<Headers> headers = std::nullopt);
     static void Head(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+    static void Head(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers = std::nullopt);
 
     void Start() override;
     void OnDestroy() override;

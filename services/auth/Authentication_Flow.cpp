@@ -179,7 +179,7 @@ bool Authentication_Flow::IsEn() {
 
 void Authentication_Flow::CheckGetUser() {
     if (isTapTapInstalled() || AuthData::IsGetCosUser()) return;
-    CosMgr::GetUser([](const CosRet&) {
+    CosMgr::Instance()->GetUser([](const CosRet&) {
         using Kestrel::Core::UserData;
         auto file = UserData::ParseData();
         UserData& held = UserData::GetData();

@@ -200,7 +200,7 @@ void Pop_Authentication::OnResponse(const ResponseData& data) {
             Kestrel::Core::UserData::SetTkId(K_SDK::Tools::GetTkID());
             Kestrel::Core::UserData::SetIDName(name);
             Kestrel::Core::UserData::SetIDNumber(idNumber);
-            CosMgr::PutUser();
+            CosMgr::Instance()->PutUser();
             SetBusy(false);
             Closed();
             return;

@@ -1,14 +1,15 @@
 #pragma once
-#include <cstdint>
 #include <string>
+#include <utility>
 
-// The result of a cloud-store exchange: code 0 is success.
+// The outcome of one cloud-save operation.
 class CosRet {
 public:
-    int32_t code = 0;
+    int code = 0;
     std::string msg;
+
     CosRet() = default;
-    CosRet(int32_t c, std::string m) : code(c), msg(std::move(m)) {}
+    CosRet(int code, std::string msg) : code(code), msg(std::move(msg)) {}
     virtual ~CosRet() = default;
     virtual bool IsSuc() const { return code == 0; }
 };

@@ -378,14 +378,17 @@ TEST_F(FlowTest, ConsentIsNeverStoredWithoutThePlayer) {
     for (bool mediation : {true, false}) {
         engine::PlayerPrefs::DeleteAll();
         AuthenticationAsset::hasMediationSdk = mediation;
-        int before = Pop_PermissionsRequest::requests();
         bool ended = false;
         Authentication_Flow::ShowPrivacyPop([&] { ended = true; }, false);
         Step(2);
         EXPECT_FALSE(ended);
         EXPECT_FALSE(AuthData::IsAgreement());
         EXPECT_FALSE(engine::PlayerPrefs::HasKey("IsAgreement"));
-        EXPECT_EQ(Pop_PermissionsRequest::requests(), before + 1);
+        // The consent pop-up waits for the player.
+        ASSERT_TRUE(Pop_PermissionsRequest::instance());
+        EXPECT_TRUE(Pop_PermissionsRequest::instance()->gameObject()->activeInHierarchy());
+        Authentication_Flow::DestroyRoot(true);
+        Step(2);
     }
     // Agreed earlier: on Android the step ends and the root goes.
     AuthenticationAsset::hasMediationSdk = false;
