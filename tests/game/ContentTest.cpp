@@ -10,7 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL_ttf.h>
+
 #include "engine/core/FileIO.h"
+#include "engine/ui/FontCache.h"
+#include "game/puzzles/mission3/Pop4GameBox.h"
 #include "engine/template/Template.h"
 #include "engine/template/TemplateIncludes.h"
 #include "game/flow/SoundName.h"
@@ -230,6 +234,52 @@ TEST(Content, UIRootAndCutSceneHostAsTheCodeExpects) {
     EXPECT_EQ(cover["color"][3], 1) << "the black fade returns to the authored alpha";
     Json anim = ReadJson(Bundles() + "/prefabs/ui/Window_Anim.tmpl.json");
     EXPECT_FALSE(anim["root"].contains("children")) << "closing destroys every child";
+}
+
+// Every letter the game shows is in the font the texts are drawn with: the tables' texts in all
+// languages, the texts written in templates, and the game box's symbols.
+class ContentGlyphs : public testing_support::TestWorld {};
+
+TEST_F(ContentGlyphs, EveryShownLetterIsInTheGameFont) {
+    TTF_Font* font = engine::FontCache::Open(nullptr, 24);
+    ASSERT_NE(font, nullptr);
+    ASSERT_FALSE(TTF_GlyphIsProvided32(font, 0x10FFFD)) << "the font answers for letters it lacks";
+    std::map<char32_t, std::string> missing;  // code point -> where first seen
+    auto check = [&](const std::string& text, const std::string& where) {
+        for (size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+            char32_t cp = n == 1 ? c : c & (0x7F >> n);
+            for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            i += static_cast<size_t>(n);
+            if (cp < 0x20 || cp == 0x3000) continue;
+            if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) missing.emplace(cp, where);
+        }
+    };
+    for (const char* table : {"LanguageText", "ChatTexts"}) {
+        Json doc = ReadJson(Bundles() + "/gamedatas/" + table + ".json");
+        ASSERT_TRUE(doc["Infos"].is_array()) << table;
+        for (const auto& row : doc["Infos"]) {
+            auto texts = row.value("Texts", std::vector<std::string>{});
+            for (size_t i = 1; i < texts.size() && i < 8; ++i) check(texts[i], std::string(table) + " " + texts[0]);
+        }
+    }
+    Json words = ReadJson(Bundles() + "/gamedatas/Tipsword.json");
+    for (const auto& w : words["tipsword"])
+        for (const char* col : {"TextCN", "TextEN", "TextJP"}) check(w.value(col, ""), "Tipsword " + w.value("ID", ""));
+    for (const auto& file : Templates()) {
+        nlohmann::ordered_json resolved;
+        std::string error;
+        engine::TemplateIncludes::ResolveFile(Bundles() + "/prefabs", fs::relative(file, Bundles() + "/prefabs").generic_string(),
+                                              resolved, error);
+        Json doc = resolved;
+        WalkNodes(doc["root"], doc["root"].value("name", "?"), [&](const Json& node, const std::string& where) {
+            for (const auto& comp : node.value("components", Json::array()))
+                if (comp.value("type", "") == "Text") check(comp.value("fields", Json::object()).value("text", ""), where);
+        });
+    }
+    for (const std::string& key : Pop4GameBox().m_Keys) check(key, "Pop4GameBox m_Keys");
+    for (const auto& [cp, where] : missing) ADD_FAILURE() << "U+" << std::hex << static_cast<uint32_t>(cp) << " in " << where;
 }
 
 // Chapters, items, skips, hints and texts agree with each other across templates and tables.
