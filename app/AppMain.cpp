@@ -16,8 +16,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
+#include "engine/core/UrlLauncher.h"
 #include "engine/frontend/HeadlessFrontend.h"
 #include "engine/frontend/SdlFrontend.h"
+#include "foundation/core/BuildSetting.h"
 #include "platform/AssetDelivery.h"
 #include "platform/ads/AdSdk.h"
 
@@ -160,6 +162,9 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     platform::AssetDelivery::SetPacksRoot(FindFolder(exeDir, "packs", "packs"));
     // In the window an advert is a card the player closes; headless it closes itself.
     if (!headless) platform::AdSdk::Get().SetViewer(platform::AdSdk::Viewer::WindowCard);
+    // Links open in the desktop's browser only from a window, and only when the build allows it.
+    if (!headless && Kestrel::Core::BuildSetting::OpenLinks())
+        engine::Application::SetUrlOpener([](const std::string& url) { engine::UrlLauncher::Open(url); });
 
     // The engine's log goes to a file; the console shows its errors only.
     EngineLogToFile log(data + "/kestrel_game.log");

@@ -112,6 +112,7 @@ void Player::Frame() {
     RunUpdates(false);
     m_routines.Step();
     RunUpdates(true);
+    RunHooks(FramePhase::Animation);
     RunHooks(FramePhase::Tweens);
     MainThreadQueue::Drain();
     auto endOfFrame = std::move(m_endOfFrame);

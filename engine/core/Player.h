@@ -17,7 +17,7 @@ class Component;
 class Behaviour;
 
 // Engine subsystems (input, UI events, tweens, drawing) plug into the frame here.
-enum class FramePhase { Input, EventSystem, Tweens, Render };
+enum class FramePhase { Input, EventSystem, Animation, Tweens, Render };
 
 // Runs the one world: objects, frames, routines, deferred destruction.
 class Player {

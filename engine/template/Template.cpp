@@ -469,6 +469,8 @@ GameObject* Template::Instantiate(GameObject* parent) const {
     return root;
 }
 
+AssetPtr Template::FindAsset(const std::string& ref, const std::string& type) { return ResolveAsset(ref, type); }
+
 void Template::SetAssetResolver(AssetResolver resolver) {
     ResolverState& s = Resolver();
     std::lock_guard<std::mutex> lock(s.mutex);

@@ -99,6 +99,8 @@ public:
     // Finds assets named in templates: (bundle or "", name, type name such as "Sprite").
     using AssetResolver = std::function<AssetPtr(const std::string& bundle, const std::string& name, const std::string& type)>;
     static void SetAssetResolver(AssetResolver resolver);
+    // Finds an asset by a reference as templates write it ("bundle:name" or "name"); logs a miss.
+    static AssetPtr FindAsset(const std::string& ref, const std::string& type);
 
     // Makes the asset decoder registry read kind "template" (also done at start-up).
     static void RegisterDecoder();

@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/input/Input.h"
 #include "engine/template/TypeRegistry.h"
@@ -11,7 +12,9 @@ ENGINE_REGISTER_TYPE_AS(engine::InputField, engine::Behaviour, "InputField")
 namespace engine {
 
 namespace {
-Player* g_hooked = nullptr;
+// The player whose input phase ends edits, and the focused field: both per run.
+PerRun<Player*> g_hooked{nullptr};
+PerRun<InputField*> g_focused{nullptr};
 
 size_t CodePoints(const std::string& s) {
     size_t n = 0;
@@ -44,6 +47,8 @@ void InputField::Reflect(TypeBuilder<InputField>& t) {
         .Field("interactable", &InputField::interactable);
 }
 
+bool InputField::isFocused() const { return *g_focused == this; }
+
 void InputField::SetText(const std::string& text) {
     m_text = text;
     Refresh();
@@ -56,24 +61,20 @@ void InputField::Refresh() {
 
 void InputField::ActivateInputField() {
     if (!interactable || isFocused()) return;
-    if (s_focused) s_focused->DeactivateInputField();
+    if (InputField* previous = *g_focused) previous->DeactivateInputField();
     Input::inputString();  // the input queue's own hook first, so this frame's input is taken
     Player* player = Player::Current();
-    if (player && g_hooked != player) {
-        g_hooked = player;
+    if (player && *g_hooked != player) {
+        *g_hooked = player;
         player->AddHook(FramePhase::Input, &InputField::EndEditOnPressElsewhere);
-        Player::AddStaticReset([] {
-            g_hooked = nullptr;
-            s_focused = nullptr;
-        });
     }
-    s_focused = this;
+    *g_focused = this;
     Refresh();
 }
 
 void InputField::DeactivateInputField() {
     if (!isFocused()) return;
-    s_focused = nullptr;
+    *g_focused = nullptr;
     Refresh();
     onEndEdit.Invoke(m_text);
 }
@@ -104,10 +105,10 @@ void InputField::TakeTyping() {
 }
 
 void InputField::EndEditOnPressElsewhere() {
-    InputField* field = s_focused;
+    InputField* field = *g_focused;
     if (!field) return;
     field->TakeTyping();
-    if (s_focused != field) return;
+    if (*g_focused != field) return;
     if (Input::GetKeyDown(KeyCode::Return)) {
         field->DeactivateInputField();
         return;
@@ -124,7 +125,7 @@ void InputField::OnEnable() { Refresh(); }
 void InputField::OnDisable() { DeactivateInputField(); }
 
 void InputField::OnDestroy() {
-    if (s_focused == this) s_focused = nullptr;
+    if (*g_focused == this) *g_focused = nullptr;
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ public:
     const std::string& text() const { return m_text; }
     // Sets the text without an edit (no events).
     void SetText(const std::string& text);
-    bool isFocused() const { return s_focused == this; }
+    bool isFocused() const;
     bool interactable = true;
 
     void ActivateInputField();
@@ -48,7 +48,6 @@ private:
     void TakeTyping();
 
     std::string m_text;
-    static inline InputField* s_focused = nullptr;
 };
 
 }  // namespace engine

@@ -296,9 +296,10 @@ engine::Color EngineExtensions::SetRandomColor(engine::Image* image) {
 }
 
 void EngineExtensions::PlayLastFrame(engine::Animation* animation) {
-    if (!animation) return;
-    animation->time = animation->clip.length;
-    animation->speed = 1;
+    if (!animation || !animation->clip) return;
+    if (animation->current() != animation->clip.get()) animation->Play();  // the default clip's playback
+    animation->SetTime(animation->clip->length);
+    animation->SetSpeed(1);
     animation->Play();
 }
 

@@ -12,7 +12,7 @@ void AuthData::SaveAgreement() { engine::PlayerPrefs::SetString("IsAgreement", "
 void AuthData::SaveAuthentication(const std::string& name, const std::string& idNumber) {
     engine::PlayerPrefs::SetString("AuthenticationName", name);
     engine::PlayerPrefs::SetString("AuthenticationIdNumber", idNumber);
-    engine::PlayerPrefs::SetString("IsAgreement", "1");
+    // Agreement ("IsAgreement") is the player's own tap in the privacy pop-up, never implied here.
     SaveAuthenticationSuc();
     TalkingDataInit::Init();
 }

@@ -6,7 +6,7 @@
 class AuthData {
 public:
     static void SaveAgreement();
-    // The name and ID number of a verified identity; also agreement and "AuthenticationSuc".
+    // The name and ID number of a verified identity, and "AuthenticationSuc".
     static void SaveAuthentication(const std::string& name, const std::string& idNumber);
     // The placeholder adult identity (its ID number is a setting).
     static void SaveAuthentication();

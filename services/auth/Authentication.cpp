@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/core/Player.h"
 #include "foundation/core/AesGcm.h"
 #include "foundation/core/Log.h"
 #include "foundation/time/GetServerTime.h"
@@ -26,13 +25,6 @@ constexpr const char* kQueryError = "实名认证结果查询接口 请求错误
 constexpr const char* kNoConfigText = "未发现实名认证配置文件";
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-void RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] { Authentication::ResetForTests(); });
-}
 
 void Call(const Authentication::CallAction& action, const ResponseData& data) {
     if (action) action(data);
@@ -95,30 +87,29 @@ void RedactIn(Json& j) {
 }  // namespace
 
 void Authentication::ResetForTests() {
-    appID.clear();
-    secretKey.clear();
-    bizId.clear();
-    isTest = false;
+    appID->clear();
+    secretKey->clear();
+    bizId->clear();
+    *isTest = false;
 }
 
 void Authentication::Logs(std::string_view message) { Log::i(std::string("[实名认证]===") + std::string(message)); }
 
 bool Authentication::InitConfig() {
-    RegisterReset();
     const AuthenticationAsset* asset = AuthenticationAsset::GetConfig();
     if (!asset) return false;
     if (asset->isTest) {
-        secretKey = asset->secretKey_test;
-        appID = asset->appID_test;
-        bizId = asset->bizId_test;
-        isTest = true;
+        *secretKey = asset->secretKey_test;
+        *appID = asset->appID_test;
+        *bizId = asset->bizId_test;
+        *isTest = true;
         Logs("当前为测试模式, 请在AuthenticationAsset中取消选择测试");
-    } else if (secretKey.empty() || appID.empty() || bizId.empty()) {
-        secretKey = asset->secretKey;
-        appID = asset->appID;
-        bizId = asset->bizId;
+    } else if (secretKey->empty() || appID->empty() || bizId->empty()) {
+        *secretKey = asset->secretKey;
+        *appID = asset->appID;
+        *bizId = asset->bizId;
     }
-    if (!IsHexKey(secretKey)) {
+    if (!IsHexKey(*secretKey)) {
         // The key is both the AES key and the signing prefix: nothing can be sent without it.
         Log::w("[实名认证]=== the secret key is not 32 hex digits; nothing is sent");
         return false;
@@ -142,7 +133,7 @@ std::string Authentication::SHA256(std::string_view text) {
 }
 
 std::string Authentication::sign(const Entries& entries, const std::string& body) {
-    std::string input = secretKey;
+    std::string input = *secretKey;
     for (const auto& [name, value] : entries) input += name + value;
     input += body;
     return SHA256(input);
@@ -155,8 +146,8 @@ int64_t Authentication::GetTimeStamp() { return K_SDK::GetServerTime::LocalTime(
 Kestrel::Core::HttpClient::Headers Authentication::makeHeader(const std::string& timestamps,
                                                              const std::string& signature) {
     return {{"Content-Type", "application/json;charset=utf-8"},
-            {"appId", appID},
-            {"bizId", bizId},
+            {"appId", *appID},
+            {"bizId", *bizId},
             {"timestamps", timestamps},
             {"sign", signature}};
 }
@@ -170,7 +161,7 @@ std::string Authentication::GetArgs(const std::string& name, const std::string& 
 }
 
 Authentication::Entries Authentication::GetArgs2(const std::string& ai, const std::string& timestamps) {
-    return {{"ai", ai}, {"appId", appID}, {"bizId", bizId}, {"timestamps", timestamps}};
+    return {{"ai", ai}, {"appId", *appID}, {"bizId", *bizId}, {"timestamps", timestamps}};
 }
 
 std::string Authentication::GetArgs3(const std::string& ai, const std::string& pi, int bt) {
@@ -179,11 +170,11 @@ std::string Authentication::GetArgs3(const std::string& ai, const std::string& p
     item["si"] = K_SDK::Tools::md5("kestrel" + ai);
     item["bt"] = bt;
     item["ot"] = GetTimeStamp();
-    if (isTest) {
+    if (*isTest) {
         const AuthenticationAsset* asset = AuthenticationAsset::GetConfig();
         item["di"] = asset ? asset->testDeviceId : std::string();
     }
-    item["ct"] = isTest ? 2 : 0;
+    item["ct"] = *isTest ? 2 : 0;
     item["pi"] = pi;
     Json root;
     root["collections"] = Json::array({item});
@@ -192,7 +183,7 @@ std::string Authentication::GetArgs3(const std::string& ai, const std::string& p
 
 std::string Authentication::BodyEncrypt(const std::string& plainJson) {
     Json body;
-    body["data"] = Kestrel::Core::AesGcm::Encrypt(plainJson, secretKey);
+    body["data"] = Kestrel::Core::AesGcm::Encrypt(plainJson, *secretKey);
     return Dump(body);
 }
 
@@ -228,7 +219,7 @@ void Authentication::GetIdCard(const std::string& name, const std::string& cardI
         return;
     }
     const AuthenticationAsset& asset = *AuthenticationAsset::GetConfig();
-    bool testPath = isTest && !testCode.empty();
+    bool testPath = *isTest && !testCode.empty();
     std::string host = Endpoint(asset, testPath ? asset.testUrl : asset.checkUrl);
     if (host.empty()) {
         Call(callAction, Failure(kNoConfig, kNoConfigText));
@@ -243,10 +234,10 @@ void Authentication::GetIdCard(const std::string& name, const std::string& cardI
         Call(callAction, Failure(kNoConfig, kNoConfigText));
         return;
     }
-    Logs("appId:" + appID);
-    Logs("bizId:" + bizId);
+    Logs("appId:" + *appID);
+    Logs("bizId:" + *bizId);
     std::string timestamps = Timestamps();
-    auto headers = makeHeader(timestamps, sign({{"appId", appID}, {"bizId", bizId}, {"timestamps", timestamps}}, body));
+    auto headers = makeHeader(timestamps, sign({{"appId", *appID}, {"bizId", *bizId}, {"timestamps", timestamps}}, body));
     NativeLoadingDialog::ShowLoading("", "");
     Kestrel::Core::HttpClient::Post(
         url, body,
@@ -275,7 +266,7 @@ void Authentication::QueryIdCard(const std::string& ai, CallAction callAction, c
         return;
     }
     const AuthenticationAsset& asset = *AuthenticationAsset::GetConfig();
-    bool testPath = isTest && !testCode.empty();
+    bool testPath = *isTest && !testCode.empty();
     std::string host = Endpoint(asset, testPath ? asset.testUrl : asset.queryUrl);
     if (host.empty()) {
         Call(callAction, Failure(kNoConfig, kNoConfigText));
@@ -304,7 +295,7 @@ void Authentication::QueryIdCard(const std::string& ai, CallAction callAction, c
 void Authentication::Loginout(const std::string& ai, const std::string& pi, int bt, const std::string& testCode) {
     if (!InitConfig()) return;
     const AuthenticationAsset& asset = *AuthenticationAsset::GetConfig();
-    bool testPath = isTest && !testCode.empty();
+    bool testPath = *isTest && !testCode.empty();
     std::string host = Endpoint(asset, testPath ? asset.testUrl : asset.queryUrl);
     if (host.empty()) return;
     std::string url = host + (testPath ? "/test/collection/loginout/" + testCode : std::string(kReportPath));
@@ -316,7 +307,7 @@ void Authentication::Loginout(const std::string& ai, const std::string& pi, int 
         return;
     }
     std::string timestamps = Timestamps();
-    auto headers = makeHeader(timestamps, sign({{"appId", appID}, {"bizId", bizId}, {"timestamps", timestamps}}, body));
+    auto headers = makeHeader(timestamps, sign({{"appId", *appID}, {"bizId", *bizId}, {"timestamps", timestamps}}, body));
     Logs("Post:" + url);
     Kestrel::Core::HttpClient::Post(
         url, body,

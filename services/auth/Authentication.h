@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/PerRun.h"
 #include "foundation/core/HttpClient.h"
 
 namespace Kestrel::Authentication {
@@ -71,10 +72,11 @@ public:
     static constexpr const char* kQueryPath = "/idcard/authentication/query";
     static constexpr const char* kReportPath = "/behavior/collection/loginout";
 
-    static inline std::string appID;
-    static inline std::string secretKey;
-    static inline std::string bizId;
-    static inline bool isTest = false;
+    // Per run, empty at the start of each.
+    static inline engine::PerRun<std::string> appID;
+    static inline engine::PerRun<std::string> secretKey;
+    static inline engine::PerRun<std::string> bizId;
+    static inline engine::PerRun<bool> isTest{false};
 
     static void ResetForTests();
 };

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/HttpClient.h"
@@ -18,16 +18,8 @@ namespace Kestrel::Authentication {
 
 namespace {
 
-std::optional<AuthenticationAsset> g_asset;
-bool g_loaded = false;
-double g_retryDelay = AuthenticationAsset::kFirstRetryDelay;
-
-void RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] { AuthenticationAsset::ResetForTests(); });
-}
+engine::PerRun<std::optional<AuthenticationAsset>> g_asset;
+engine::PerRun<double> g_retryDelay{AuthenticationAsset::kFirstRetryDelay};
 
 bool IsDigits(const std::string& text, size_t length) {
     return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -48,10 +40,9 @@ std::string Fingerprint(const std::string& key) { return Authentication::SHA256(
 }  // namespace
 
 void AuthenticationAsset::ResetForTests() {
-    g_asset.reset();
-    g_loaded = false;
-    g_retryDelay = kFirstRetryDelay;
-    hasMediationSdk = true;
+    g_asset->reset();
+    *g_retryDelay = kFirstRetryDelay;
+    *hasMediationSdk = true;
 }
 
 std::optional<AuthenticationAsset> AuthenticationAsset::Parse(const std::string& json) {
@@ -82,19 +73,18 @@ std::optional<AuthenticationAsset> AuthenticationAsset::Parse(const std::string&
 }
 
 const AuthenticationAsset* AuthenticationAsset::GetConfig() {
-    RegisterReset();
-    if (!g_loaded) {
+    // Kept once found; looked for again at each call while missing.
+    if (!g_asset->has_value()) {
         if (auto text = engine::Resources::LoadText("AuthenticationAsset")) {
-            g_asset = Parse(*text);
-            if (!g_asset) Log::w("AuthenticationAsset is malformed");
+            *g_asset = Parse(*text);
+            if (!g_asset->has_value()) Log::w("AuthenticationAsset is malformed");
         }
-        g_loaded = g_asset.has_value();
     }
-    if (!g_asset) {
+    if (!g_asset->has_value()) {
         Log::w("未发现实名认证配置文件");
         return nullptr;
     }
-    return &*g_asset;
+    return &**g_asset;
 }
 
 std::string AuthenticationAsset::Host(const std::string& url) const {
@@ -103,7 +93,7 @@ std::string AuthenticationAsset::Host(const std::string& url) const {
     return {};
 }
 
-double AuthenticationAsset::NextRetryDelay() { return g_retryDelay; }
+double AuthenticationAsset::NextRetryDelay() { return *g_retryDelay; }
 
 bool AuthenticationAsset::Apply(const std::string& text) {
     auto root = AuthenticationCfg::RootName::Parse(text);
@@ -117,9 +107,9 @@ bool AuthenticationAsset::Apply(const std::string& text) {
         Log::w("[实名认证]=== the settings item is malformed; the credentials are kept");
         return false;
     }
-    Authentication::appID = item->appID;
-    Authentication::secretKey = item->secretKey;
-    Authentication::bizId = item->bizId;
+    *Authentication::appID = item->appID;
+    *Authentication::secretKey = item->secretKey;
+    *Authentication::bizId = item->bizId;
     return true;
 }
 
@@ -128,7 +118,7 @@ void AuthenticationAsset::OnAfterSceneLoadRuntimeMethod() {
     if (!asset) return;
     if (engine::PlayerPrefs::HasKey("AuthenticationSuc")) return;
     if (!engine::PlayerPrefs::GetString("AuthenticationPi", "").empty()) return;
-    if (hasMediationSdk) return;
+    if (*hasMediationSdk) return;
     Download(false);
 }
 
@@ -142,7 +132,7 @@ void AuthenticationAsset::Download(bool second) {
     }
     Kestrel::Core::HttpClient::Get(host + "/api/get_authentication_setting.php", [second](const Kestrel::Core::HttpRet& ret) {
         if (ret.isOk()) {
-            g_retryDelay = kFirstRetryDelay;
+            *g_retryDelay = kFirstRetryDelay;
             std::string text = ret.text();
             if (K_SDK::Tools::IsDev()) {
                 // Item names and key fingerprints only: the reply holds the secret keys.
@@ -162,8 +152,8 @@ void AuthenticationAsset::Download(bool second) {
 }
 
 void AuthenticationAsset::Failed() {
-    double delay = g_retryDelay;
-    g_retryDelay = std::min(g_retryDelay * 2, kMaxRetryDelay);
+    double delay = *g_retryDelay;
+    *g_retryDelay = std::min(delay * 2, kMaxRetryDelay);
     K_SDK::DelayCallAction::Instance()->DelayAction(static_cast<float>(delay), [] { OnAfterSceneLoadRuntimeMethod(); });
 }
 

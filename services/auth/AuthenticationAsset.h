@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/PerRun.h"
+
 namespace Kestrel::Authentication {
 
 // Which item of the settings reply belongs to this game.
@@ -43,8 +45,8 @@ public:
     // Applies a settings reply to the client's credentials; false when nothing was applied.
     static bool Apply(const std::string& text);
 
-    // The build carries the advert mediation SDK (this edition does).
-    static inline bool hasMediationSdk = true;
+    // The build carries the advert mediation SDK (this edition does); tests switch it per run.
+    static inline engine::PerRun<bool> hasMediationSdk{true};
     // Seconds before the next round after a failed one: 3 s, doubling, at most 5 min.
     static double NextRetryDelay();
     static constexpr double kFirstRetryDelay = 3.0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Find.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
@@ -39,15 +40,9 @@ struct FlowState {
     std::map<std::string, std::shared_ptr<engine::Template>> templates;
 };
 
-FlowState& S() {
-    static FlowState state;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] { state = FlowState{}; });
-    }
-    return state;
-}
+engine::PerRun<FlowState> g_state;
+
+FlowState& S() { return *g_state; }
 
 bool HasStoredIdentity() {
     const auto& user = Kestrel::Core::UserData::GetData();
@@ -170,7 +165,7 @@ bool Authentication_Flow::isTapTapInstalled() {
 }
 
 bool Authentication_Flow::IsEn() {
-    if (!Kestrel::Authentication::AuthenticationAsset::hasMediationSdk) return false;
+    if (!*Kestrel::Authentication::AuthenticationAsset::hasMediationSdk) return false;
     AuthData::SaveAuthentication();
     SetBg(&AuthenticationRoot::SetBgColorClear);
     DestroyRoot(true);
@@ -197,7 +192,7 @@ void Authentication_Flow::ShowPrivacyPop(Action endCall, bool /*cosUser*/) {
     CheckInit();
     auto finish = [endCall] {
         SetBg(&AuthenticationRoot::SetBgColorClear);
-        if (Kestrel::Authentication::AuthenticationAsset::hasMediationSdk) {
+        if (*Kestrel::Authentication::AuthenticationAsset::hasMediationSdk) {
             AuthData::SaveAuthentication();
             if (endCall) endCall();
             DestroyRoot(true);
@@ -229,7 +224,7 @@ void Authentication_Flow::ShowPrivacyPop(Action endCall, bool /*cosUser*/) {
 void Authentication_Flow::ShowAuthenticationPop(Action endCall, bool showQuickService) {
     CheckInit();
     std::string channel = KSDK::ChannelName();
-    if (Kestrel::Authentication::AuthenticationAsset::hasMediationSdk || channel == "M233" || channel == "Oppo" ||
+    if (*Kestrel::Authentication::AuthenticationAsset::hasMediationSdk || channel == "M233" || channel == "Oppo" ||
         channel == "MMY" || channel == "Vivo") {
         AuthData::SaveAuthentication();
         if (endCall) endCall();

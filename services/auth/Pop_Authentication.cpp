@@ -81,7 +81,7 @@ bool Pop_Authentication::CheckChinaIDCardNumberFormat(const std::string& number)
 bool Pop_Authentication::CheckAuthenticationIsLegal() {
     std::string id = engine::PlayerPrefs::GetString("AuthenticationIdNumber", "");
     std::string nm = engine::PlayerPrefs::GetString("AuthenticationName", "");
-    isInWhiteList = AuthenticationWhite{}.CheckIsInWhiteList(id, nm);
+    *isInWhiteList = AuthenticationWhite{}.CheckIsInWhiteList(id, nm);
     return !engine::PlayerPrefs::GetString("AuthenticationPi", "").empty();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerRun.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "services/auth/Authentication.h"
@@ -29,7 +30,7 @@ public:
     int requestCount = 0;
 
     static inline engine::Ref<Pop_Authentication> instance;
-    static inline bool isInWhiteList = false;
+    static inline engine::PerRun<bool> isInWhiteList{false};
 
     static void IfNeedOpen(engine::GameObject* content, std::function<void()> closeAction, bool showQuickService);
     // GB 11643 for 18-character resident ID numbers: length, digits, province, birth date, check

@@ -66,7 +66,7 @@ int32_t Pop_NonageTip::CalculateAge(const std::string& idNumber) {
 
 bool Pop_NonageTip::IsMinor() {
     std::string id = engine::PlayerPrefs::GetString("AuthenticationIdNumber", "");
-    return id.empty() || (!Pop_Authentication::isInWhiteList && CalculateAge(id) < 18);
+    return id.empty() || (!*Pop_Authentication::isInWhiteList && CalculateAge(id) < 18);
 }
 
 void Pop_NonageTip::IfNeedOpen(engine::GameObject* content, Action closeAction) {

@@ -214,14 +214,16 @@ TEST_F(EngineExtensionsSearchTest, NodeAndGraphicSetters) {
 
 TEST_F(EngineExtensionsSearchTest, PlayLastFrameShowsTheClipsEnd) {
     auto* animation = root->AddComponent<engine::Animation>();
-    animation->clip = {"open", 0.5f};
-    animation->speed = -2;
+    animation->clip = std::make_shared<engine::AnimationClip>();
+    animation->clip->name = "open";
+    animation->clip->length = 0.5f;
+    animation->SetSpeed(-2);
     EngineExtensions::PlayLastFrame(animation);
-    EXPECT_FLOAT_EQ(animation->time, 0.5f);
-    EXPECT_FLOAT_EQ(animation->speed, 1);
+    EXPECT_FLOAT_EQ(animation->time(), 0.5f);
+    EXPECT_FLOAT_EQ(animation->speed(), 1);
     EXPECT_TRUE(animation->isPlaying());
     Step();
-    EXPECT_FLOAT_EQ(animation->time, 0.5f) << "held at the last frame";
+    EXPECT_FLOAT_EQ(animation->time(), 0.5f) << "held at the last frame";
     EXPECT_FALSE(animation->isPlaying());
     EngineExtensions::PlayLastFrame(nullptr);
 }

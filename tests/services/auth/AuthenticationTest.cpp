@@ -33,6 +33,15 @@ protected:
         return [this](const ResponseData& d) { heard.push_back(d); };
     }
     bool WaitHeard(size_t n = 1) { return WaitWall([&] { return heard.size() >= n; }); }
+    // Settings rounds the client has seen fail: each ends with its second GET's warning, logged
+    // just before the client schedules the next round.
+    size_t FailedRounds() {
+        size_t n = 0;
+        for (const auto& line : log().lines())
+            n += line.text.find("get_authentication_setting.php") != std::string::npos &&
+                 line.text.find("NetRequest IGet") != std::string::npos;
+        return n / 2;
+    }
     std::vector<ResponseData> heard;
 };
 
@@ -46,7 +55,7 @@ struct SignCase {
 };
 
 TEST_F(AuthenticationTest, SignIsSha256OfSecretPairsAndBody) {
-    Authentication::secretKey = testing_support::kTestKey;
+    *Authentication::secretKey = testing_support::kTestKey;
     const std::string A = testing_support::kTestAppId, B = testing_support::kTestBizId, T = "1700000000123";
     const std::vector<SignCase> cases = {
         {"check", {{"appId", A}, {"bizId", B}, {"timestamps", T}}, R"({"data":"AAAA"})",
@@ -57,13 +66,13 @@ TEST_F(AuthenticationTest, SignIsSha256OfSecretPairsAndBody) {
          "0e008a59f961d5e53b538f514ee2d4a10c3a62416ac950b6dff1272c6b3afb1f"},
     };
     for (const auto& c : cases) EXPECT_EQ(Authentication::sign(c.entries, c.body), c.digest) << c.kind;
-    Authentication::appID = A;
-    Authentication::bizId = B;
+    *Authentication::appID = A;
+    *Authentication::bizId = B;
     EXPECT_EQ(Authentication::sign(Authentication::GetArgs2(kAi, T), ""), cases[2].digest);
 }
 
 TEST_F(AuthenticationTest, BodyDecryptsWithAnIndependentAesGcm) {
-    Authentication::secretKey = testing_support::kTestKey;
+    *Authentication::secretKey = testing_support::kTestKey;
     const std::string plain = Authentication::GetArgs(kName, kId, kAi);
     const std::string body = Authentication::BodyEncrypt(plain);
     auto doc = nlohmann::json::parse(body);
@@ -94,10 +103,10 @@ TEST_F(AuthenticationTest, PlaintextsHaveTheirMembersInOrder) {
 
     K_SDK::GetServerTime::SetDeviceClock([] { return int64_t{1700000123600}; });  // rounds up
     const std::string si = K_SDK::Tools::md5(std::string("kestrel") + kAi);
-    Authentication::isTest = false;
+    *Authentication::isTest = false;
     EXPECT_EQ(Authentication::GetArgs3(kAi, "pi-1", 1),
               R"({"collections":[{"no":1,"si":")" + si + R"(","bt":1,"ot":1700000124,"ct":0,"pi":"pi-1"}]})");
-    Authentication::isTest = true;
+    *Authentication::isTest = true;
     EXPECT_EQ(Authentication::GetArgs3(kAi, "pi-1", 0),
               R"({"collections":[{"no":1,"si":")" + si +
                   R"(","bt":0,"ot":1700000124,"di":"d41d8cd98f00b204e9800998ecf8427e","ct":2,"pi":"pi-1"}]})");
@@ -178,24 +187,24 @@ TEST_F(AuthenticationTest, NoConfigurationCallsBackWithItsOwnCode) {
 
 TEST_F(AuthenticationTest, InitConfigKeepsDownloadedCredentialsAndTestModeOverwrites) {
     ASSERT_TRUE(Authentication::InitConfig());
-    EXPECT_EQ(Authentication::appID, testing_support::kTestAppId);
+    EXPECT_EQ(*Authentication::appID, testing_support::kTestAppId);
     // Values from the settings download survive later requests.
     ASSERT_TRUE(AuthenticationAsset::Apply(
         FakeMakerServices::SettingsText("universal", testing_support::kTestAppId2, testing_support::kTestKey2,
                                         testing_support::kTestBizId2)));
     ASSERT_TRUE(Authentication::InitConfig());
-    EXPECT_EQ(Authentication::secretKey, testing_support::kTestKey2);
-    EXPECT_FALSE(Authentication::isTest);
+    EXPECT_EQ(*Authentication::secretKey, testing_support::kTestKey2);
+    EXPECT_FALSE(*Authentication::isTest);
 
     auto asset = AssetJson();
     asset["isTest"] = true;
     UseAsset(asset);
-    Authentication::secretKey = testing_support::kTestKey;
+    *Authentication::secretKey = testing_support::kTestKey;
     ASSERT_TRUE(Authentication::InitConfig());
-    EXPECT_TRUE(Authentication::isTest);
-    EXPECT_EQ(Authentication::secretKey, testing_support::kTestKey2);
-    EXPECT_EQ(Authentication::appID, testing_support::kTestAppId2);
-    EXPECT_EQ(Authentication::bizId, testing_support::kTestBizId2);
+    EXPECT_TRUE(*Authentication::isTest);
+    EXPECT_EQ(*Authentication::secretKey, testing_support::kTestKey2);
+    EXPECT_EQ(*Authentication::appID, testing_support::kTestAppId2);
+    EXPECT_EQ(*Authentication::bizId, testing_support::kTestBizId2);
 }
 
 struct ApplyCase {
@@ -216,13 +225,13 @@ TEST_F(AuthenticationTest, SettingsApplyOnlyAWellFormedUniversalItem) {
         {"bad biz id", FakeMakerServices::SettingsText("universal", kTestAppId2, kTestKey2, "12ab"), false},
     };
     for (const auto& c : cases) {
-        Authentication::appID = "old-app";
-        Authentication::secretKey = "old-key";
-        Authentication::bizId = "old-biz";
+        *Authentication::appID = "old-app";
+        *Authentication::secretKey = "old-key";
+        *Authentication::bizId = "old-biz";
         EXPECT_EQ(AuthenticationAsset::Apply(c.text), c.applied) << c.name;
-        EXPECT_EQ(Authentication::secretKey, c.applied ? kTestKey2 : "old-key") << c.name;
-        EXPECT_EQ(Authentication::appID, c.applied ? kTestAppId2 : "old-app") << c.name;
-        EXPECT_EQ(Authentication::bizId, c.applied ? kTestBizId2 : "old-biz") << c.name;
+        EXPECT_EQ(*Authentication::secretKey, c.applied ? kTestKey2 : "old-key") << c.name;
+        EXPECT_EQ(*Authentication::appID, c.applied ? kTestAppId2 : "old-app") << c.name;
+        EXPECT_EQ(*Authentication::bizId, c.applied ? kTestBizId2 : "old-biz") << c.name;
     }
 }
 
@@ -370,13 +379,13 @@ TEST_F(AuthenticationTest, NoLogLineHoldsASecretOrIdentityWhole) {
     ASSERT_TRUE(WaitWall([&] { return gateway.Hits(FakeRealNameGateway::kReport) == 1; }));
     testing_support::StepForWallClock(player(), std::chrono::milliseconds(100));
     // The settings download logs item names and a fingerprint, never the key.
-    AuthenticationAsset::hasMediationSdk = false;
+    *AuthenticationAsset::hasMediationSdk = false;
     maker.server.Script(FakeMakerServices::kSettings,
                         {ScriptedReply::Ok(FakeMakerServices::SettingsText("universal", testing_support::kTestAppId2,
                                                                            testing_support::kTestKey2,
                                                                            testing_support::kTestBizId2))});
     AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
-    ASSERT_TRUE(WaitWall([&] { return Authentication::secretKey == testing_support::kTestKey2; }));
+    ASSERT_TRUE(WaitWall([&] { return *Authentication::secretKey == testing_support::kTestKey2; }));
     EXPECT_TRUE(LogHas("==get_authentication_setting:universal(key "));
     EXPECT_TRUE(LogHas("Get:"));
     EXPECT_TRUE(LogHas("appId:"));
@@ -398,17 +407,17 @@ TEST_F(AuthenticationTest, SettingsDownloadHonoursItsGuards) {
     const std::vector<Guard> guards = {
         {"mediation sdk", [] {}},
         {"AuthenticationSuc", [] {
-             AuthenticationAsset::hasMediationSdk = false;
+             *AuthenticationAsset::hasMediationSdk = false;
              engine::PlayerPrefs::SetString("AuthenticationSuc", "1");
          }},
         {"AuthenticationPi", [] {
-             AuthenticationAsset::hasMediationSdk = false;
+             *AuthenticationAsset::hasMediationSdk = false;
              engine::PlayerPrefs::SetString("AuthenticationPi", "p");
          }},
     };
     for (const auto& g : guards) {
         engine::PlayerPrefs::DeleteAll();
-        AuthenticationAsset::hasMediationSdk = true;
+        *AuthenticationAsset::hasMediationSdk = true;
         g.set();
         AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
         testing_support::StepForWallClock(player(), std::chrono::milliseconds(100));
@@ -417,18 +426,19 @@ TEST_F(AuthenticationTest, SettingsDownloadHonoursItsGuards) {
 }
 
 TEST_F(AuthenticationTest, SettingsDownloadBacksOffAfterFailedRounds) {
-    AuthenticationAsset::hasMediationSdk = false;
+    *AuthenticationAsset::hasMediationSdk = false;
     maker.server.Script(FakeMakerServices::kSettings, {ScriptedReply::Status(500)});
     clock().SetStep(0);  // scaled time stands still while the sockets work
     AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
     // One round: two GETs, each retried once by the HTTP client.
-    ASSERT_TRUE(WaitWall([&] { return maker.server.Hits(FakeMakerServices::kSettings) == 4; }));
+    ASSERT_TRUE(WaitWall([&] { return FailedRounds() == 1; }));
     testing_support::StepForWallClock(player(), std::chrono::milliseconds(150));
     EXPECT_EQ(maker.server.Hits(FakeMakerServices::kSettings), 4u);
     EXPECT_EQ(AuthenticationAsset::NextRetryDelay(), 6.0);
 
     for (double wait : {3.0, 6.0}) {
         size_t before = maker.server.Hits(FakeMakerServices::kSettings);
+        size_t rounds = FailedRounds();
         clock().SetStep(1.0 / 60);
         StepSeconds(wait - 0.1);
         clock().SetStep(0);
@@ -437,7 +447,8 @@ TEST_F(AuthenticationTest, SettingsDownloadBacksOffAfterFailedRounds) {
         clock().SetStep(1.0 / 60);
         StepSeconds(0.2);
         clock().SetStep(0);
-        ASSERT_TRUE(WaitWall([&] { return maker.server.Hits(FakeMakerServices::kSettings) == before + 4; })) << wait;
+        ASSERT_TRUE(WaitWall([&] { return FailedRounds() == rounds + 1; })) << wait;
+        EXPECT_EQ(maker.server.Hits(FakeMakerServices::kSettings), before + 4) << wait;
     }
     EXPECT_EQ(AuthenticationAsset::NextRetryDelay(), 24.0);
 
@@ -452,13 +463,14 @@ TEST_F(AuthenticationTest, SettingsDownloadBacksOffAfterFailedRounds) {
 }
 
 TEST_F(AuthenticationTest, BackOffIsCappedAtFiveMinutes) {
-    AuthenticationAsset::hasMediationSdk = false;
+    *AuthenticationAsset::hasMediationSdk = false;
     maker.server.Script(FakeMakerServices::kSettings, {ScriptedReply::Status(500)});
     clock().SetStep(0);
     AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
     std::vector<double> delays;
     for (int round = 1; round <= 8; ++round) {
-        ASSERT_TRUE(WaitWall([&] { return maker.server.Hits(FakeMakerServices::kSettings) == size_t(4 * round); }));
+        ASSERT_TRUE(WaitWall([&] { return FailedRounds() == size_t(round); }));
+        EXPECT_EQ(maker.server.Hits(FakeMakerServices::kSettings), size_t(4 * round));
         double running = delays.empty() ? AuthenticationAsset::kFirstRetryDelay : delays.back();
         delays.push_back(AuthenticationAsset::NextRetryDelay());
         if (round == 8) break;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "foundation/core/EngineExtensions.h"
 #include "foundation/storage/UserData.h"
 #include "game/flow/LanguageManager.h"
+#include "game/ui/LanguageText.h"
 #include "platform/identity/TapTapLogin.h"
 #include "services/auth/AuthData.h"
 #include "services/auth/Authentication_Flow.h"
@@ -51,7 +53,7 @@ protected:
         SetDeviceNow(1758371400);  // 2025-09-20
         SetServerNow(1758371400);  // a Saturday, 20:30 in Shanghai
         maker.ServeCalendar({}, {});
-        AuthenticationAsset::hasMediationSdk = false;
+        *AuthenticationAsset::hasMediationSdk = false;
     }
     engine::Text* TextAt(const std::string& path) {
         auto* go = engine::TouchScript::FindPath(path);
@@ -127,6 +129,27 @@ TEST_F(FlowTest, TwoAgeTipsShareOneRootAndGoTogether) {
     Step(2);
     EXPECT_EQ(Find(kRoot), nullptr);
     EXPECT_EQ(Find("Pop_AgeTip"), nullptr);
+}
+
+TEST_F(FlowTest, EveryPopUpTemplateLoadsAndHasItsTextsInSevenLanguages) {
+    auto table = nlohmann::json::parse(
+        engine::ReadFile(testing_support::SourceDir() + "/content/bundles/gamedatas/LanguageText.json").value_or(""));
+    std::map<std::string, std::vector<std::string>> texts;
+    for (const auto& row : table["Infos"]) texts[row["Texts"][0]] = row["Texts"].get<std::vector<std::string>>();
+    for (const char* name : {"AuthenticationRoot", "Pop_AgeTip", "Pop_Authentication", "Pop_AlreadyRegister",
+                             "Pop_NonageTip", "FloatingToast"}) {
+        std::string path = std::string("Prefab/") + name;
+        engine::GameObject* copy = Authentication_Flow::Instantiate(path, nullptr);
+        ASSERT_TRUE(copy) << path;
+        EXPECT_EQ(copy->name(), name);
+        for (auto* bound : copy->GetComponentsInChildren<LanguageText>(true)) {
+            auto row = texts.find(bound->m_LanguageKey);
+            ASSERT_NE(row, texts.end()) << path << " " << bound->m_LanguageKey;
+            ASSERT_EQ(row->second.size(), 8u) << bound->m_LanguageKey;
+            for (const auto& text : row->second) EXPECT_FALSE(text.empty()) << bound->m_LanguageKey;
+        }
+        engine::GameObject::Destroy(copy);
+    }
 }
 
 // --- The ID number check ---
@@ -265,7 +288,7 @@ TEST_F(FlowTest, PendingChecksArePolledAtMostTenTimes) {
                                                                              {"allowPlainHttp", true}}
                                                                   .dump());
         AuthenticationAsset::ResetForTests();
-        AuthenticationAsset::hasMediationSdk = false;
+        *AuthenticationAsset::hasMediationSdk = false;
         fake.Script(FakeRealNameGateway::kCheck, c.check);
         fake.Script(FakeRealNameGateway::kQuery, c.query);
         bool ended = false;
@@ -359,7 +382,7 @@ TEST_F(FlowTest, SkipChannelsAndTheMediationBuildSaveThePlaceholder) {
     };
     for (const Case& c : {Case{"Vivo", false, "Vivo"}, Case{"M233", false, "M233"}, Case{"mediation", true, "GooglePlay"}}) {
         engine::PlayerPrefs::DeleteAll();
-        AuthenticationAsset::hasMediationSdk = c.mediation;
+        *AuthenticationAsset::hasMediationSdk = c.mediation;
         engine::Resources::SetOverride("KSDK/KSDKSetting", nlohmann::json{{"channelName", c.channel}}.dump());
         K_SDK::KSDKSetting::GetChannelName(true);
         bool ended = false;
@@ -370,6 +393,7 @@ TEST_F(FlowTest, SkipChannelsAndTheMediationBuildSaveThePlaceholder) {
         EXPECT_EQ(engine::PlayerPrefs::GetString("AuthenticationName"), "TapTap实名") << c.name;
         EXPECT_TRUE(Pop_Authentication::CheckChinaIDCardNumberFormat(engine::PlayerPrefs::GetString("AuthenticationIdNumber")));
         EXPECT_GE(AuthData::CalculateAge(), 18) << c.name;
+        EXPECT_FALSE(AuthData::IsAgreement()) << c.name;  // no consent without the player
         EXPECT_EQ(Find(kRoot), nullptr) << c.name;
     }
 }
@@ -377,7 +401,7 @@ TEST_F(FlowTest, SkipChannelsAndTheMediationBuildSaveThePlaceholder) {
 TEST_F(FlowTest, ConsentIsNeverStoredWithoutThePlayer) {
     for (bool mediation : {true, false}) {
         engine::PlayerPrefs::DeleteAll();
-        AuthenticationAsset::hasMediationSdk = mediation;
+        *AuthenticationAsset::hasMediationSdk = mediation;
         bool ended = false;
         Authentication_Flow::ShowPrivacyPop([&] { ended = true; }, false);
         Step(2);
@@ -391,7 +415,7 @@ TEST_F(FlowTest, ConsentIsNeverStoredWithoutThePlayer) {
         Step(2);
     }
     // Agreed earlier: on Android the step ends and the root goes.
-    AuthenticationAsset::hasMediationSdk = false;
+    *AuthenticationAsset::hasMediationSdk = false;
     AuthData::SaveAgreement();
     bool ended = false;
     Authentication_Flow::ShowPrivacyPop([&] { ended = true; }, false);
@@ -475,10 +499,10 @@ TEST_F(FlowTest, FirstStartVerifiesAnAdultAndEntersTheGame) {
                                 {"allowPlainHttp", true}};
     engine::Resources::SetOverride("AuthenticationAsset", asset.dump());
     AuthenticationAsset::ResetForTests();
-    AuthenticationAsset::hasMediationSdk = false;
+    *AuthenticationAsset::hasMediationSdk = false;
     Kestrel::Authentication::Authentication::ResetForTests();
     AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
-    ASSERT_TRUE(WaitWall([&] { return Kestrel::Authentication::Authentication::secretKey == testing_support::kTestKey; }));
+    ASSERT_TRUE(WaitWall([&] { return *Kestrel::Authentication::Authentication::secretKey == testing_support::kTestKey; }));
 
     Authentication_Flow::Init(nullptr, false, "");
     bool entered = false;
