@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/input/TouchScript.h"
 #include "game/flow/GameDataManager.h"
 #include "game/missions/Mission2.h"
 #include "game/puzzles/mission2/Pop2Seesaw.h"
@@ -285,6 +286,11 @@ TEST_F(Mission2Test, OpeningCutSceneRunsUntilChatFourWasSeen) {
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(IsOpen(WindowName::Window_Anim));
     EXPECT_FALSE(IsOpen(WindowName::Window_Common));
+    engine::Vector2 point;
+    std::string why;
+    EXPECT_FALSE(engine::TouchScript::CanReach(engine::TouchScript::FindPath(kRoom + "Drop"), point, why))
+        << "the cut-scene takes the taps meant for the room";
+    EXPECT_NE(why.find("Window_Anim/Anim1"), std::string::npos) << why;
     ASSERT_TRUE(Tap("UIRoot/WindowMid/Window_Anim/Anim1"));
     Step(2);
     EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
