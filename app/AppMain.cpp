@@ -14,12 +14,14 @@
 #include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
 #include "engine/core/UrlLauncher.h"
 #include "engine/frontend/HeadlessFrontend.h"
 #include "engine/frontend/SdlFrontend.h"
 #include "foundation/core/BuildSetting.h"
+#include "game/flow/LanguageManager.h"
 #include "platform/AssetDelivery.h"
 #include "platform/ads/AdSdk.h"
 
@@ -155,13 +157,19 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
         std::fprintf(stderr, "kestrel_game: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
         return 1;
     }
+    // A kill between opening and renaming an atomic write leaves its temporary behind.
+    engine::RemoveStaleTemporaries(data);
     engine::Application::SetPersistentDataPath(data);
     engine::Application::SetPlatform(opt.platform);
     engine::Resources::SetRoot(FindFolder(exeDir, "Resources", KESTREL_RESOURCES_DIR));
     engine::Application::SetStreamingAssetsPath(FindFolder(exeDir, "StreamingAssets", "StreamingAssets"));
     platform::AssetDelivery::SetPacksRoot(FindFolder(exeDir, "packs", "packs"));
     // In the window an advert is a card the player closes; headless it closes itself.
-    if (!headless) platform::AdSdk::Get().SetViewer(platform::AdSdk::Viewer::WindowCard);
+    if (!headless) {
+        platform::AdSdk::Get().SetViewer(platform::AdSdk::Viewer::WindowCard);
+        platform::AdSdk::Get().SetCardTitle(
+            [](bool rewarded) { return LanguageManager::Instance()->GetText(rewarded ? "1204" : "1203"); });
+    }
     // Links open in the desktop's browser only from a window, and only when the build allows it.
     if (!headless && Kestrel::Core::BuildSetting::OpenLinks())
         engine::Application::SetUrlOpener([](const std::string& url) { engine::UrlLauncher::Open(url); });
@@ -172,8 +180,8 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
         std::printf("kestrel_game: replaying %s %s, data in %s%s\n", script->name().c_str(),
                     headless ? "headless (no window)" : "in the window", data.c_str(), fresh ? " (a fresh folder)" : "");
     else
-        std::printf("kestrel_game: %s, data in %s\n", headless ? "running headless (no window)" : "opening the window",
-                    data.c_str());
+        std::printf("kestrel_game: %s, data in %s%s\n", headless ? "running headless (no window)" : "opening the window",
+                    data.c_str(), fresh ? " (a fresh folder)" : "");
     std::printf("kestrel_game: the engine's log is in %s\n", log.path().c_str());
     std::fflush(stdout);
 

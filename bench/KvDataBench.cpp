@@ -29,7 +29,7 @@ public:
         buf.push_back('\0');
         m_dir = mkdtemp(buf.data()) ? buf.data() : throw std::runtime_error("mkdtemp failed");
         engine::Application::SetPersistentDataPath(m_dir);
-        KvDataConfig::saveType = KvDataSaveType::Sql;
+        *KvDataConfig::saveType = KvDataSaveType::Sql;
         SqlMgr::Instance()->Init();
     }
     // Puts the typed rows straight into the table in one transaction, then reloads: a quick set-up.

@@ -28,7 +28,7 @@ void BM_RewriteChapterFile(benchmark::State& state) {
     TempData data;
     GameDataManager::GetMissionDatas(0);
     const int flags = static_cast<int>(state.range(0));
-    for (int i = 0; i < flags; ++i) GameDataManager::m_MissionDic.Set("Pop" + std::to_string(i) + "Flag", "1");
+    for (int i = 0; i < flags; ++i) GameDataManager::m_MissionDic->Set("Pop" + std::to_string(i) + "Flag", "1");
     bool on = false;
     for (auto _ : state) {
         GameDataManager::SaveMissionData("Pop250Flag", on ? "1" : "0");
@@ -55,7 +55,7 @@ void BM_ParseItemTable(benchmark::State& state) {
     const std::string text = RowTable(static_cast<int>(state.range(0)), 4, "M1Item");
     for (auto _ : state) {
         GameDataManager::ReadBagItems(text);
-        benchmark::DoNotOptimize(GameDataManager::m_BagItemDic.size());
+        benchmark::DoNotOptimize(GameDataManager::m_BagItemDic->size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     GameDataManager::ResetForTests();
@@ -66,7 +66,7 @@ void BM_ParseChatTable(benchmark::State& state) {
     const std::string text = RowTable(static_cast<int>(state.range(0)), 2, "");
     for (auto _ : state) {
         GameDataManager::ReadChats(text);
-        benchmark::DoNotOptimize(GameDataManager::m_ChatParagraphDic.size());
+        benchmark::DoNotOptimize(GameDataManager::m_ChatParagraphDic->size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     GameDataManager::ResetForTests();

@@ -269,10 +269,10 @@ bool WalkthroughPlayer::Holds(const WalkCondition& c, std::string& why) const {
         case K::Flag:
             holds = GameDataManager::GetOpreationData(c.name);
             why = "flag " + c.name + (holds ? " is saved" : " is not saved") + " in " +
-                  (GameDataManager::m_MissionFileName.empty() ? "no chapter" : GameDataManager::m_MissionFileName);
+                  (GameDataManager::m_MissionFileName->empty() ? "no chapter" : *GameDataManager::m_MissionFileName);
             break;
         case K::Setting: {
-            const std::string* v = GameDataManager::m_SettingDic.Find(c.name);
+            const std::string* v = GameDataManager::m_SettingDic->Find(c.name);
             holds = v && *v == c.value;
             why = "setting " + c.name + (v ? " is '" + *v + "'" : " is not saved");
             break;
@@ -290,7 +290,7 @@ bool WalkthroughPlayer::Holds(const WalkCondition& c, std::string& why) const {
             break;
         }
         case K::Item: {
-            const auto& bag = GameDataManager::m_BagData;
+            const auto& bag = *GameDataManager::m_BagData;
             holds = std::find(bag.begin(), bag.end(), c.name) != bag.end();
             why = "the saved bag " + std::string(holds ? "holds '" : "holds no '") + c.name + "'";
             break;
@@ -302,9 +302,9 @@ bool WalkthroughPlayer::Holds(const WalkCondition& c, std::string& why) const {
             break;
         }
         case K::Chapter:
-            holds = GameDataManager::m_MissionFileName == c.name;
+            holds = *GameDataManager::m_MissionFileName == c.name;
             why = "the loaded chapter save is " +
-                  (GameDataManager::m_MissionFileName.empty() ? "none" : "'" + GameDataManager::m_MissionFileName + "'");
+                  (GameDataManager::m_MissionFileName->empty() ? "none" : "'" + *GameDataManager::m_MissionFileName + "'");
             break;
         case K::Frames:
         case K::Seconds:

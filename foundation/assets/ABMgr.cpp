@@ -8,8 +8,8 @@ using Kestrel::Asset::Asset;
 using Kestrel::Asset::AssetConfig;
 
 engine::Routine ABMgr::Init() {
-    AssetConfig::requestType = Kestrel::Asset::AssetRequestEnum::Builtin;
-    AssetConfig::ShowLog = K_SDK::Platform::IsEditor() || K_SDK::Tools::IsDev();
+    *AssetConfig::requestType = Kestrel::Asset::AssetRequestEnum::Builtin;
+    *AssetConfig::ShowLog = K_SDK::Platform::IsEditor() || K_SDK::Tools::IsDev();
     co_await Asset::Init();
 }
 

@@ -1,27 +1,19 @@
 #include "foundation/assets/ABObject.h"
 
-#include "engine/core/Player.h"
 
 namespace Kestrel::Asset {
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::Player::AddStaticReset([] { ABObject::abGroup.reset(); });
-    return true;
-}();
-}  // namespace
-
 ABObject* ABObject::Create(const std::string& abname, std::shared_ptr<engine::AssetBundle> abundle) {
     engine::GameObject* object = engine::GameObject::Create(abname);
-    if (!abGroup) {
+    if (!*abGroup) {
         engine::GameObject* group = engine::GameObject::Find("[ABGroup]");
         if (!group) {
             group = engine::GameObject::Create("[ABGroup]");
             engine::GameObject::DontDestroyOnLoad(group);
         }
-        abGroup = group;
+        *abGroup = group;
     }
-    object->SetParent(abGroup.get());
+    object->SetParent(abGroup->get());
     auto* result = object->AddComponent<ABObject>();
     result->abName = abname;
     result->bundle = std::move(abundle);

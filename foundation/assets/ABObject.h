@@ -4,6 +4,7 @@
 
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Component.h"
+#include "engine/core/PerRun.h"
 
 namespace Kestrel::Asset {
 
@@ -12,7 +13,7 @@ class ABObject : public engine::Behaviour {
 public:
     std::string abName;
     std::shared_ptr<engine::AssetBundle> bundle;
-    static inline engine::Ref<engine::GameObject> abGroup;
+    static inline engine::PerRun<engine::Ref<engine::GameObject>> abGroup;
 
     static ABObject* Create(const std::string& abname, std::shared_ptr<engine::AssetBundle> abundle);
     void Unload(bool unloadAllLoadedObjects);

@@ -21,14 +21,6 @@
 namespace Kestrel::Asset {
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::Player::AddStaticReset([] {
-        Asset::_Loader.reset();
-        Asset::OnShowResLoad = nullptr;
-        Asset::OnHideResLoad = nullptr;
-    });
-    return true;
-}();
 engine::AssetTypeTest TestFor(const std::string& type) {
     if (type == "Sprite") return &engine::IsAssetOf<engine::Sprite>;
     if (type == "Texture2D") return &engine::IsAssetOf<engine::Texture2D>;
@@ -45,8 +37,8 @@ engine::AssetTypeTest TestFor(const std::string& type) {
 // Assets named in templates come from the loaded bundles ("name" alone: any of them).
 engine::AssetPtr ResolveTemplateAsset(const std::string& bundle, const std::string& name, const std::string& type) {
     engine::AssetTypeTest test = TestFor(type);
-    if (!test || !Asset::_Loader) return nullptr;
-    return Asset::_Loader->LoadAsset(Asset::Lower(bundle), name, test);
+    if (!test || !*Asset::_Loader) return nullptr;
+    return (*Asset::_Loader)->LoadAsset(Asset::Lower(bundle), name, test);
 }
 }  // namespace
 
@@ -54,30 +46,30 @@ std::string Asset::Lower(const std::string& name) { return engine::bundle::ToLow
 
 engine::Routine Asset::Init() {
     Instance();
-    if (AssetConfig::requestType == AssetRequestEnum::Builtin) co_await AssetRequest_Builtin::LoadGoogleAppBundlePack();
+    if (*AssetConfig::requestType == AssetRequestEnum::Builtin) co_await AssetRequest_Builtin::LoadGoogleAppBundlePack();
     co_await engine::NextFrame{};
     AssetConfig::Parse();
-    _Loader = std::make_shared<AssetMobile>();
-    _Loader->Init();
+    *_Loader = std::make_shared<AssetMobile>();
+    (*_Loader)->Init();
     engine::Template::SetAssetResolver(&ResolveTemplateAsset);
     co_await engine::NextFrame{};
 }
 
-bool Asset::IsAnyLoading() { return _Loader && _Loader->IsAnyLoading(); }
-bool Asset::IsLoading(const std::string& sAbName) { return _Loader && _Loader->IsLoading(Lower(sAbName)); }
-std::vector<std::string> Asset::GetLoadedABNames() { return _Loader ? _Loader->GetLoadedABNames() : std::vector<std::string>{}; }
-bool Asset::HasAb(const std::string& abName) { return _Loader && _Loader->HasAb(Lower(abName)); }
+bool Asset::IsAnyLoading() { return *_Loader && (*_Loader)->IsAnyLoading(); }
+bool Asset::IsLoading(const std::string& sAbName) { return *_Loader && (*_Loader)->IsLoading(Lower(sAbName)); }
+std::vector<std::string> Asset::GetLoadedABNames() { return *_Loader ? (*_Loader)->GetLoadedABNames() : std::vector<std::string>{}; }
+bool Asset::HasAb(const std::string& abName) { return *_Loader && (*_Loader)->HasAb(Lower(abName)); }
 
 std::shared_ptr<engine::AssetBundle> Asset::GetAssetBundle(const std::string& abName) {
-    return _Loader ? _Loader->GetAssetBundle(Lower(abName)) : nullptr;
+    return *_Loader ? (*_Loader)->GetAssetBundle(Lower(abName)) : nullptr;
 }
 
 void Asset::RegisterAB(const std::string& abName, std::shared_ptr<engine::AssetBundle> bundle) {
-    if (_Loader) _Loader->RegisterAB(Lower(abName), std::move(bundle));
+    if (*_Loader) (*_Loader)->RegisterAB(Lower(abName), std::move(bundle));
 }
 
 void Asset::Unload(const std::string& abName, bool unloadAllLoadedObjects) {
-    if (_Loader) _Loader->Unload(Lower(abName), unloadAllLoadedObjects);
+    if (*_Loader) (*_Loader)->Unload(Lower(abName), unloadAllLoadedObjects);
 }
 
 void Asset::LoadABAsync(const std::string& sAbName, AssetCallback callback, AssetCallback onFiald) {
@@ -85,7 +77,7 @@ void Asset::LoadABAsync(const std::string& sAbName, AssetCallback callback, Asse
 }
 
 void Asset::LoadABAsync(const std::string& sAbName, bool isShowLoad, AssetCallback callback, AssetCallback onFiald) {
-    if (_Loader) _Loader->LoadABAsync(Lower(sAbName), isShowLoad, std::move(callback), std::move(onFiald));
+    if (*_Loader) (*_Loader)->LoadABAsync(Lower(sAbName), isShowLoad, std::move(callback), std::move(onFiald));
 }
 
 void Asset::LoadABAsync(const std::vector<std::string>& abNames, AssetCallback callback, AssetCallback onFiald) {
@@ -117,17 +109,17 @@ engine::Routine Asset::WaitFor(std::vector<std::string> abNames) {
 
 engine::AssetPtr Asset::LoadAssetOf(const std::string& abName, const std::string& assetName, engine::AssetTypeTest test,
                                     const std::type_info& type) {
-    if (!_Loader) return nullptr;
+    if (!*_Loader) return nullptr;
     std::string name = Lower(abName);
-    engine::AssetPtr asset = _Loader->LoadAsset(name, assetName, test);
-    if (!asset && AssetConfig::ShowLog)
+    engine::AssetPtr asset = (*_Loader)->LoadAsset(name, assetName, test);
+    if (!asset && *AssetConfig::ShowLog)
         engine::Debug::LogError("AssetBundle加载 " + engine::ShortTypeName(type) + " [" + assetName + "]  in AB  [" +
                                 name + "]  失败");
     return asset;
 }
 
 void Asset::update() {
-    if (_Loader) _Loader->Update();
+    if (*_Loader) (*_Loader)->Update();
 }
 
 void Asset::DeleteCacheAB(const std::string& abName, bool UnloadAb) {

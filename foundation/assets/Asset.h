@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
+#include "engine/core/PerRun.h"
 #include "foundation/assets/IAssetInterface.h"
 #include "foundation/core/MonoSingleton.h"
 
@@ -17,9 +18,9 @@ class AssetAsync;
 // The asset system's facade. Every operation lower-cases the bundle names it is given; before Init has made the loader, queries answer false or none and the rest do nothing.
 class Asset : public Kestrel::Core::MonoSingleton<Asset> {
 public:
-    static inline std::shared_ptr<IAssetInterface> _Loader;
-    static inline std::function<void(bool)> OnShowResLoad;
-    static inline std::function<void(bool)> OnHideResLoad;
+    static inline engine::PerRun<std::shared_ptr<IAssetInterface>> _Loader;
+    static inline engine::PerRun<std::function<void(bool)>> OnShowResLoad;
+    static inline engine::PerRun<std::function<void(bool)>> OnHideResLoad;
 
     static engine::Routine Init();
 

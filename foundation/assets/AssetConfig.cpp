@@ -1,22 +1,11 @@
 #include "foundation/assets/AssetConfig.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
 #include "engine/core/Resources.h"
 
 namespace Kestrel::Asset {
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::Player::AddStaticReset([] {
-        AssetConfig::requestType = AssetRequestEnum::Builtin;
-        AssetConfig::cdnUrl_AppRemote.clear();
-        AssetConfig::ShowLog = false;
-        AssetConfig::ABNameMap.clear();
-    });
-    return true;
-}();
-
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -24,14 +13,14 @@ bool IsNameChar(char c) {
 }  // namespace
 
 void AssetConfig::Parse() {
-    ABNameMap.clear();
+    ABNameMap->clear();
     auto text = engine::Resources::LoadText("abmd5");
     if (!text) return;
     Parse(*text);
 }
 
 void AssetConfig::Parse(const std::string& text) {
-    ABNameMap.clear();
+    ABNameMap->clear();
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(',', start);
@@ -48,13 +37,13 @@ void AssetConfig::Parse(const std::string& text) {
             continue;
         }
         ABConfig config{entry.substr(0, cut), entry.substr(cut + 1, 32), entry};
-        ABNameMap[config.ABName] = config;
+        (*ABNameMap)[config.ABName] = config;
     }
 }
 
 ABConfig AssetConfig::GetAbConfig(const std::string& name) {
-    auto it = ABNameMap.find(name);
-    if (it == ABNameMap.end()) it = ABNameMap.emplace(name, ABConfig{name, "", name}).first;
+    auto it = ABNameMap->find(name);
+    if (it == ABNameMap->end()) it = ABNameMap->emplace(name, ABConfig{name, "", name}).first;
     return it->second;
 }
 

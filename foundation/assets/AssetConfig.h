@@ -2,6 +2,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/PerRun.h"
+
 #include "foundation/assets/ABConfig.h"
 #include "foundation/assets/AssetRequestEnum.h"
 
@@ -10,10 +12,10 @@ namespace Kestrel::Asset {
 // The loader's settings and its bundle map.
 class AssetConfig {
 public:
-    static inline AssetRequestEnum requestType = AssetRequestEnum::Builtin;
-    static inline std::string cdnUrl_AppRemote;
-    static inline bool ShowLog = false;
-    static inline std::map<std::string, ABConfig> ABNameMap;
+    static inline engine::PerRun<AssetRequestEnum> requestType{AssetRequestEnum::Builtin};
+    static inline engine::PerRun<std::string> cdnUrl_AppRemote;
+    static inline engine::PerRun<bool> ShowLog{false};
+    static inline engine::PerRun<std::map<std::string, ABConfig>> ABNameMap;
 
     // Rebuilds the map from the built-in text "abmd5" ("<name>_<md5>,..."); stays empty without it.
     static void Parse();

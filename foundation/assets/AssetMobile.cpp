@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
 #include "foundation/assets/AssetConfig.h"
 #include "foundation/assets/AssetRequest_AppRemote.h"
 #include "foundation/assets/AssetRequest_Builtin.h"
@@ -15,15 +14,6 @@
 namespace Kestrel::Asset {
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::Player::AddStaticReset([] {
-        AssetMobile::abReqQueue.clear();
-        AssetMobile::assetReqList.clear();
-        AssetMobile::maxReqCount = 3;
-    });
-    return true;
-}();
-
 void Remove(std::vector<engine::Ref<AssetRequestBase>>& list, AssetRequestBase* request) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& r) { return !r || r.get() == request; }),
                list.end());
@@ -40,7 +30,7 @@ engine::GameObject* RequestRoot() {
 }  // namespace
 
 void AssetMobile::Init() {
-    if (AssetConfig::requestType == AssetRequestEnum::Builtin) maxReqCount = 200;
+    if (*AssetConfig::requestType == AssetRequestEnum::Builtin) *maxReqCount = 200;
 }
 
 bool AssetMobile::IsAnyLoading() { return !_AssetRequests.empty(); }
@@ -59,7 +49,7 @@ void AssetMobile::LoadAB(const std::string& sAbName, AssetCallback onComplete, A
 
 AssetRequestBase* AssetMobile::NewRequest() {
     engine::GameObject* object = engine::GameObject::Create("", RequestRoot());
-    switch (AssetConfig::requestType) {
+    switch (*AssetConfig::requestType) {
         case AssetRequestEnum::Builtin: return object->AddComponent<AssetRequest_Builtin>();
         case AssetRequestEnum::Remote: return object->AddComponent<AssetRequest_AppRemote>();
         case AssetRequestEnum::Webgl:
@@ -86,22 +76,22 @@ void AssetMobile::LoadABAsync(const std::string& sAbName, bool isShowLoad, Asset
     request->Create(sAbName, isShowLoad, std::move(onComplete), std::move(onFiald));
     request->OnDone = [this](AssetRequestBase* done) { AssetRequestDone(done); };
     _AssetRequests[sAbName] = request;
-    assetReqList.push_back(request);
-    if (static_cast<int>(abReqQueue.size()) < maxReqCount) {
-        Remove(assetReqList, request);
-        abReqQueue.push_back(request);
+    assetReqList->push_back(request);
+    if (static_cast<int>(abReqQueue->size()) < *maxReqCount) {
+        Remove(*assetReqList, request);
+        abReqQueue->push_back(request);
         request->LoadAB();
     }
 }
 
 void AssetMobile::AssetRequestDone(AssetRequestBase* request) {
     std::string name = request->abName;
-    Remove(abReqQueue, request);
+    Remove(*abReqQueue, request);
     _AssetRequests.erase(name);
-    if (!assetReqList.empty() && static_cast<int>(abReqQueue.size()) < maxReqCount) {
-        engine::Ref<AssetRequestBase> next = assetReqList.front();
-        assetReqList.erase(assetReqList.begin());
-        abReqQueue.push_back(next);
+    if (!assetReqList->empty() && static_cast<int>(abReqQueue->size()) < *maxReqCount) {
+        engine::Ref<AssetRequestBase> next = assetReqList->front();
+        assetReqList->erase(assetReqList->begin());
+        abReqQueue->push_back(next);
         next->LoadAB();
     }
     std::shared_ptr<engine::AssetBundle> bundle = request->assetBundle();
@@ -113,7 +103,7 @@ void AssetMobile::AssetRequestDone(AssetRequestBase* request) {
     }
     RegisterAB(name, bundle);
     request->OnComplete();
-    if (AssetConfig::ShowLog) engine::Debug::Log(fmt::format("AssetBundle:[{0}] 加载成功 耗时:{1}ms", name, request->useTime));
+    if (*AssetConfig::ShowLog) engine::Debug::Log(fmt::format("AssetBundle:[{0}] 加载成功 耗时:{1}ms", name, request->useTime));
 }
 
 std::pair<std::string, engine::Ref<ABObject>>* AssetMobile::Registered(const std::string& abName) {

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/PerRun.h"
+
 #include "foundation/assets/ABObject.h"
 #include "foundation/assets/IAssetInterface.h"
 
@@ -14,9 +16,9 @@ public:
     std::map<std::string, engine::Ref<AssetRequestBase>> _AssetRequests;
     // Registration order matters: lookups fall back over the bundles in this order.
     std::vector<std::pair<std::string, engine::Ref<ABObject>>> _ABLoaded;
-    static inline std::vector<engine::Ref<AssetRequestBase>> abReqQueue;    // running
-    static inline std::vector<engine::Ref<AssetRequestBase>> assetReqList;  // waiting, first in first out
-    static inline int maxReqCount = 3;
+    static inline engine::PerRun<std::vector<engine::Ref<AssetRequestBase>>> abReqQueue;    // running
+    static inline engine::PerRun<std::vector<engine::Ref<AssetRequestBase>>> assetReqList;  // waiting, first in first out
+    static inline engine::PerRun<int> maxReqCount{3};
 
     void Init() override;
     bool IsAnyLoading() override;

@@ -22,7 +22,7 @@ void AssetRequestBase::Create(const std::string& sbName, bool isShowLoadUI, Asse
 
 void AssetRequestBase::OnComplete() {
     engine::GameObject::Destroy(gameObject());
-    if (Asset::OnHideResLoad) Asset::OnHideResLoad(isShowLoad);
+    if (*Asset::OnHideResLoad) (*Asset::OnHideResLoad)(isShowLoad);
     auto callbacks = onComplete;
     for (auto& callback : callbacks)
         if (callback) callback();
@@ -31,7 +31,7 @@ void AssetRequestBase::OnComplete() {
 void AssetRequestBase::OnFiald() {
     engine::GameObject::Destroy(gameObject());
     try {
-        if (Asset::OnHideResLoad) Asset::OnHideResLoad(isShowLoad);
+        if (*Asset::OnHideResLoad) (*Asset::OnHideResLoad)(isShowLoad);
         auto callbacks = onFiald;
         for (auto& callback : callbacks)
             if (callback) callback();

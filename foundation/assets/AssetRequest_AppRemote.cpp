@@ -7,7 +7,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
-#include "engine/core/Player.h"
 #include "engine/core/PlayerPrefs.h"
 #include "foundation/assets/Asset.h"
 #include "foundation/assets/AssetConfig.h"
@@ -16,18 +15,13 @@
 namespace Kestrel::Asset {
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::Player::AddStaticReset([] { AssetRequest_AppRemote::timeOut = 30; });
-    return true;
-}();
-
 std::string Join(std::string base, const std::string& part) {
     if (!base.empty() && base.back() != '/') base += '/';
     return base + part;
 }
 
 void Progress(const std::string& line) {
-    if (AssetConfig::ShowLog) engine::Debug::Log(line);
+    if (*AssetConfig::ShowLog) engine::Debug::Log(line);
 }
 
 bool IsFile(const std::string& path) {
@@ -37,7 +31,7 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 std::string AssetRequest_AppRemote::DownloadUrl(const std::string& fileName) {
-    return Join(Join(Join(AssetConfig::cdnUrl_AppRemote, "StreamingAssets"), AssetUtility::GetPlatformName()), fileName);
+    return Join(Join(Join(*AssetConfig::cdnUrl_AppRemote, "StreamingAssets"), AssetUtility::GetPlatformName()), fileName);
 }
 
 std::string AssetRequest_AppRemote::CachePath(const std::string& bundleName) {
@@ -46,7 +40,7 @@ std::string AssetRequest_AppRemote::CachePath(const std::string& bundleName) {
 
 std::shared_ptr<engine::WebRequest> AssetRequest_AppRemote::NewDownload() const {
     auto request = engine::WebRequest::Get(DownloadUrl(realName));
-    request->SetTimeout(timeOut);
+    request->SetTimeout(*timeOut);
     return request;
 }
 
@@ -97,7 +91,7 @@ void AssetRequest_AppRemote::LoadAB() {
         webRequest->Send();
         MarkStart();
         StartPolling();
-        if (Asset::OnShowResLoad) Asset::OnShowResLoad(isShowLoad);
+        if (*Asset::OnShowResLoad) (*Asset::OnShowResLoad)(isShowLoad);
     }
 }
 

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/PerRun.h"
+
 #include "engine/net/WebRequest.h"
 #include "foundation/assets/AssetRequestBase.h"
 
@@ -16,7 +18,7 @@ public:
     std::shared_ptr<engine::WebRequest> webRequest;
     int reLoadCount = 1;
     // Seconds a download may take.
-    static inline int timeOut = 30;
+    static inline engine::PerRun<int> timeOut{30};
 
     void Create(const std::string& sbName, bool isShowLoadUI, AssetCallback onComplete, AssetCallback fiald) override;
     std::shared_ptr<engine::AssetBundle> assetBundle() override { return _assetBundle; }

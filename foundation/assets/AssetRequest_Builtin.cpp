@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
 #include "foundation/assets/AssetConfig.h"
 #include "foundation/assets/AssetUtility.h"
 #include "foundation/core/BuildSetting.h"
@@ -11,10 +10,6 @@
 namespace Kestrel::Asset {
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::Player::AddStaticReset([] { AssetRequest_Builtin::playAssetPackRequest.reset(); });
-    return true;
-}();
 constexpr const char* kPackName = "pack";
 }  // namespace
 
@@ -28,7 +23,7 @@ bool AssetRequest_Builtin::isDone() {
 }
 
 void AssetRequest_Builtin::LoadAB() {
-    if (AssetConfig::ShowLog) engine::Debug::Log("AssetRequest_Builtin->开始加载AB:" + realName);
+    if (*AssetConfig::ShowLog) engine::Debug::Log("AssetRequest_Builtin->开始加载AB:" + realName);
     if (!AssetUtility::IsPlainFileName(realName)) {
         // Never open a path that a bad list entry or name could steer out of the folder.
         engine::Debug::LogError("AssetRequest_Builtin->refused bundle file name [" + realName + "]");
@@ -38,9 +33,9 @@ void AssetRequest_Builtin::LoadAB() {
     if (!Kestrel::Core::BuildSetting::IsAppBundle()) {
         MarkStart();
         abRequest = engine::AssetBundle::LoadFromFileAsync(AssetUtility::GetAbPath(realName));
-    } else if (playAssetPackRequest) {
+    } else if (*playAssetPackRequest) {
         MarkStart();
-        abRequest = playAssetPackRequest->LoadAssetBundleAsync(realName);
+        abRequest = (*playAssetPackRequest)->LoadAssetBundleAsync(realName);
     } else {
         // Without the pack no load can start; end as a failed load rather than waiting forever.
         engine::Debug::LogError("AssetRequest_Builtin->no asset pack to load [" + realName + "] from");
@@ -61,7 +56,7 @@ engine::Routine AssetRequest_Builtin::LoadGoogleAppBundlePack() {
             fmt::format("==Couldn't load google bundle {0} : {1}", kPackName, platform::ToString(request->Error())));
     } else {
         engine::Debug::LogWarning("====Pack 资源加载成功");
-        playAssetPackRequest = request;
+        *playAssetPackRequest = request;
     }
     co_await engine::NextFrame{};
 }

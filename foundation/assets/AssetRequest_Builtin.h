@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/PerRun.h"
+
 #include "foundation/assets/AssetRequestBase.h"
 #include "platform/AssetDelivery.h"
 
@@ -11,7 +13,7 @@ class AssetRequest_Builtin : public AssetRequestBase {
 public:
     std::shared_ptr<engine::AssetBundleCreateRequest> abRequest;
     // The retrieved pack "pack", kept for the whole run.
-    static inline std::shared_ptr<platform::PlayAssetPackRequest> playAssetPackRequest;
+    static inline engine::PerRun<std::shared_ptr<platform::PlayAssetPackRequest>> playAssetPackRequest;
 
     std::shared_ptr<engine::AssetBundle> assetBundle() override { return _assetBundle; }
     bool isDone() override;

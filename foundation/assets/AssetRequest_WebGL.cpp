@@ -14,19 +14,19 @@ namespace {
 constexpr int kTimeOut = 30;
 
 bool Downloads(AssetRequestEnum kind) {
-    return kind != AssetRequestEnum::Webgl_weixin && !AssetConfig::cdnUrl_AppRemote.empty();
+    return kind != AssetRequestEnum::Webgl_weixin && !AssetConfig::cdnUrl_AppRemote->empty();
 }
 }  // namespace
 
 std::string AssetRequest_WebGL::BundleUrl(AssetRequestEnum kind, const std::string& fileName) {
     if (kind == AssetRequestEnum::Webgl_weixin) return AssetUtility::GetAbPath(fileName);
-    if (AssetConfig::cdnUrl_AppRemote.empty())
+    if (AssetConfig::cdnUrl_AppRemote->empty())
         return "file:///" + engine::Application::streamingAssetsPath() + "/WebGL/" + fileName;
     return AssetRequest_AppRemote::DownloadUrl(fileName);
 }
 
 std::shared_ptr<engine::BundleWebRequest> AssetRequest_WebGL::NewRequest() const {
-    AssetRequestEnum kind = AssetConfig::requestType;
+    AssetRequestEnum kind = *AssetConfig::requestType;
     // The file name becomes part of a path or URL; and a download is only used when its MD5 can be checked.
     if (!AssetUtility::IsPlainFileName(realName) || (Downloads(kind) && md5.empty())) return nullptr;
     std::string url = BundleUrl(kind, realName);
@@ -34,7 +34,7 @@ std::shared_ptr<engine::BundleWebRequest> AssetRequest_WebGL::NewRequest() const
     if (Downloads(kind)) {
         request = engine::BundleWebRequest::GetAssetBundle(url, engine::Hash128::Compute(md5), 0);
         request->SetExpectedMd5(engine::bundle::ToLowerAscii(md5));
-    } else if (!AssetConfig::cdnUrl_AppRemote.empty()) {
+    } else if (!AssetConfig::cdnUrl_AppRemote->empty()) {
         request = engine::BundleWebRequest::GetAssetBundle(url, engine::Hash128::Compute(md5.empty() ? realName : md5), 0);
     } else {
         request = engine::BundleWebRequest::GetAssetBundle(url);
@@ -66,7 +66,7 @@ bool AssetRequest_WebGL::isError() {
 }
 
 void AssetRequest_WebGL::LoadAB() {
-    if (AssetConfig::ShowLog) engine::Debug::Log("AssetRequest_WebGL->开始加载AB->:" + abName);
+    if (*AssetConfig::ShowLog) engine::Debug::Log("AssetRequest_WebGL->开始加载AB->:" + abName);
     if (!webRequest) {
         engine::Debug::LogError("AssetRequest_WebGL->refused bundle [" + realName + "]: not a plain file name, or no MD5 to check its download against");
         StartPoll(nullptr);
@@ -75,7 +75,7 @@ void AssetRequest_WebGL::LoadAB() {
     webRequest->Send();
     MarkStart();
     StartPolling();
-    if (Asset::OnShowResLoad) Asset::OnShowResLoad(isShowLoad);
+    if (*Asset::OnShowResLoad) (*Asset::OnShowResLoad)(isShowLoad);
 }
 
 void AssetRequest_WebGL::ReLoad() {
@@ -87,7 +87,7 @@ void AssetRequest_WebGL::ReLoad() {
     webRequest = std::move(next);
     webRequest->Send();
     StartPolling();
-    if (Asset::OnShowResLoad) Asset::OnShowResLoad(isShowLoad);
+    if (*Asset::OnShowResLoad) (*Asset::OnShowResLoad)(isShowLoad);
 }
 
 void AssetRequest_WebGL::StartPolling() {

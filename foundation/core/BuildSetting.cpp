@@ -4,13 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Resources.h"
 
 namespace Kestrel::Core {
 
 namespace {
 std::mutex g_mutex;
-std::unique_ptr<BuildSetting> g_setting;
+engine::PerRun<std::unique_ptr<BuildSetting>> g_setting{[] { return std::unique_ptr<BuildSetting>(); },
+                                                       [](std::unique_ptr<BuildSetting>& s) {
+                                                           std::lock_guard<std::mutex> lock(g_mutex);
+                                                           s.reset();
+                                                       }};
 }  // namespace
 
 bool BuildSetting::Parse(const std::string& text, BuildSetting& out, std::string& error) {
@@ -35,24 +40,24 @@ bool BuildSetting::Parse(const std::string& text, BuildSetting& out, std::string
 
 const BuildSetting& BuildSetting::Setting() {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_setting) return *g_setting;
+    if (*g_setting) return **g_setting;
     // Seeded with the defaults before parsing: nothing reached from here can load the record again.
-    g_setting = std::make_unique<BuildSetting>();
+    *g_setting = std::make_unique<BuildSetting>();
     auto text = engine::Resources::LoadText("BuildSet");
     if (text && !text->empty()) {
         BuildSetting parsed;
         std::string error;
         if (Parse(*text, parsed, error))
-            *g_setting = std::move(parsed);
+            **g_setting = std::move(parsed);
         else
             engine::Debug::Log("BuildSet: " + error);  // the engine log directly, not the gated Log
     }
-    return *g_setting;
+    return **g_setting;
 }
 
 void BuildSetting::ResetForTests() {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_setting.reset();
+    g_setting->reset();
 }
 
 }  // namespace Kestrel::Core

@@ -2,20 +2,16 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "game/flow/GameManager.h"
 
 namespace {
-engine::Ref<CoroutineManager> m_Instance;
+engine::PerRun<engine::Ref<CoroutineManager>> m_Instance;
 }
 
 CoroutineManager* CoroutineManager::Instance() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] { m_Instance.reset(); });
-    }
-    if (m_Instance || !engine::Player::Current()) return m_Instance.get();
+    if (*m_Instance || !engine::Player::Current()) return m_Instance->get();
     engine::GameObject* host = nullptr;
     if (GameManager* manager = GameManager::Instance()) {
         host = manager->gameObject();
@@ -24,6 +20,6 @@ CoroutineManager* CoroutineManager::Instance() {
         host = engine::GameObject::Create("CoroutineManager");
         engine::GameObject::DontDestroyOnLoad(host);
     }
-    m_Instance = host->AddComponent<CoroutineManager>();
-    return m_Instance.get();
+    *m_Instance = host->AddComponent<CoroutineManager>();
+    return m_Instance->get();
 }

@@ -6,7 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
+
 
 namespace K_SDK {
 
@@ -27,15 +28,11 @@ struct Registry {
 
 Registry& TheRegistry() {
     // Never destroyed: the advert SDK's thread may still send while the process exits.
-    static Registry* registry = [] {
-        auto* r = new Registry();
-        engine::Player::AddStaticReset([r] {
-            std::lock_guard<std::mutex> lock(r->mutex);
-            r->notifyDic.clear();
-        });
-        return r;
-    }();
-    return *registry;
+    static auto* registry = new engine::PerRun<Registry>{[] { return Registry{}; }, [](Registry& r) {
+                                                             std::lock_guard<std::mutex> lock(r.mutex);
+                                                             r.notifyDic.clear();
+                                                         }};
+    return **registry;
 }
 
 // The helpers below run with the registry's lock held.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "game/flow/GameManager.h"
@@ -9,16 +10,11 @@
 namespace Kestrel::Core {
 
 namespace {
-engine::Ref<HttpRequestManager> g_instance;
+engine::PerRun<engine::Ref<HttpRequestManager>> g_instance;
 }
 
 HttpRequestManager* HttpRequestManager::Instance() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] { g_instance.reset(); });
-    }
-    if (g_instance || !engine::Player::Current()) return g_instance.get();
+    if (*g_instance || !engine::Player::Current()) return g_instance->get();
     engine::GameObject* host = nullptr;
     if (GameManager* manager = GameManager::Instance()) {
         host = manager->gameObject();
@@ -27,8 +23,8 @@ HttpRequestManager* HttpRequestManager::Instance() {
         host = engine::GameObject::Create("HttpRequestManager");
         engine::GameObject::DontDestroyOnLoad(host);
     }
-    g_instance = host->AddComponent<HttpRequestManager>();
-    return g_instance.get();
+    *g_instance = host->AddComponent<HttpRequestManager>();
+    return g_instance->get();
 }
 
 void HttpRequestManager::Request(std::string URL, FinishCallBack finishCallBack, bool FailedDefaultInit,

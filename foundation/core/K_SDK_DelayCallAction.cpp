@@ -1,40 +1,27 @@
 #include "foundation/core/K_SDK_DelayCallAction.h"
 
-#include "engine/core/Player.h"
 #include "engine/core/Time.h"
 
 namespace K_SDK {
 
-void DelayCallAction::RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] {
-        updateActionsTempDic.clear();
-        removeAllPending = false;
-        isRunAction = false;
-    });
-}
-
 void DelayCallAction::AddUpdateAction(const std::string& name, UpdateAction action) {
-    RegisterReset();
-    if (isRunAction)
-        updateActionsTempDic[name] = std::move(action);
+    if (*isRunAction)
+        (*updateActionsTempDic)[name] = std::move(action);
     else
         updateActions[name] = std::move(action);
 }
 
 void DelayCallAction::RemoveUpdateAction(const std::string& name) {
-    if (isRunAction)
-        updateActionsTempDic[name] = std::nullopt;
+    if (*isRunAction)
+        (*updateActionsTempDic)[name] = std::nullopt;
     else
         updateActions.erase(name);
 }
 
 void DelayCallAction::RemoveAllUpdateAction() {
-    if (isRunAction) {
-        updateActionsTempDic.clear();
-        removeAllPending = true;
+    if (*isRunAction) {
+        updateActionsTempDic->clear();
+        *removeAllPending = true;
     } else {
         updateActions.clear();
     }
@@ -42,16 +29,15 @@ void DelayCallAction::RemoveAllUpdateAction() {
 
 void DelayCallAction::Update() {
     if (updateActions.empty()) return;
-    RegisterReset();
-    isRunAction = true;
+    *isRunAction = true;
     const float dt = engine::Time::deltaTime();
     for (auto& [name, action] : updateActions)
         if (action) action(dt);
-    isRunAction = false;
-    if (removeAllPending) updateActions.clear();
-    removeAllPending = false;
-    auto pending = std::move(updateActionsTempDic);
-    updateActionsTempDic.clear();
+    *isRunAction = false;
+    if (*removeAllPending) updateActions.clear();
+    *removeAllPending = false;
+    auto pending = std::move(*updateActionsTempDic);
+    updateActionsTempDic->clear();
     for (auto& [name, action] : pending) {
         if (action)
             updateActions[name] = std::move(*action);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/PerRun.h"
+
 #include "foundation/core/MonoSingleton.h"
 #include "foundation/core/NamedRoutines.h"
 
@@ -46,11 +48,10 @@ private:
     Kestrel::Core::NamedRoutines m_Coroutines;
     std::map<std::string, UpdateAction> updateActions;
 
-    static void RegisterReset();
     // Changes asked for during the walk; an empty optional is a removal.
-    static inline std::map<std::string, std::optional<UpdateAction>> updateActionsTempDic;
-    static inline bool removeAllPending = false;
-    static inline bool isRunAction = false;
+    static inline engine::PerRun<std::map<std::string, std::optional<UpdateAction>>> updateActionsTempDic;
+    static inline engine::PerRun<bool> removeAllPending{false};
+    static inline engine::PerRun<bool> isRunAction{false};
 };
 
 }  // namespace K_SDK

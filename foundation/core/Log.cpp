@@ -14,11 +14,11 @@ std::string Log::Tagged(std::string_view tag, std::string_view message) {
 }
 
 void Log::Info(std::string_view message, bool isForce) {
-    if (K_SDK::Tools::IsDev() || isForce || _ForceOpenLog) engine::Debug::Log(message);
+    if (K_SDK::Tools::IsDev() || isForce || *_ForceOpenLog) engine::Debug::Log(message);
 }
 
 void Log::i(std::string_view tag, std::string_view message) {
-    if (K_SDK::Tools::IsDev() || _ForceOpenLog) engine::Debug::Log(Tagged(tag, message));
+    if (K_SDK::Tools::IsDev() || *_ForceOpenLog) engine::Debug::Log(Tagged(tag, message));
 }
 
 void Log::w(std::string_view message) { engine::Debug::LogWarning(message); }
@@ -32,11 +32,11 @@ void Log::report(std::string_view message) {
 
 bool Log::ForceOpenLog() {
     bool on = engine::PlayerPrefs::GetInt("ForceOpenLog", 0) > 0;
-    _ForceOpenLog = on;
+    *_ForceOpenLog = on;
     return on;
 }
 
 void Log::SetForceOpenLog(bool on) {
     engine::PlayerPrefs::SetInt("ForceOpenLog", on ? 1 : 0);
-    _ForceOpenLog = on;
+    *_ForceOpenLog = on;
 }

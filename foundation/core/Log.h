@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/PerRun.h"
+
 // The SDK layer's logger. Info lines show only in developer builds or when forced.
 class Log {
 public:
@@ -28,10 +30,11 @@ public:
     static void BeforeSceneLoad() { ForceOpenLog(); }
 
     static std::string Tagged(std::string_view tag, std::string_view message);
-    static void ResetForTests() { _ForceOpenLog = false; }
+    static void ResetForTests() { *_ForceOpenLog = false; }
 
 private:
     static void Info(std::string_view message, bool isForce);
-    static inline std::atomic<bool> _ForceOpenLog{false};
+    static inline engine::PerRun<std::atomic<bool>> _ForceOpenLog{[] { return std::atomic<bool>(false); },
+                                                                  [](std::atomic<bool>& v) { v = false; }};
 };
 

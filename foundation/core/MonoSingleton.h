@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/core/TypeName.h"
 #include "foundation/core/Singleton.h"
@@ -65,46 +66,35 @@ class MonoSingleton : public engine::Behaviour, public ISingleton {
 public:
     // Null once the type is quitting and its object is gone (callers test for it).
     static T* Instance() {
-        RegisterReset();
-        if (applicationIsQuitting) return mInstance.get();
-        if (!mInstance && engine::Application::isPlaying()) {
-            mInstance = MonoSingletonCreator::CreateMonoSingleton<T>();
-            if (T* t = mInstance.get()) t->isDispose = false;
+        if (*applicationIsQuitting) return mInstance->get();
+        if (!*mInstance && engine::Application::isPlaying()) {
+            *mInstance = MonoSingletonCreator::CreateMonoSingleton<T>();
+            if (T* t = mInstance->get()) t->isDispose = false;
         }
-        return mInstance.get();
+        return mInstance->get();
     }
-    static bool IsQuitting() { return applicationIsQuitting; }
+    static bool IsQuitting() { return *applicationIsQuitting; }
 
     void OnSingletonInit() override {}
 
     virtual void Dispose() {
         if (IsDestroyed() || !gameObject() || gameObject()->IsDestroyed()) return;
-        mInstance.reset();
+        mInstance->reset();
         isDispose = true;
         engine::GameObject::Destroy(gameObject());
     }
 
     // Subclasses that override OnDestroy call this first.
     void OnDestroy() override {
-        if (!isDispose) applicationIsQuitting = true;
+        if (!isDispose) *applicationIsQuitting = true;
     }
 
 protected:
     bool isDispose = false;
 
 private:
-    static void RegisterReset() {
-        static bool registered = false;
-        if (registered) return;
-        registered = true;
-        engine::Player::AddStaticReset([] {
-            mInstance.reset();
-            applicationIsQuitting = false;
-        });
-    }
-
-    static inline engine::Ref<T> mInstance;
-    static inline bool applicationIsQuitting = false;
+    static inline engine::PerRun<engine::Ref<T>> mInstance;
+    static inline engine::PerRun<bool> applicationIsQuitting{false};
 };
 
 }  // namespace Kestrel::Core

@@ -2,20 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace Kestrel::SDK {
 
-std::unique_ptr<NotificationCenter> NotificationCenter::m_Instance;
+namespace {
+engine::PerRun<std::unique_ptr<NotificationCenter>> m_Instance;
+}
 
 NotificationCenter& NotificationCenter::Instance() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] { m_Instance.reset(); });
-    }
-    if (!m_Instance) m_Instance = std::make_unique<NotificationCenter>();
-    return *m_Instance;
+    if (!*m_Instance) *m_Instance = std::make_unique<NotificationCenter>();
+    return **m_Instance;
 }
 
 void NotificationCenter::addObserver(NotificationAction action, const void* regTaget, NotificationName enumName) {

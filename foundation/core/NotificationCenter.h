@@ -39,8 +39,6 @@ private:
     std::unordered_map<std::string, std::vector<NotCenterStruct>> notifyDic;
     uint64_t m_NextId = 1;
     uint64_t m_Removals = 0;  // bumped by every removal, so a dispatch knows when to look again
-
-    static std::unique_ptr<NotificationCenter> m_Instance;
 };
 
 }  // namespace Kestrel::SDK

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/TypeName.h"
 
 namespace Kestrel::Core {
@@ -41,18 +41,17 @@ public:
         if (mCreatingThread.load() == std::this_thread::get_id())
             throw std::logic_error("re-entrant creation of singleton " + engine::FullTypeName<T>());
         std::lock_guard<std::mutex> lock(mLock);
-        if (!mInstance) {
-            RegisterReset();
+        if (!*mInstance) {
             mCreatingThread = std::this_thread::get_id();
             try {
-                mInstance = SingletonCreator::CreateSingleton<T>();
+                *mInstance = SingletonCreator::CreateSingleton<T>();
             } catch (...) {
                 mCreatingThread = std::thread::id();
                 throw;
             }
             mCreatingThread = std::thread::id();
         }
-        return mInstance;
+        return *mInstance;
     }
 
     // Forgets the instance; the next Instance() creates a new one. Holders of the old one keep it alive.
@@ -61,19 +60,15 @@ public:
 
     static void DisposeInstance() {
         std::lock_guard<std::mutex> lock(mLock);
-        mInstance.reset();
+        mInstance->reset();
     }
 
 protected:
     Singleton() = default;
 
 private:
-    static void RegisterReset() {
-        static std::once_flag once;
-        std::call_once(once, [] { engine::Player::AddStaticReset([] { DisposeInstance(); }); });
-    }
-
-    static inline std::shared_ptr<T> mInstance;
+    static inline engine::PerRun<std::shared_ptr<T>> mInstance{[] { return std::shared_ptr<T>(); },
+                                                               [](std::shared_ptr<T>&) { DisposeInstance(); }};
     static inline std::mutex mLock;
     static inline std::atomic<std::thread::id> mCreatingThread{};
 };

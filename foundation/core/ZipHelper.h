@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/PerRun.h"
+
 struct zip;
 
 namespace K_SDK {
@@ -12,9 +14,8 @@ namespace K_SDK {
 // Packs a folder into a zip archive and unpacks an archive into a folder, on the calling thread or on
 // the background runner with the callback on the main thread.
 //
-// One unzip and one zip are described at a time by the static settings: a second call of a kind made
-// before the first's background run has read them replaces its paths and callback. The settings are
-// locked, so overlapping calls are only surprising, never racy.
+// The static settings hold the last call of each kind (the synchronous unzip reuses the filter); each
+// asynchronous call keeps its own copy, so overlapping calls each run and complete once.
 class ZipHelper {
 public:
     using UnZipCallBack = std::function<void(bool, std::string)>;
@@ -41,21 +42,30 @@ public:
 private:
     static void Compress(const std::string& strFile, zip* s, const std::string& staticFile);
     static int RunUnZip(const std::string& zipPath, const std::string& targetDir, const std::string& filter,
-                        bool overWrite, bool queued);
+                        bool overWrite, bool queued, const UnZipCallBack& callBack);
+    static bool RunZip(const std::string& dirPath, const std::string& zipFilePath, const ZipCallBack& callBack);
+
+    // The described unzip and zip, under s_Lock.
+    struct Described {
+        std::string m_UnZipFile;
+        std::string m_TargetDirectory;
+        UnZipCallBack m_CallBack;
+        bool IsMainUnZip = true;
+        std::string _filterFileName;
+        std::string m_ZipFile;
+        std::string m_ZipFilePath;
+        ZipCallBack m_ZipCallBack;
+        uint64_t s_MaxUnZipBytes = kDefaultMaxUnZipBytes;
+        uint64_t s_MaxUnZipEntries = kDefaultMaxUnZipEntries;
+    };
 
     static inline std::mutex s_Lock;
-    static inline std::string m_UnZipFile;
-    static inline std::string m_TargetDirectory;
-    static inline UnZipCallBack m_CallBack;
-    static inline bool IsMainUnZip = true;
-    static inline std::string _filterFileName;
-    static inline std::string m_ZipFile;
-    static inline std::string m_ZipFilePath;
-    static inline ZipCallBack m_ZipCallBack;
-    static inline uint64_t s_MaxUnZipBytes = kDefaultMaxUnZipBytes;
-    static inline uint64_t s_MaxUnZipEntries = kDefaultMaxUnZipEntries;
-
-    friend struct ZipHelperReset;
+    static engine::PerRun<Described> s_Described;
 };
+
+inline engine::PerRun<ZipHelper::Described> ZipHelper::s_Described{[] { return Described{}; }, [](Described& d) {
+                                                                      std::lock_guard<std::mutex> lock(s_Lock);
+                                                                      d = Described{};
+                                                                  }};
 
 }  // namespace K_SDK

@@ -51,13 +51,13 @@ std::string FilePathOf(const std::string& key) {
             }
         }
     }
-    std::string folder = KvDataConfig::fileSavePath;
+    std::string folder = *KvDataConfig::fileSavePath;
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + name;
 }
 
 bool FolderConfigured() {
-    if (!KvDataConfig::fileSavePath.empty()) return true;
+    if (!KvDataConfig::fileSavePath->empty()) return true;
     Log::e("未配置存档路径");
     return false;
 }
@@ -72,7 +72,7 @@ void FileWrite(const std::string& key, const std::string& value) {
 
 bool FileHas(const std::string& key) {
     std::error_code ec;
-    return !KvDataConfig::fileSavePath.empty() && std::filesystem::is_regular_file(FilePathOf(key), ec);
+    return !KvDataConfig::fileSavePath->empty() && std::filesystem::is_regular_file(FilePathOf(key), ec);
 }
 
 std::string FileRead(const std::string& key, const std::string& defaultValue) {
@@ -91,9 +91,9 @@ void PrefsWrite(const std::string& key, const std::string& value) { engine::Play
 }  // namespace
 
 void KvData::SetString(const std::string& key, const std::string& value) {
-    Route r = RouteOf(KvDataConfig::saveType);
+    Route r = RouteOf(*KvDataConfig::saveType);
     if (!r.file && !r.table && !r.prefs) {
-        Log::e("KvData", "saveType " + std::to_string(static_cast<int>(KvDataConfig::saveType)) +
+        Log::e("KvData", "saveType " + std::to_string(static_cast<int>(*KvDataConfig::saveType)) +
                              " selects no back end; \"" + key + "\" is not stored");
         return;
     }
@@ -108,7 +108,7 @@ void KvData::SetLong(const std::string& key, int64_t value) { SetString(key, std
 void KvData::SetFloat(const std::string& key, float value) { SetString(key, NumberText::FromFloat(value)); }
 
 std::string KvData::GetString(const std::string& key, const std::string& defaultValue) {
-    Route r = RouteOf(KvDataConfig::saveType);
+    Route r = RouteOf(*KvDataConfig::saveType);
     std::string result = defaultValue;
     if (r.file && result == defaultValue) result = FileRead(key, defaultValue);
     if (r.table && result == defaultValue) result = SqlMgr::Instance()->GetString(key, defaultValue);
@@ -129,7 +129,7 @@ float KvData::GetFloat(const std::string& key, float defaultValue) {
 }
 
 bool KvData::HasKey(const std::string& key) {
-    Route r = RouteOf(KvDataConfig::saveType);
+    Route r = RouteOf(*KvDataConfig::saveType);
     return (r.file && FileHas(key)) || (r.table && SqlMgr::Instance()->HasKey(key)) ||
            (r.prefs && engine::PlayerPrefs::HasKey(key));
 }

@@ -1,16 +1,18 @@
 #pragma once
 #include <string>
 
+#include "engine/core/PerRun.h"
+
 #include "foundation/storage/KvDataSaveType.h"
 
 namespace Kestrel::Core {
 
-// Where the key/value store keeps its values. Reset to the defaults when a player is torn down.
+// Where the key/value store keeps its values, for one run.
 class KvDataConfig {
 public:
-    static KvDataSaveType saveType;
+    static inline engine::PerRun<KvDataSaveType> saveType{KvDataSaveType::Default};
     // Folder of the file back end; empty means not configured.
-    static std::string fileSavePath;
+    static inline engine::PerRun<std::string> fileSavePath;
 };
 
 }  // namespace Kestrel::Core

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/Base64.h"
@@ -21,9 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The one cached record.
-std::optional<UserData> userData;
-
-const bool kResetRegistered = (engine::Player::AddStaticReset([] { UserData::ResetForTests(); }), true);
+engine::PerRun<std::optional<UserData>> userData;
 
 std::string Trim(const std::string& text) {
     const char* blanks = " \t\r\n";
@@ -57,7 +56,7 @@ void from_json(const JsonUtil::Json& j, UserData& d) {
     JsonUtil::Read(j, "gameTotalTime", d.gameTotalTime);
 }
 
-void UserData::ResetForTests() { userData.reset(); }
+void UserData::ResetForTests() { userData->reset(); }
 
 std::string UserData::FilePath() {
     return (fs::path(engine::Application::persistentDataPath()) / "kestrel" / "kestrel.data").string();
@@ -66,11 +65,11 @@ std::string UserData::FilePath() {
 std::string UserData::LegacyKey() { return Trim(engine::Resources::LoadText("KSDK/CredentialKey").value_or("")); }
 
 UserData& UserData::GetData(bool reload) {
-    if (!userData || reload) {
-        userData = ParseData();
-        if (!userData) userData.emplace();
+    if (!*userData || reload) {
+        *userData = ParseData();
+        if (!*userData) userData->emplace();
     }
-    return *userData;
+    return **userData;
 }
 
 std::optional<UserData> UserData::ParseData() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetworkReachability.h"
@@ -19,10 +20,10 @@
 namespace K_SDK {
 
 namespace {
-std::function<int64_t()> g_deviceClock;
+engine::PerRun<std::function<int64_t()>> g_deviceClock;
 
 int64_t DeviceMilliseconds() {
-    if (g_deviceClock) return g_deviceClock();
+    if (*g_deviceClock) return (*g_deviceClock)();
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -43,29 +44,22 @@ engine::Routine SearchTask() {
     GetServerTime::GetHttpTime();
     GetServerTime::GetNtpTime();
 }
+
+// The clients' searches and the table end with the player (the clock's fields reset themselves).
+engine::PerRun<bool> g_searchesUsed{[] { return false; }, [](bool&) {
+                                        NTPTimeClient::ResetForTests();
+                                        HttpTimeClient::ResetForTests();
+                                        ServerTimeUtil::Clear();
+                                    }};
 }  // namespace
 
-void GetServerTime::RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] {
-        NTPTimeClient::ResetForTests();
-        HttpTimeClient::ResetForTests();
-        ServerTimeUtil::Clear();
-        s_NTPServerTime = 0;
-        s_IsGetServerTime = false;
-        s_UTC_Offset = 0;
-        s_isInit = false;
-        g_deviceClock = nullptr;
-    });
-}
+void GetServerTime::RegisterReset() { g_searchesUsed.get(); }
 
 int64_t GetServerTime::SecondsSinceStart() {
     return static_cast<int64_t>(std::floor(engine::Time::realtimeSinceStartupAsDouble()));
 }
 
-void GetServerTime::SetBase(int64_t unixSeconds) { s_NTPServerTime = unixSeconds - SecondsSinceStart(); }
+void GetServerTime::SetBase(int64_t unixSeconds) { *s_NTPServerTime = unixSeconds - SecondsSinceStart(); }
 
 int64_t GetServerTime::LocalTime() {
     int64_t ms = DeviceMilliseconds();
@@ -79,21 +73,21 @@ bool GetServerTime::HaveNetWork() {
 
 void GetServerTime::DataStandardTime() {
     RegisterReset();
-    if (s_isInit) return;
+    if (*s_isInit) return;
     engine::MainThreadQueue::Initialize();
-    s_isInit = true;
-    s_IsGetServerTime = false;
+    *s_isInit = true;
+    *s_IsGetServerTime = false;
     int64_t device = LocalTime();
     SetBase(device);
 
-    s_UTC_Offset = engine::PlayerPrefs::GetInt("utcOffset", 0);
-    if (s_UTC_Offset < 1) {
-        s_UTC_Offset = DeviceOffsetHours() * 3600;
-        engine::PlayerPrefs::SetInt("utcOffset", s_UTC_Offset);
+    *s_UTC_Offset = engine::PlayerPrefs::GetInt("utcOffset", 0);
+    if (*s_UTC_Offset < 1) {
+        *s_UTC_Offset = DeviceOffsetHours() * 3600;
+        engine::PlayerPrefs::SetInt("utcOffset", *s_UTC_Offset);
     }
     Log::i("==本地时间:== " + std::to_string(device) + "   [" +
            Tools::FormatDateTime(Tools::GetDateTime(device, true), "yyyy-MM-dd HH:mm:ss") + "] 时区:" +
-           std::to_string(s_UTC_Offset) + " (" + std::to_string(s_UTC_Offset / 3600) + "小时)");
+           std::to_string(*s_UTC_Offset) + " (" + std::to_string(*s_UTC_Offset / 3600) + "小时)");
     StartSearch();
 }
 
@@ -110,13 +104,13 @@ void GetServerTime::SetGetTime(int64_t serverTime) {
     Log::i("==服务器时间:== " + std::to_string(serverTime) + "   [" +
            Tools::FormatDateTime(Tools::GetDateTime(serverTime, true), "yyyy-MM-dd HH:mm:ss") + "]");
     SetBase(serverTime);
-    s_IsGetServerTime = true;
+    *s_IsGetServerTime = true;
     Tools::InstallDay();
 }
 
 void GetServerTime::SetDeviceClock(std::function<int64_t()> unixMilliseconds) {
     RegisterReset();
-    g_deviceClock = std::move(unixMilliseconds);
+    *g_deviceClock = std::move(unixMilliseconds);
 }
 
 }  // namespace K_SDK

@@ -2,16 +2,18 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/PerRun.h"
+
 namespace K_SDK {
 
 // The SDK's clock: seeded from the device, then fixed to network time once two sources agree.
 // now = NTPServerTime + whole seconds of real time since start.
 class GetServerTime {
 public:
-    static int64_t NTPServerTime() { return s_NTPServerTime; }
-    static bool IsGetServerTime() { return s_IsGetServerTime; }
-    static int UTC_Offset() { return s_UTC_Offset; }
-    static bool isInit() { return s_isInit; }
+    static int64_t NTPServerTime() { return *s_NTPServerTime; }
+    static bool IsGetServerTime() { return *s_IsGetServerTime; }
+    static int UTC_Offset() { return *s_UTC_Offset; }
+    static bool isInit() { return *s_isInit; }
 
     // The start-up; runs once.
     static void DataStandardTime();
@@ -34,10 +36,10 @@ private:
     static void SetBase(int64_t unixSeconds);
     static void StartSearch();
 
-    static inline int64_t s_NTPServerTime = 0;
-    static inline bool s_IsGetServerTime = false;
-    static inline int s_UTC_Offset = 0;
-    static inline bool s_isInit = false;
+    static inline engine::PerRun<int64_t> s_NTPServerTime{int64_t{0}};
+    static inline engine::PerRun<bool> s_IsGetServerTime{false};
+    static inline engine::PerRun<int> s_UTC_Offset{0};
+    static inline engine::PerRun<bool> s_isInit{false};
 };
 
 }  // namespace K_SDK

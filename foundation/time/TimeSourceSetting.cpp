@@ -2,24 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/Log.h"
 
 namespace K_SDK {
 
 namespace {
-std::optional<TimeSourceSetting> g_current;
+engine::PerRun<std::optional<TimeSourceSetting>> g_current;
 
 const char* const kKindNames[kTimeSourceKinds] = {"ecommerce", "video",       "retail", "endpointCn",
                                                   "endpointInt", "storeLog", "cdn"};
-
-void RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] { g_current.reset(); });
-}
 }  // namespace
 
 const char* TimeSourcePath(TimeSourceKind kind) {
@@ -52,22 +45,20 @@ std::string TimeSourceSetting::Marker(TimeSourceKind kind) const {
 }
 
 const TimeSourceSetting& TimeSourceSetting::Current() {
-    RegisterReset();
-    if (!g_current) {
-        g_current = TimeSourceSetting{};
+    if (!*g_current) {
+        *g_current = TimeSourceSetting{};
         if (auto text = engine::Resources::LoadText("KSDK/TimeSourceSetting")) {
             if (auto parsed = Parse(*text))
-                g_current = std::move(*parsed);
+                *g_current = std::move(*parsed);
             else
                 Log::w("KSDK/TimeSourceSetting is malformed; no time sources are used");
         }
     }
-    return *g_current;
+    return **g_current;
 }
 
 void TimeSourceSetting::Set(TimeSourceSetting setting) {
-    RegisterReset();
-    g_current = std::move(setting);
+    *g_current = std::move(setting);
 }
 
 std::optional<TimeSourceSetting> TimeSourceSetting::Parse(const std::string& json) {

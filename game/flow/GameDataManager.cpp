@@ -7,7 +7,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
-#include "engine/core/Player.h"
 #include "foundation/assets/AssetBundleManager.h"
 #include "foundation/storage/SerializationDictionary.h"
 #include "foundation/storage/SerializationList.h"
@@ -21,8 +20,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-const bool kResetRegistered = (engine::Player::AddStaticReset([] { GameDataManager::ResetForTests(); }), true);
 
 constexpr int kMissionCount = 5;
 
@@ -42,7 +39,7 @@ int ParseInt(const std::string* text, int defaultValue) {
 void ReportDamaged(const std::string& fileName, const char* message, const std::string& parserText) {
     engine::Debug::LogError(message + parserText);
     engine::KeepAside(FileManager::FilePath(fileName));
-    if (UIRoot* root = UIRoot::Instance.get()) root->ShowFloatingText(message, true);
+    if (UIRoot* root = UIRoot::Instance->get()) root->ShowFloatingText(message, true);
 }
 
 bool ReadDictionary(const std::string& fileName, const char* damaged, GameDataManager::Dictionary& out) {
@@ -93,17 +90,17 @@ std::string GameDataManager::ToText(const std::vector<std::string>& list) {
 }
 
 void GameDataManager::ResetForTests() {
-    m_SettingDic.Clear();
-    m_MissionDic.Clear();
-    m_BagData.clear();
-    m_MissionFileName.clear();
-    m_BagFileName.clear();
-    m_BagItemDic.clear();
-    m_ChatParagraphDic.clear();
-    m_ChatManDic.clear();
-    ServerBackInfo = false;
-    IsShowAd = true;
-    ServerTime = 0;
+    m_SettingDic->Clear();
+    m_MissionDic->Clear();
+    m_BagData->clear();
+    m_MissionFileName->clear();
+    m_BagFileName->clear();
+    m_BagItemDic->clear();
+    m_ChatParagraphDic->clear();
+    m_ChatManDic->clear();
+    *ServerBackInfo = false;
+    *IsShowAd = true;
+    *ServerTime = 0;
 }
 
 void GameDataManager::Init() {
@@ -114,10 +111,10 @@ void GameDataManager::Init() {
     SkipManager::Init("SkipConfig");
 }
 
-void GameDataManager::ReadSettings() { ReadDictionary("Setting", "设置存档损坏！", m_SettingDic); }
+void GameDataManager::ReadSettings() { ReadDictionary("Setting", "设置存档损坏！", *m_SettingDic); }
 
 void GameDataManager::ReadBagItems(const std::string& text) {
-    m_BagItemDic.clear();
+    m_BagItemDic->clear();
     auto table = ReadTable("BagItems", text);
     if (!table) return;
     for (size_t i = 0; i < table->Infos.size(); ++i) {
@@ -127,13 +124,13 @@ void GameDataManager::ReadBagItems(const std::string& text) {
             engine::Debug::LogError("table BagItems: row " + std::to_string(i) + " is not name, sprite, type 0-4, big sprite");
             continue;
         }
-        if (!m_BagItemDic.emplace(row[0], row).second)
+        if (!m_BagItemDic->emplace(row[0], row).second)
             engine::Debug::LogError("table BagItems: item " + row[0] + " appears twice; the first row is kept");
     }
 }
 
 void GameDataManager::ReadChats(const std::string& text) {
-    m_ChatParagraphDic.clear();
+    m_ChatParagraphDic->clear();
     auto table = ReadTable("Chats", text);
     if (!table) return;
     for (size_t i = 0; i < table->Infos.size(); ++i) {
@@ -142,7 +139,7 @@ void GameDataManager::ReadChats(const std::string& text) {
             engine::Debug::LogError("table Chats: row " + std::to_string(i) + " has no text ids");
             continue;
         }
-        if (!m_ChatParagraphDic.emplace(row[0], Split(row[1], ';')).second)
+        if (!m_ChatParagraphDic->emplace(row[0], Split(row[1], ';')).second)
             engine::Debug::LogError("table Chats: paragraph " + row[0] + " appears twice; the first row is kept");
     }
 }
@@ -150,30 +147,30 @@ void GameDataManager::ReadChats(const std::string& text) {
 // Settings.
 
 std::string GameDataManager::GetSetttingData(const std::string& Key, const std::string& defaultValue) {
-    const std::string* v = m_SettingDic.Find(Key);
+    const std::string* v = m_SettingDic->Find(Key);
     return v ? *v : defaultValue;
 }
 
 void GameDataManager::SaveSetting(const std::string& Key, const std::string& Value) {
-    m_SettingDic.Set(Key, Value);
+    m_SettingDic->Set(Key, Value);
     SaveSettingFile();
 }
 
-void GameDataManager::SaveSettingFile() { WriteText("Setting", ToText(m_SettingDic)); }
+void GameDataManager::SaveSettingFile() { WriteText("Setting", ToText(*m_SettingDic)); }
 
-int GameDataManager::Gold() { return ParseInt(m_SettingDic.Find("Gold"), 0); }
+int GameDataManager::Gold() { return ParseInt(m_SettingDic->Find("Gold"), 0); }
 void GameDataManager::SetGold(int value) { SaveSetting("Gold", std::to_string(value)); }
-int GameDataManager::AdCount() { return ParseInt(m_SettingDic.Find("AdCount"), 0); }
+int GameDataManager::AdCount() { return ParseInt(m_SettingDic->Find("AdCount"), 0); }
 void GameDataManager::SetAdCount(int value) { SaveSetting("AdCount", std::to_string(value)); }
 
 int GameDataManager::Language() {
-    int v = ParseInt(m_SettingDic.Find("Language"), -1);
+    int v = ParseInt(m_SettingDic->Find("Language"), -1);
     return v >= 1 && v <= 7 ? v : -1;
 }
 void GameDataManager::SetLanguage(int value) { SaveSetting("Language", std::to_string(value)); }
 
 int GameDataManager::LastMission() {
-    int v = ParseInt(m_SettingDic.Find("LastMission"), -1);
+    int v = ParseInt(m_SettingDic->Find("LastMission"), -1);
     return v >= 0 && v < kMissionCount ? v : -1;
 }
 void GameDataManager::SetLastMission(int value) { SaveSetting("LastMission", std::to_string(value)); }
@@ -192,18 +189,18 @@ void GameDataManager::GetMissionDatas(int MissionIndex) {
         engine::Debug::LogError("no chapter with index " + std::to_string(MissionIndex));
         return;
     }
-    m_MissionFileName = ToName(static_cast<MissionName>(MissionIndex));
-    m_BagFileName = m_MissionFileName + "Bag";
+    *m_MissionFileName = ToName(static_cast<MissionName>(MissionIndex));
+    *m_BagFileName = *m_MissionFileName + "Bag";
 
-    m_BagData.clear();
-    if (std::string text = FileManager::ReadFile(m_BagFileName); !text.empty()) {
+    m_BagData->clear();
+    if (std::string text = FileManager::ReadFile(*m_BagFileName); !text.empty()) {
         try {
-            m_BagData = Json::parse(text).get<SerializationList<std::string>>().ToList();
+            *m_BagData = Json::parse(text).get<SerializationList<std::string>>().ToList();
         } catch (const std::exception& e) {
-            ReportDamaged(m_BagFileName, "道具存档信息损坏！", e.what());
+            ReportDamaged(*m_BagFileName, "道具存档信息损坏！", e.what());
         }
     }
-    ReadDictionary(m_MissionFileName, "关卡存档损坏！", m_MissionDic);
+    ReadDictionary(*m_MissionFileName, "关卡存档损坏！", *m_MissionDic);
 }
 
 void GameDataManager::ClearMissionDatas(int MissionIndex) {
@@ -214,25 +211,25 @@ void GameDataManager::ClearMissionDatas(int MissionIndex) {
 }
 
 bool GameDataManager::GetOpreationData(const std::string& Key) {
-    const std::string* v = m_MissionDic.Find(Key);
+    const std::string* v = m_MissionDic->Find(Key);
     return v && *v == "1";
 }
 
 void GameDataManager::SaveOperationData(const std::string& Key) { SaveMissionData(Key, "1"); }
 
 void GameDataManager::SaveMissionData(const std::string& Key, const std::string& value) {
-    m_MissionDic.Set(Key, value);
+    m_MissionDic->Set(Key, value);
     SaveMissionFile();
 }
 
-void GameDataManager::SaveMissionFile() { WriteText(m_MissionFileName, ToText(m_MissionDic)); }
+void GameDataManager::SaveMissionFile() { WriteText(*m_MissionFileName, ToText(*m_MissionDic)); }
 
 int GameDataManager::GetMissionData(const std::string& Key, int defaultValue) {
-    return ParseInt(m_MissionDic.Find(Key), defaultValue);
+    return ParseInt(m_MissionDic->Find(Key), defaultValue);
 }
 
 float GameDataManager::GetMissionData(const std::string& Key, float defaultValue) {
-    const std::string* text = m_MissionDic.Find(Key);
+    const std::string* text = m_MissionDic->Find(Key);
     float v = 0;
     return text && ParseWhole(*text, v) ? v : defaultValue;
 }
@@ -243,27 +240,27 @@ void GameDataManager::SetChapterIndex(int value) { SaveMissionData("Chapter", st
 // The bag.
 
 void GameDataManager::SaveGetBagData(const std::string& Key) {
-    m_BagData.push_back(Key);
+    m_BagData->push_back(Key);
     SaveBagFile();
 }
 
 void GameDataManager::SaveUseBagData(const std::string& Key) {
-    for (auto it = m_BagData.begin(); it != m_BagData.end(); ++it) {
+    for (auto it = m_BagData->begin(); it != m_BagData->end(); ++it) {
         if (*it == Key) {
-            m_BagData.erase(it);
+            m_BagData->erase(it);
             break;
         }
     }
     SaveBagFile();
 }
 
-void GameDataManager::SaveBagFile() { WriteText(m_BagFileName, ToText(m_BagData)); }
+void GameDataManager::SaveBagFile() { WriteText(*m_BagFileName, ToText(*m_BagData)); }
 
 // Tables.
 
 std::shared_ptr<ItemInfo> GameDataManager::GetItemInfo(const std::string& ItemName) {
-    auto it = m_BagItemDic.find(ItemName);
-    if (it == m_BagItemDic.end()) {
+    auto it = m_BagItemDic->find(ItemName);
+    if (it == m_BagItemDic->end()) {
         engine::Debug::LogError("没有道具:" + ItemName + "的信息");
         return nullptr;
     }
@@ -279,7 +276,7 @@ std::shared_ptr<ItemInfo> GameDataManager::GetItemInfo(const std::string& ItemNa
     return info;
 }
 
-void GameDataManager::InitChatsManData(std::unordered_map<std::string, int> dic) { m_ChatManDic = std::move(dic); }
+void GameDataManager::InitChatsManData(std::unordered_map<std::string, int> dic) { *m_ChatManDic = std::move(dic); }
 
 std::string GameDataManager::TableText(const char* table) {
     auto* manager = AssetBundleManager::Instance();

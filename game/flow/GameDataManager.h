@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/PerRun.h"
+
 #include "foundation/storage/OrderedDictionary.h"
 #include "game/windows/ItemInfo.h"
 
@@ -18,17 +20,17 @@ public:
     // A table's text from the "gamedatas" bundle; empty, with an error line, when it is missing.
     static std::string TableText(const char* table);
 
-    static inline Dictionary m_SettingDic;
-    static inline Dictionary m_MissionDic;
-    static inline std::vector<std::string> m_BagData;
-    static inline std::string m_MissionFileName;
-    static inline std::string m_BagFileName;
-    static inline std::unordered_map<std::string, std::vector<std::string>> m_BagItemDic;
-    static inline std::unordered_map<std::string, std::vector<std::string>> m_ChatParagraphDic;
-    static inline std::unordered_map<std::string, int> m_ChatManDic;
-    static inline bool ServerBackInfo = false;
-    static inline bool IsShowAd = true;
-    static inline int64_t ServerTime = 0;
+    static inline engine::PerRun<Dictionary> m_SettingDic;
+    static inline engine::PerRun<Dictionary> m_MissionDic;
+    static inline engine::PerRun<std::vector<std::string>> m_BagData;
+    static inline engine::PerRun<std::string> m_MissionFileName;
+    static inline engine::PerRun<std::string> m_BagFileName;
+    static inline engine::PerRun<std::unordered_map<std::string, std::vector<std::string>>> m_BagItemDic;
+    static inline engine::PerRun<std::unordered_map<std::string, std::vector<std::string>>> m_ChatParagraphDic;
+    static inline engine::PerRun<std::unordered_map<std::string, int>> m_ChatManDic;
+    static inline engine::PerRun<bool> ServerBackInfo{false};
+    static inline engine::PerRun<bool> IsShowAd{true};
+    static inline engine::PerRun<int64_t> ServerTime{int64_t{0}};
 
     // Settings, the item and chat tables, then the hint and skip tables.
     static void Init();
@@ -40,7 +42,7 @@ public:
     template <class B>
         requires std::same_as<B, bool>
     static bool GetSetttingData(const std::string& Key, B defaultValue) {
-        const std::string* v = m_SettingDic.Find(Key);
+        const std::string* v = m_SettingDic->Find(Key);
         return v ? !v->empty() : defaultValue;
     }
     static void SaveSetting(const std::string& Key, const std::string& Value);

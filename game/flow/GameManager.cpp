@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "foundation/assets/ABMgr.h"
@@ -21,7 +22,7 @@
 #include "services/sdk/SDK_Init.h"
 
 namespace {
-engine::Ref<GameManager> g_instance;
+engine::PerRun<engine::Ref<GameManager>> g_instance;
 constexpr int kHighLoadingPriority = 4;
 
 void RebuildBag(Window_Bag* bag) {
@@ -31,15 +32,10 @@ void RebuildBag(Window_Bag* bag) {
 }
 }  // namespace
 
-GameManager* GameManager::Instance() { return g_instance.get(); }
+GameManager* GameManager::Instance() { return g_instance->get(); }
 
 void GameManager::Awake() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] { g_instance.reset(); });
-    }
-    g_instance = this;
+    *g_instance = this;
     engine::Application::SetTargetFrameRate(60);
     engine::Application::SetBackgroundLoadingPriority(kHighLoadingPriority);
     engine::Application::SetRunInBackground(true);
@@ -84,16 +80,16 @@ int64_t GameManager::UnixNow() {
 }
 
 void GameManager::ServerBackInfo() {
-    GameDataManager::ServerBackInfo = true;
-    GameDataManager::ServerTime = UnixNow();
+    *GameDataManager::ServerBackInfo = true;
+    *GameDataManager::ServerTime = UnixNow();
     if (GameDataManager::GetSetttingData("SaveInstallTime", "").empty()) {
-        GameDataManager::SaveSetting("InstallTime", std::to_string(GameDataManager::ServerTime));
+        GameDataManager::SaveSetting("InstallTime", std::to_string(*GameDataManager::ServerTime));
         GameDataManager::SaveSetting("SaveInstallTime", "1");
         GameDataManager::SetGold(5);
         if (CoroutineManager* host = CoroutineManager::Instance())
             host->DelayStart(3.0f, [] { GameAnalysis::FirstFreeGold(); });
     }
-    GameDataManager::IsShowAd = true;
+    *GameDataManager::IsShowAd = true;
 }
 
 void GameManager::StartMission(int MissionIndex) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/core/Routine.h"
 
@@ -41,12 +42,8 @@ private:
 // The one T on the GameManager's object, added on first use; null while there is no GameManager.
 // slot caches it for the run (cleared when the player is torn down).
 template <class T>
-T* GameManagerComponent(engine::Ref<T>& slot) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([&slot] { slot.reset(); });
-    }
+T* GameManagerComponent(engine::PerRun<engine::Ref<T>>& cached) {
+    engine::Ref<T>& slot = *cached;
     if (slot || !engine::Player::Current()) return slot.get();
     GameManager* manager = GameManager::Instance();
     if (!manager) return nullptr;

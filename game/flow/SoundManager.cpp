@@ -1,13 +1,14 @@
 #include "game/flow/SoundManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "foundation/assets/AssetBundleManager.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/GameManager.h"
 
 namespace {
-engine::Ref<SoundManager> g_instance;
+engine::PerRun<engine::Ref<SoundManager>> g_instance;
 }
 
 SoundManager* SoundManager::Instance() { return GameManagerComponent(g_instance); }

@@ -42,7 +42,7 @@ Window_Bag* Bag() {
 bool Flag(const char* key) { return GameDataManager::GetOpreationData(key); }
 
 void ShowTop(const char* id) {
-    if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop(id);
+    if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop(id);
 }
 }  // namespace
 
@@ -55,7 +55,7 @@ void Mission1::Init(MissionName Name) {
 }
 
 void Mission1::RepairKnife() {
-    const auto count = std::count(GameDataManager::m_BagData.begin(), GameDataManager::m_BagData.end(), "M1Knife2");
+    const auto count = std::count(GameDataManager::m_BagData->begin(), GameDataManager::m_BagData->end(), "M1Knife2");
     Window_Bag* bag = Bag();
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         // A knife that no slot holds is still in the saved list: remove it there, or it comes back.

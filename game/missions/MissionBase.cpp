@@ -55,7 +55,7 @@ void MissionBase::Open() {
     gameObject()->SetAsLastSibling();
     gameObject()->SetActive(true);
     if (m_Common) m_Common->RefreshName(this);
-    if (UIRoot* root = UIRoot::Instance.get()) root->CloseLoading(true);
+    if (UIRoot* root = UIRoot::Instance->get()) root->CloseLoading(true);
     if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd_WaitTime(nullptr);
 }
 

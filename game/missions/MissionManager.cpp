@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "foundation/assets/AssetBundleManager.h"
 #include "game/flow/GameManager.h"
@@ -13,7 +14,7 @@
 #include "game/ui/UIRoot.h"
 
 namespace {
-engine::Ref<MissionManager> g_instance;
+engine::PerRun<engine::Ref<MissionManager>> g_instance;
 
 engine::Vector2 SizeOf(const engine::Component* c) {
     const auto* rt = engine::RectTransform::Of(c->gameObject());
@@ -24,7 +25,7 @@ engine::Vector2 SizeOf(const engine::Component* c) {
 MissionManager* MissionManager::Instance() { return GameManagerComponent(g_instance); }
 
 void MissionManager::Init() {
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     if (!root) return;
     m_MissionPanel = root->m_MissionPanel;
     m_PopPanel = root->m_PopPanel;
@@ -48,7 +49,7 @@ void MissionManager::OpenMission(int MissionIndex) {
 }
 
 void MissionManager::OpenMission(MissionName Name) {
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     if (root) root->ShowLoading(true);
     if (m_MissionNow) CloseMissionNow();
     MissionBase* mission = nullptr;
@@ -138,7 +139,7 @@ void MissionManager::OpenBagPop(const std::string& BagPopName) {
 void MissionManager::ShowOnTop(PopBase* pop) {
     std::erase_if(m_OpenedPops, [pop](const auto& p) { return !p || p.get() == pop; });
     m_OpenedPops.emplace_back(pop);
-    if (UIRoot* root = UIRoot::Instance.get()) root->ShowPops(AnyShowFg(), SizeOf(pop));
+    if (UIRoot* root = UIRoot::Instance->get()) root->ShowPops(AnyShowFg(), SizeOf(pop));
     pop->Open();
 }
 
@@ -148,7 +149,7 @@ void MissionManager::ClosePop() {
     PopBase* top = m_OpenedPops.back().get();
     m_OpenedPops.pop_back();
     top->Close();
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     if (!root) return;
     std::erase_if(m_OpenedPops, [](const auto& p) { return !p; });
     if (m_OpenedPops.empty())
@@ -162,7 +163,7 @@ void MissionManager::CloseAllPop() {
     open.swap(m_OpenedPops);
     for (auto& pop : open)
         if (pop) pop->Close();
-    if (UIRoot* root = UIRoot::Instance.get()) root->HidePops();
+    if (UIRoot* root = UIRoot::Instance->get()) root->HidePops();
 }
 
 void MissionManager::DestroyBagPop(const std::string& Name) {
@@ -175,7 +176,7 @@ void MissionManager::DestroyBagPop(const std::string& Name) {
 void MissionManager::OpenPanel(PanelBase* panel) {
     if (!panel) return;
     m_PanelCloseStacks.emplace_back(panel);
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     const bool fade = !panel->m_IsDrakOpenClose.empty() && panel->m_IsDrakOpenClose[0];
     if (!fade || !root) {
         panel->Open();
@@ -184,7 +185,7 @@ void MissionManager::OpenPanel(PanelBase* panel) {
     engine::Ref<PanelBase> ref(panel);
     root->ShowBlack(false, [ref] {
         if (ref) ref->Open();
-        if (UIRoot* r = UIRoot::Instance.get()) r->HideBlack(false);
+        if (UIRoot* r = UIRoot::Instance->get()) r->HideBlack(false);
     });
 }
 
@@ -193,7 +194,7 @@ void MissionManager::ClosePanel() {
     if (m_PanelCloseStacks.empty()) return;
     engine::Ref<PanelBase> panel = m_PanelCloseStacks.back();
     m_PanelCloseStacks.pop_back();
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     const bool fade = !panel->m_IsDrakOpenClose.empty() && panel->m_IsDrakOpenClose[0];
     if (!fade || !root) {
         panel->Close();
@@ -201,7 +202,7 @@ void MissionManager::ClosePanel() {
     }
     root->ShowBlack(false, [panel] {
         if (panel) panel->Close();
-        if (UIRoot* r = UIRoot::Instance.get()) r->HideBlack(false);
+        if (UIRoot* r = UIRoot::Instance->get()) r->HideBlack(false);
     });
 }
 

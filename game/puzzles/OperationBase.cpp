@@ -40,7 +40,7 @@ bool OperationBase::ChargeItem() {
 
 void OperationBase::ShowFloatingText() const {
     if (m_FloatingTextId.empty()) return;
-    if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop(m_FloatingTextId);
+    if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop(m_FloatingTextId);
 }
 
 void OperationBase::CallMissionAction(const std::string& name) {

@@ -4,7 +4,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "foundation/core/CoroutineManager.h"
@@ -32,8 +31,6 @@ void UIRoot::Reflect(engine::TypeBuilder<UIRoot>& t) {
 }
 
 namespace {
-
-const bool kResetRegistered = (engine::Player::AddStaticReset([] { UIRoot::Instance.reset(); }), true);
 
 void SetAlpha(engine::Graphic* g, float a) {
     if (g) g->color.a = a;
@@ -73,7 +70,7 @@ UIRoot::Adaptation UIRoot::AdaptCanvas(engine::CanvasScaler* scaler, int width, 
 }
 
 void UIRoot::Init() {
-    Instance = this;
+    *Instance = this;
     m_Canvas = GetComponent<engine::Canvas>();
     m_FloatingTrans = m_FloatingBg ? m_FloatingBg->rectTransform() : nullptr;
     m_PopFgTrans = m_PopFg ? m_PopFg->rectTransform() : nullptr;
@@ -132,7 +129,7 @@ void UIRoot::Init() {
 }
 
 void UIRoot::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (Instance->get() == this) Instance->reset();
 }
 
 void UIRoot::ShowLoading(bool) {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerRun.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -21,7 +22,7 @@
 class UIRoot : public engine::Behaviour {
 public:
     // Empty until the UI root has been built and initialised.
-    static inline engine::Ref<UIRoot> Instance;
+    static inline engine::PerRun<engine::Ref<UIRoot>> Instance;
 
     // Set in the layout.
     engine::Ref<engine::Image> m_LoadingBg;

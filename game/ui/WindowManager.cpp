@@ -1,17 +1,18 @@
 #include "game/ui/WindowManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "foundation/assets/AssetBundleManager.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UIRoot.h"
 
 namespace {
-engine::Ref<WindowManager> g_instance;
+engine::PerRun<engine::Ref<WindowManager>> g_instance;
 }
 
 WindowManager* WindowManager::Instance() {
-    if (!g_instance && engine::Player::Current() && !GameManager::Instance()) {
+    if (!*g_instance && engine::Player::Current() && !GameManager::Instance()) {
         engine::Debug::LogError("WindowManager used before the GameManager exists");
         return nullptr;
     }
@@ -44,7 +45,7 @@ WindowBase* WindowManager::CreateWindow(WindowName Name) {
         engine::Debug::LogError("window template " + name + " is missing from prefabs");
         return nullptr;
     }
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     if (!root) {
         engine::Debug::LogError("window " + name + " opened before the UI root exists");
         return nullptr;

@@ -49,7 +49,7 @@ void BagItem::Select() {
     if (m_OutLine) m_OutLine->SetEnabled(true);
     if (m_Select) m_Select->SetEnabled(true);
     if (m_IconTrans) m_IconTrans->SetLocalScale({kSelectedScale, kSelectedScale, 1});
-    if (m_Info && UIRoot::Instance) UIRoot::Instance->ShowTop(m_Info->m_ItemName);
+    if (m_Info && *UIRoot::Instance) (*UIRoot::Instance)->ShowTop(m_Info->m_ItemName);
 }
 
 void BagItem::UnSelect() {

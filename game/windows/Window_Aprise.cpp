@@ -20,7 +20,7 @@ void Window_Aprise::Reflect(engine::TypeBuilder<Window_Aprise>& t) {
 
 void Window_Aprise::Init(WindowName Name) {
     WindowBase::Init(Name);
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     if (m_MaskTrans && root) m_MaskTrans->SetSizeDelta(root->m_FullScreenSize);
     Extension::SetText(m_AppraiseText.get(), TextID::BtnAppraise);
     Extension::SetText(m_CancelText.get(), TextID::BtnCancel);

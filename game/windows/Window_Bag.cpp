@@ -48,7 +48,7 @@ void Window_Bag::CheckRules() {
         for (const CSInfo& rule : rules) {
             if (rule.m_CombiName.empty())
                 engine::Debug::LogError(std::string("bag ") + kind + " rule of " + rule.m_Part1Name + " has no results");
-            else if (!GameDataManager::m_BagItemDic.count(rule.m_CombiName[0]))
+            else if (!GameDataManager::m_BagItemDic->count(rule.m_CombiName[0]))
                 engine::Debug::LogError(std::string("bag ") + kind + " rule of " + rule.m_Part1Name + ": no item row for " +
                                         rule.m_CombiName[0]);
         }
@@ -104,7 +104,7 @@ void Window_Bag::Clear() {
 
 void Window_Bag::ResetBagInfo() {
     Clear();
-    const std::vector<std::string> saved = GameDataManager::m_BagData;
+    const std::vector<std::string> saved = *GameDataManager::m_BagData;
     for (const std::string& name : saved) GetItem(GameDataManager::GetItemInfo(name), false, false);
 }
 

@@ -56,7 +56,7 @@ void ShowGold(engine::Text* text) {
 }
 
 void FloatingReward(int Num) {
-    if (UIRoot* root = UIRoot::Instance.get()) root->ShowFloatingText(Replace(Text(TextID::RewardGold), "[num]", Num), true);
+    if (UIRoot* root = UIRoot::Instance->get()) root->ShowFloatingText(Replace(Text(TextID::RewardGold), "[num]", Num), true);
 }
 }  // namespace
 
@@ -67,7 +67,7 @@ Window_CW* Window_CW::OpenWindow() {
 
 void Window_CW::Init(WindowName Name) {
     WindowBase::Init(Name);
-    if (m_MaskTrans && UIRoot::Instance) m_MaskTrans->SetSizeDelta(UIRoot::Instance->m_FullScreenSize);
+    if (m_MaskTrans && *UIRoot::Instance) m_MaskTrans->SetSizeDelta((*UIRoot::Instance)->m_FullScreenSize);
 }
 
 void Window_CW::OpenCWOk() {
@@ -206,7 +206,7 @@ void Window_CW::ShowAdNotReady() {
 void Window_CW::ShowConnectionFailed() {
     OpenCWOk();
     SetTexts(Text(TextID::ConnectionFailedTitle), Text(TextID::ConnectionFailedContent));
-    if (UIRoot* root = UIRoot::Instance.get()) root->CloseLoading(false);
+    if (UIRoot* root = UIRoot::Instance->get()) root->CloseLoading(false);
 }
 
 void Window_CW::ShowCongratulation(std::function<void()> finishCallback) {
@@ -229,6 +229,15 @@ void Window_CW::ShowDeleteSave(Window_Start* start) {
     engine::Ref<Window_Start> target(start);
     m_YesCallback = [target] {
         if (target) target->DeleteSave();
+    };
+}
+
+void Window_CW::ShowDeleteAll(Window_Start* start) {
+    OpenCWYesNo();
+    SetTexts("", LanguageManager::Instance()->GetText("1205"));
+    engine::Ref<Window_Start> target(start);
+    m_YesCallback = [target] {
+        if (target) target->DeleteInfos();
     };
 }
 

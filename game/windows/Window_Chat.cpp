@@ -1,7 +1,7 @@
 #include "game/windows/Window_Chat.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/assets/AssetBundleManager.h"
@@ -31,13 +31,8 @@ struct Speaker {
 constexpr Speaker kSpeakerTable[Window_Chat::kSpeakers] = {{"1083", "Boy"}, {"1082", "Girl"}, {"1084", ""}, {"", ""}};
 
 std::vector<std::function<void()>>& FinishedCallBacks() {
-    static std::vector<std::function<void()>> callbacks;
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] { callbacks.clear(); });
-    }
-    return callbacks;
+    static engine::PerRun<std::vector<std::function<void()>>> callbacks;
+    return *callbacks;
 }
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -101,8 +96,8 @@ std::string Window_Chat::TypedPrefix(const std::string& text, size_t count, bool
 
 bool Window_Chat::ChargeStartChat(const std::string& ParagraphId, bool IsSave) {
     if (GameDataManager::GetOpreationData("WatchChat" + ParagraphId)) return false;
-    auto it = GameDataManager::m_ChatParagraphDic.find(ParagraphId);
-    if (it == GameDataManager::m_ChatParagraphDic.end()) return false;
+    auto it = GameDataManager::m_ChatParagraphDic->find(ParagraphId);
+    if (it == GameDataManager::m_ChatParagraphDic->end()) return false;
     WindowManager* windows = WindowManager::Instance();
     auto* chat = windows ? windows->OpenWindow<Window_Chat>(WindowName::Window_Chat) : nullptr;
     if (!chat) return false;
@@ -133,7 +128,7 @@ void Window_Chat::Init(WindowName Name) {
                             .SetAutoKill(false)
                             .Pause();
     }
-    if (m_MaskImage && UIRoot::Instance) m_MaskImage->rectTransform()->SetSizeDelta(UIRoot::Instance->m_FullScreenSize);
+    if (m_MaskImage && *UIRoot::Instance) m_MaskImage->rectTransform()->SetSizeDelta((*UIRoot::Instance)->m_FullScreenSize);
     RefreshNames();
     auto* assets = AssetBundleManager::Instance();
     for (int i = 0; i < kSpeakers; ++i)
@@ -186,8 +181,8 @@ void Window_Chat::SetContentText() {
     const std::string& id = m_TextsId[m_NowIndex];
     int speaker = kNarrator;
     std::string line;
-    auto found = GameDataManager::m_ChatManDic.find(id);
-    if (found == GameDataManager::m_ChatManDic.end()) {
+    auto found = GameDataManager::m_ChatManDic->find(id);
+    if (found == GameDataManager::m_ChatManDic->end()) {
         engine::Debug::LogWarning("chat line " + id + " has no row in ChatTexts; shown empty, as the narrator");
     } else {
         if (found->second >= 0 && found->second < kSpeakers)

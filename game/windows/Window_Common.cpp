@@ -8,6 +8,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiTweens.h"
+#include "foundation/core/EngineExtensions.h"
 #include "game/flow/GoldMath.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SkipManager.h"
@@ -57,8 +58,9 @@ void Window_Common::Init(WindowName Name) {
 }
 
 void Window_Common::Update() {
+    ShowCloseButtons();
     if (!engine::Input::GetMouseButtonDown(0)) return;
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     if (!root || !root->m_GraphicRaycast || !m_ClickEffectTrans) return;
     const engine::Vector2 pointer = engine::Input::mousePosition();
     std::vector<engine::RaycastResult> hits;
@@ -66,6 +68,20 @@ void Window_Common::Update() {
     if (!hits.empty()) return;
     m_ClickEffectTrans->SetPosition({pointer.x, pointer.y, 0});
     m_ClickTweener.Restart();
+}
+
+// The close buttons show only while there is a room or a pop-up for them to close.
+void Window_Common::ShowCloseButtons() {
+    if (!m_CloseButtonsFound) {
+        m_CloseButtonsFound = true;
+        m_PanelCloseGo = EngineExtensions::FindChild_ByName(gameObject(), "BtnPanelClose");
+        m_PopCloseGo = EngineExtensions::FindChild_ByName(gameObject(), "BtnPopClose");
+    }
+    MissionManager* missions = MissionManager::Instance();
+    const bool panel = missions && !missions->m_PanelCloseStacks.empty();
+    const bool pop = missions && missions->TopPop();
+    if (m_PanelCloseGo && m_PanelCloseGo->activeSelf() != panel) m_PanelCloseGo->SetActive(panel);
+    if (m_PopCloseGo && m_PopCloseGo->activeSelf() != pop) m_PopCloseGo->SetActive(pop);
 }
 
 void Window_Common::RefreshLanguageText() {

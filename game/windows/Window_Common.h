@@ -26,6 +26,10 @@ public:
     std::function<void()> m_SkipCallBack;
     int m_SkipNum = 0;
     std::string m_SkipID;
+    engine::Ref<engine::GameObject> m_PanelCloseGo;
+    engine::Ref<engine::GameObject> m_PopCloseGo;
+    bool m_CloseButtonsFound = false;
+    void ShowCloseButtons();
 
     void Init(WindowName Name) override;
     void Update() override;

@@ -60,8 +60,7 @@ void Show(engine::Component* c, bool on) {
 
 bool IsUnlocked(int index) { return GameDataManager::GetSetttingData("Mission" + std::to_string(index), false); }
 
-// Delete everything is a one-tap loss of every save, and the unlock and gold buttons are cheats:
-// all of them answer only in developer builds.
+// The unlock and gold buttons are cheats: they answer only in developer builds.
 bool DeveloperOnly() { return K_SDK::Tools::IsDev(); }
 }  // namespace
 
@@ -71,7 +70,7 @@ void Window_Start::Init(WindowName Name) {
     if (last != -1) m_SelectIndex = last;
     if (m_SelectIndex < 0 || m_SelectIndex >= MissionCount()) m_SelectIndex = 0;
     if (m_MissionImage && m_SelectIndex < MissionCount()) m_MissionImage->sprite = m_MissionSprites[m_SelectIndex];
-    if (UIRoot* root = UIRoot::Instance.get()) {
+    if (UIRoot* root = UIRoot::Instance->get()) {
         if (m_BgTrans) m_BgTrans->SetLocalScale(root->m_FullScreenScale);
         if (m_MaskTrans) m_MaskTrans->SetLocalScale(root->m_FullScreenScale);
     }
@@ -83,11 +82,13 @@ void Window_Start::Init(WindowName Name) {
 void Window_Start::Open() {
     WindowBase::Open();
     RefreshLanguage();
+    // A save that failed before the screen was up is told now.
+    FileManager::TellWriteFailure();
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBGM(SoundName::bgm1);
     if (auto* ageTip = EngineExtensions::FindChild_ByName(gameObject(), "AgeTip")) ageTip->SetActive(false);
     if (auto* text = EngineExtensions::FindChild_ByName(gameObject(), "Text")) text->SetActive(false);
     if (m_MoreGameTrigger) {
-        if (GameDataManager::ServerBackInfo && GameDataManager::IsShowAd) m_MoreGameTrigger->SetEnabled(true);
+        if (*GameDataManager::ServerBackInfo && *GameDataManager::IsShowAd) m_MoreGameTrigger->SetEnabled(true);
         m_MoreGameTrigger->gameObject()->SetActive(false);
     }
 }
@@ -154,14 +155,18 @@ void Window_Start::Btn_DeleteMissionInfo() {
     if (auto* box = WindowManager::Instance()->OpenWindow<Window_CW>(WindowName::Window_CW)) box->ShowDeleteSave(this);
 }
 
+// Everything is lost at once, so the player is asked first.
 void Window_Start::Btn_DeleteInfos() {
-    if (!DeveloperOnly()) return;
+    if (auto* box = WindowManager::Instance()->OpenWindow<Window_CW>(WindowName::Window_CW)) box->ShowDeleteAll(this);
+}
+
+void Window_Start::DeleteInfos() {
     const bool openSound = GameDataManager::IsOpenSound();
     FileManager::DeleteFile("Setting");
     for (int i = 0; i <= kLastMissionIndex; ++i) GameDataManager::ClearMissionDatas(i);
     // The bought hints go with the gold that paid for them.
     FileManager::DeleteFile("GameTips");
-    GameDataManager::m_SettingDic.Clear();
+    GameDataManager::m_SettingDic->Clear();
     if (MissionManager* missions = MissionManager::Instance()) missions->ClearAll();
     GameDataManager::SaveSetting("Mission0", "1");
     TipManager::ClearData();

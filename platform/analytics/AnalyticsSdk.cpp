@@ -9,28 +9,19 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 
 namespace platform {
 
 namespace {
+// A run's started SDKs do not outlive its player (tests build one player each).
 std::unique_ptr<AnalyticsSdk>& Slot() {
-    static std::unique_ptr<AnalyticsSdk> slot;
-    return slot;
+    static engine::PerRun<std::unique_ptr<AnalyticsSdk>> slot;
+    return *slot;
 }
 std::unique_ptr<CrashReporter>& CrashSlot() {
-    static std::unique_ptr<CrashReporter> slot;
-    return slot;
-}
-// A run's started SDKs do not outlive its player (tests build one player each).
-void RegisterResetOnce() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] {
-        Slot().reset();
-        CrashSlot().reset();
-    });
+    static engine::PerRun<std::unique_ptr<CrashReporter>> slot;
+    return *slot;
 }
 double NowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -38,7 +29,6 @@ double NowSeconds() {
 }  // namespace
 
 AnalyticsSdk& AnalyticsSdk::Get() {
-    RegisterResetOnce();
     if (!Slot()) Slot().reset(new AnalyticsSdk());
     return *Slot();
 }
@@ -74,8 +64,11 @@ void AnalyticsSdk::Append(Event event) {
     line["parameters"] = event.parameters;
     line["time"] = event.time;
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path(), ec);
-    std::ofstream out(FilePath(), std::ios::app);
+    const std::string path = FilePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (const uintmax_t size = std::filesystem::file_size(path, ec); !ec && size >= m_maxFileBytes)
+        std::filesystem::rename(path, path + ".1", ec);
+    std::ofstream out(path, std::ios::app);
     out << line.dump() << '\n';
     m_events.push_back(std::move(event));
 }
@@ -103,13 +96,17 @@ std::string AnalyticsSdk::GetDeviceId() {
     return id;
 }
 
+void AnalyticsSdk::SetMaxFileBytes(uintmax_t bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_maxFileBytes = bytes;
+}
+
 std::vector<AnalyticsSdk::Event> AnalyticsSdk::events() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_events;
 }
 
 CrashReporter& CrashReporter::Get() {
-    RegisterResetOnce();
     if (!CrashSlot()) CrashSlot().reset(new CrashReporter());
     return *CrashSlot();
 }

@@ -1,7 +1,6 @@
 #include "services/ads/AdInterstitial.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
 #include "foundation/core/EventCenter.h"
 #include "services/ads/AdRandomCtr.h"
 #include "services/ads/AdWeightedChoice.h"
@@ -13,14 +12,7 @@ using namespace ad_registry;
 
 bool AdInterstitial::WrapperReady(AdBase& ad) { return ad.IsFullScreenVideoAdReady() || ad.IsInterAdReady(ADTYPE::A_Auto); }
 
-void AdInterstitial::RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] { lastPlayTime = kNeverPlayed; });
-}
-
-bool AdInterstitial::SpacingOk() { return Tools::GetNowTimeStamp() - lastPlayTime >= kSpacing; }
+bool AdInterstitial::SpacingOk() { return Tools::GetNowTimeStamp() - *lastPlayTime >= kSpacing; }
 
 AdReady AdInterstitial::IsInterAdReady(const AdRegistry& registry, ADTYPE adtype) {
     if (registry.empty() || !SpacingOk()) return {};
@@ -39,8 +31,7 @@ bool AdInterstitial::InterstitialShow(const AdRegistry& registry, ADTYPE adtype)
             }
     }
     if (!chosen || !SpacingOk()) return false;
-    RegisterReset();
-    lastPlayTime = Tools::GetNowTimeStamp();
+    *lastPlayTime = Tools::GetNowTimeStamp();
     if (chosen->IsFullScreenVideoAdReady()) chosen->ShowFullScreenVideoAd();
     else if (chosen->IsInterAdReady(ADTYPE::A_Auto)) chosen->ShowInterstitialAd(adtype);
     EventCenter::SendEvent(EventCenterName::PlayAd);
@@ -61,15 +52,15 @@ bool AdInterstitial::ShowInterstitialAd(const AdRegistry& registry, ADTYPE adtyp
 }
 
 ADTYPE AdInterstitial::GetInterstitialOkExclude(const AdRegistry& registry, ADTYPE exclude) {
-    AdWeightedChoice choice{AdRandomCtr::cn, 0, [&](ADTYPE t) { return IsInterAdReady(registry, t).ready; }, "", ""};
+    AdWeightedChoice choice{*AdRandomCtr::cn, 0, [&](ADTYPE t) { return IsInterAdReady(registry, t).ready; }, "", ""};
     return choice.Fallback(exclude);
 }
 
 bool AdInterstitial::ShowInterstitialAdConfig(const AdRegistry& registry, LookCount& lookCount) {
     bool zh = IsZhHans();
     engine::Debug::Log(zh ? "======插页 CN 随机=======" : "======插页 Other 随机=======");
-    AdWeightedChoice choice{zh ? AdRandomCtr::cnInterstitialAd : AdRandomCtr::otherInterstitialAd,
-                            AdRandomCtr::oneAdPlayMaxCountInterstitialAd,
+    AdWeightedChoice choice{zh ? *AdRandomCtr::cnInterstitialAd : *AdRandomCtr::otherInterstitialAd,
+                            *AdRandomCtr::oneAdPlayMaxCountInterstitialAd,
                             [&](ADTYPE t) { return IsInterAdReady(registry, t).ready; }, "  插页广告类型:",
                             "   即将播放插页广告: "};
     return ShowInterstitialAd(registry, choice.Choose(lookCount));

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/PerRun.h"
+
 #include "services/ads/AdCtr.h"
 
 namespace K_SDK {
@@ -11,7 +13,7 @@ class AdInterstitial {
 public:
     // Far in the past until the first show: the trusted clock may still count from the start of the run.
     static constexpr int64_t kNeverPlayed = INT64_MIN / 2;
-    static inline int64_t lastPlayTime = kNeverPlayed;
+    static inline engine::PerRun<int64_t> lastPlayTime{kNeverPlayed};
     static constexpr int64_t kSpacing = 6;
 
     static AdReady IsInterAdReady(const AdRegistry& registry, ADTYPE adtype);
@@ -24,7 +26,6 @@ public:
 private:
     static bool WrapperReady(AdBase& ad);
     static bool SpacingOk();
-    static void RegisterReset();
 };
 
 }  // namespace K_SDK

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "foundation/core/EventCenter.h"
 #include "foundation/core/Log.h"
@@ -22,14 +21,6 @@ std::string FloatText(float f) {
 }  // namespace
 
 void AdManager::Create() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        engine::Player::AddStaticReset([] {
-            OnRewardClose = nullptr;
-            OnAdClose = nullptr;
-        });
-    }
     if (AdManager* manager = Instance()) manager->Init();
 }
 
@@ -178,7 +169,7 @@ void AdManager::OnRewardComplete() {
 void AdManager::OnAdRewardClose() {
     engine::Debug::Log("====:激励广告关闭回调!");
     EnqueueCallback([] {
-        if (OnRewardClose) OnRewardClose();
+        if (*OnRewardClose) (*OnRewardClose)();
         AdClose();
     });
 }
@@ -187,7 +178,7 @@ void AdManager::RewardFail() {
     engine::Debug::Log("====:激励广告错误!");
     EnqueueCallback([this] {
         RunRewarded(false);
-        if (OnRewardClose) OnRewardClose();
+        if (*OnRewardClose) (*OnRewardClose)();
         AdClose();
     });
 }
@@ -202,7 +193,7 @@ void AdManager::OnInterstitialClose() {
 }
 
 void AdManager::AdClose() {
-    if (OnAdClose) OnAdClose();
+    if (*OnAdClose) (*OnAdClose)();
 }
 
 void AdManager::NativeRewardComplete(const std::string&) {

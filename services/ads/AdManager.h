@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/PerRun.h"
+
 #include "foundation/core/MonoSingleton.h"
 #include "services/ads/AdCtr.h"
 
@@ -25,8 +27,8 @@ public:
     // Each request's callback runs at most once: it is taken when its outcome runs.
     std::function<void(bool)> OnAdRewarded;
     std::function<void()> OnAdInterstitialClose;
-    static inline std::function<void()> OnRewardClose;
-    static inline std::function<void()> OnAdClose;
+    static inline engine::PerRun<std::function<void()>> OnRewardClose;
+    static inline engine::PerRun<std::function<void()>> OnAdClose;
 
     void SetInterstitialAdWaitTime(float t);
     void ResetInterstitialAdWaitTime() { interstitialAdWaitTime = waitTime; }

@@ -3,7 +3,7 @@
 #include <openssl/rand.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/HttpClient.h"
 #include "foundation/core/Log.h"
@@ -13,8 +13,8 @@ namespace K_SDK {
 
 namespace {
 std::function<int(int)>& ForcedDraw() {
-    static std::function<int(int)> draw;
-    return draw;
+    static engine::PerRun<std::function<int(int)>> draw;
+    return *draw;
 }
 
 std::vector<ItemRandomObject> Entries(const AdConfigItem& item) {
@@ -31,24 +31,7 @@ std::vector<ItemRandomObject> Entries(const AdConfigItem& item) {
 }
 }  // namespace
 
-void AdRandomCtr::RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Player::AddStaticReset([] {
-        cn.clear();
-        other.clear();
-        cnInterstitialAd.clear();
-        otherInterstitialAd.clear();
-        oneAdPlayMaxCount = 2;
-        oneAdPlayMaxCountInterstitialAd = 2;
-        InterstitialAdWaitTime = 240;
-        ForcedDraw() = nullptr;
-    });
-}
-
 void AdRandomCtr::InitRandomConfig(const std::optional<std::string>& configJson) {
-    RegisterReset();
     std::string text;
     if (!configJson) {
         text = engine::Resources::LoadText("adsdkconfig").value_or("");
@@ -57,10 +40,10 @@ void AdRandomCtr::InitRandomConfig(const std::optional<std::string>& configJson)
         text = *configJson;
         Log::i("=======使用广告服务器配置!");
     }
-    cn.clear();
-    other.clear();
-    cnInterstitialAd.clear();
-    otherInterstitialAd.clear();
+    cn->clear();
+    other->clear();
+    cnInterstitialAd->clear();
+    otherInterstitialAd->clear();
     std::string why;
     std::optional<AdConfig> config = AdConfig::Parse(text, why);
     if (!config) {
@@ -71,14 +54,14 @@ void AdRandomCtr::InitRandomConfig(const std::optional<std::string>& configJson)
 }
 
 void AdRandomCtr::Apply(const AdConfig& config) {
-    oneAdPlayMaxCount = config.oneAdPlayMaxCount;
-    cn = Entries(config.cn);
-    other = Entries(config.other);
+    *oneAdPlayMaxCount = config.oneAdPlayMaxCount;
+    *cn = Entries(config.cn);
+    *other = Entries(config.other);
     if (config.InterstitialAd) {
-        oneAdPlayMaxCountInterstitialAd = config.InterstitialAd->oneAdPlayMaxCount;
-        InterstitialAdWaitTime = config.InterstitialAd->InterstitialAdTime;
-        cnInterstitialAd = Entries(config.InterstitialAd->cn);
-        otherInterstitialAd = Entries(config.InterstitialAd->other);
+        *oneAdPlayMaxCountInterstitialAd = config.InterstitialAd->oneAdPlayMaxCount;
+        *InterstitialAdWaitTime = config.InterstitialAd->InterstitialAdTime;
+        *cnInterstitialAd = Entries(config.InterstitialAd->cn);
+        *otherInterstitialAd = Entries(config.InterstitialAd->other);
     }
 }
 
@@ -98,7 +81,6 @@ void AdRandomCtr::InitRandomConfigUrl(const std::string& url) {
 }
 
 void AdRandomCtr::SetDrawForTests(std::function<int(int)> draw) {
-    RegisterReset();
     ForcedDraw() = std::move(draw);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PerRun.h"
+
 #include "services/ads/AdConfig.h"
 #include "services/ads/ItemRandomObject.h"
 
@@ -15,13 +17,13 @@ namespace K_SDK {
 // The weighting configuration of the networks and the weighted picks.
 class AdRandomCtr {
 public:
-    static inline std::vector<ItemRandomObject> cn;
-    static inline std::vector<ItemRandomObject> other;
-    static inline std::vector<ItemRandomObject> cnInterstitialAd;
-    static inline std::vector<ItemRandomObject> otherInterstitialAd;
-    static inline int oneAdPlayMaxCount = 2;
-    static inline int oneAdPlayMaxCountInterstitialAd = 2;
-    static inline int InterstitialAdWaitTime = 240;
+    static inline engine::PerRun<std::vector<ItemRandomObject>> cn;
+    static inline engine::PerRun<std::vector<ItemRandomObject>> other;
+    static inline engine::PerRun<std::vector<ItemRandomObject>> cnInterstitialAd;
+    static inline engine::PerRun<std::vector<ItemRandomObject>> otherInterstitialAd;
+    static inline engine::PerRun<int> oneAdPlayMaxCount{2};
+    static inline engine::PerRun<int> oneAdPlayMaxCountInterstitialAd{2};
+    static inline engine::PerRun<int> InterstitialAdWaitTime{240};
 
     // None: the built-in "adsdkconfig". A malformed text leaves the lists empty and the caps as they were.
     static void InitRandomConfig(const std::optional<std::string>& configJson);
@@ -42,7 +44,6 @@ public:
 private:
     static void Apply(const AdConfig& config);
     static int Draw(int total);
-    static void RegisterReset();
 };
 
 template <class T>

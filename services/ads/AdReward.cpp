@@ -53,14 +53,14 @@ bool AdReward::ShowRewardAd(const AdRegistry& registry, const LookCount& lookCou
 }
 
 ADTYPE AdReward::GetRewardOkExclude(const AdRegistry& registry, ADTYPE exclude) {
-    AdWeightedChoice choice{AdRandomCtr::cn, 0, [&](ADTYPE t) { return IsRewardAdReady(registry, t).ready; }, "", ""};
+    AdWeightedChoice choice{*AdRandomCtr::cn, 0, [&](ADTYPE t) { return IsRewardAdReady(registry, t).ready; }, "", ""};
     return choice.Fallback(exclude);
 }
 
 bool AdReward::ShowRewardAdConfig(const AdRegistry& registry, LookCount& lookCount) {
     bool zh = IsZhHans();
     engine::Debug::Log(zh ? "======CN 随机=======" : "======Other 随机=======");
-    AdWeightedChoice choice{zh ? AdRandomCtr::cn : AdRandomCtr::other, AdRandomCtr::oneAdPlayMaxCount,
+    AdWeightedChoice choice{zh ? *AdRandomCtr::cn : *AdRandomCtr::other, *AdRandomCtr::oneAdPlayMaxCount,
                             [&](ADTYPE t) { return IsRewardAdReady(registry, t).ready; }, "  观看广告类型:",
                             "   即将播放广告: "};
     return RewardVideoShow(registry, choice.Choose(lookCount));

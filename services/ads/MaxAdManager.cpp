@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "foundation/core/EventCenter.h"
 #include "services/ads/AppLovinBridge.h"
 #include "services/ads/MaxSdkAdapter.h"
@@ -17,21 +17,16 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        // The SDK's thread calls into the bridge and the manager: it stops before they go.
-        engine::Player::AddStaticReset([] {
-            platform::AdSdk::Shutdown();
-            MaxSdkAdapter::Adapter.reset();
-            S().manager.reset();
-            S().bridge.reset();
-            S().onRewardClose.Set(nullptr);
-            S().onAdClose.Set(nullptr);
-        });
-    }
-    return s;
+    // The SDK's thread calls into the bridge and the manager: it stops before they go.
+    static engine::PerRun<State> s{[] { return State{}; }, [](State& st) {
+                                       platform::AdSdk::Shutdown();
+                                       MaxSdkAdapter::Adapter.reset();
+                                       st.manager.reset();
+                                       st.bridge.reset();
+                                       st.onRewardClose.Set(nullptr);
+                                       st.onAdClose.Set(nullptr);
+                                   }};
+    return *s;
 }
 }  // namespace
 

@@ -1,18 +1,13 @@
 #include "services/analytics/AnalyticsGA.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/PlayerPrefs.h"
 #include "platform/analytics/AnalyticsSdk.h"
 
 std::vector<std::shared_ptr<IAnalytics>>& AnalyticsGA::regList() {
-    static std::vector<std::shared_ptr<IAnalytics>> list;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] { list.clear(); });
-    }
-    return list;
+    static engine::PerRun<std::vector<std::shared_ptr<IAnalytics>>> list;
+    return *list;
 }
 
 void AnalyticsGA::TalkingDataEvent(const std::string& eventId, const AnalyticsParameters& parameters) {

@@ -21,13 +21,8 @@ void from_json(const Kestrel::Core::JsonUtil::Json& j, AnalyzeAsset& asset) {
 }
 
 std::optional<AnalyzeAsset>& AnalyzeAsset::m_config() {
-    static std::optional<AnalyzeAsset> config;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] { config.reset(); });
-    }
-    return config;
+    static engine::PerRun<std::optional<AnalyzeAsset>> config;
+    return *config;
 }
 
 std::optional<std::string> AnalyzeAsset::ConfigPath() {

@@ -1,6 +1,7 @@
 #include "services/analytics/BeaconAsset.h"
 
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
+
 #include "services/analytics/ConfigResource.h"
 #include "services/sdk/KSDK.h"
 #include "services/sdk/Tools.h"
@@ -14,13 +15,8 @@ void from_json(const Kestrel::Core::JsonUtil::Json& j, BeaconAsset& asset) {
 }
 
 std::optional<BeaconAsset>& BeaconAsset::m_config() {
-    static std::optional<BeaconAsset> config;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] { config.reset(); });
-    }
-    return config;
+    static engine::PerRun<std::optional<BeaconAsset>> config;
+    return *config;
 }
 
 std::optional<std::string> BeaconAsset::ConfigPath() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "foundation/core/Log.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "services/analytics/AnalyzeAsset.h"
@@ -11,13 +11,8 @@
 #include "services/sdk/Tools.h"
 
 bool& TalkingDataInit::InitFlag() {
-    static bool flag = false;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] { flag = false; });
-    }
-    return flag;
+    static engine::PerRun<bool> flag{false};
+    return *flag;
 }
 
 bool TalkingDataInit::isInit() { return InitFlag(); }

@@ -4,23 +4,16 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "foundation/core/BuildSetting.h"
 #include "services/sdk/NativeMessages.h"
 
 AndroidJavaClassMgr& AndroidJavaClassMgr::Instance() {
-    static AndroidJavaClassMgr* instance = nullptr;
-    static bool resetRegistered = false;
+    // The manager lives for the run; each player's end brings back a fresh one.
+    static engine::PerRun<std::unique_ptr<AndroidJavaClassMgr>> slot;
+    std::unique_ptr<AndroidJavaClassMgr>& instance = *slot;
     if (!instance) {
-        instance = new AndroidJavaClassMgr();
-        // The manager lives for the run; each player's end brings back a fresh one.
-        if (!resetRegistered) {
-            resetRegistered = true;
-            engine::Player::AddStaticReset([] {
-                delete instance;
-                instance = nullptr;
-            });
-        }
+        instance.reset(new AndroidJavaClassMgr());
         // Native code can answer (alerts, consent) as soon as it can be called.
         K_SDK::NativeMessages::ConnectNativeSide();
         if (IsAndroid()) instance->currentActivity = platform::AppUtils::Get().currentActivity();

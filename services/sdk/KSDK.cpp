@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/input/Input.h"
 #include "engine/net/NetworkReachability.h"
@@ -26,8 +27,8 @@
 
 namespace {
 std::function<void(const std::string&)>& StepObserver() {
-    static std::function<void(const std::string&)> observer;
-    return observer;
+    static engine::PerRun<std::function<void(const std::string&)>> observer;
+    return *observer;
 }
 
 // One start-up step. A failure is logged and the start-up goes on with the next step.
@@ -70,14 +71,6 @@ KSDK* KSDK::Instance() {
 }
 
 void KSDK::OnSingletonInit() {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] {
-            alertIsShow = false;
-            StepObserver() = nullptr;
-        });
-    }
     // A KSDK found in the scene is the instance too, and must outlive scene loads like a made one.
     engine::GameObject::DontDestroyOnLoad(gameObject());
     K_SDK::NativeMessages::ConnectNativeSide();
@@ -170,8 +163,8 @@ void KSDK::CheckAndShowNetworkError() {
               "us!";
         button = "Exit";
     }
-    if (alertIsShow) return;
-    alertIsShow = true;
+    if (*alertIsShow) return;
+    *alertIsShow = true;
     K_SDK::Tools::ShowNativeAlert(title, msg, button, "", [] { engine::Application::Quit(); }, nullptr);
 }
 
@@ -207,7 +200,7 @@ void KSDK::PrivacyCall(const std::string&) {
 void KSDK::IdafCallBack(const std::string& arg) {
     // The advertising id is personal: only developer builds log it, and only its first characters.
     if (K_SDK::Tools::IsDev()) engine::Debug::Log("==IOS IDFA:" + arg.substr(0, 4) + "…");
-    K_SDK::Tools::IOSADFA = arg;
+    *K_SDK::Tools::IOSADFA = arg;
     K_SDK::EventCenter::SendEvent(K_SDK::EventCenterName::IDFA, arg);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/PerRun.h"
 #include "foundation/core/MonoSingleton.h"
 
 namespace engine {
@@ -65,5 +66,5 @@ private:
     engine::Routine IWiatFont();
     engine::Routine IOnlineGA();
 
-    static inline bool alertIsShow = false;
+    static inline engine::PerRun<bool> alertIsShow{false};
 };

@@ -4,20 +4,15 @@
 #include <optional>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Resources.h"
 
 namespace K_SDK {
 
 namespace {
 std::optional<KSDKSetting>& Cached() {
-    static std::optional<KSDKSetting> m_channel;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] { m_channel.reset(); });
-    }
-    return m_channel;
+    static engine::PerRun<std::optional<KSDKSetting>> m_channel;
+    return *m_channel;
 }
 }  // namespace
 

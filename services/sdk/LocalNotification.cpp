@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/template/TypeRegistry.h"
 #include "foundation/core/EngineExtensions.h"
@@ -15,7 +16,7 @@
 #include "services/sdk/Tools.h"
 
 namespace {
-engine::Ref<LocalNotification> g_instance;
+engine::PerRun<engine::Ref<LocalNotification>> g_instance;
 
 const engine::Color kDefaultColor{255 / 255.f, 68 / 255.f, 68 / 255.f, 1.f};
 
@@ -34,25 +35,16 @@ void LocalNotification::Reflect(engine::TypeBuilder<LocalNotification>& t) {
 }
 
 LocalNotification* LocalNotification::Instance() {
-    if (g_instance) return g_instance.get();
+    if (*g_instance) return g_instance->get();
     if (!engine::Player::Current()) {
         engine::Debug::LogWarning("LocalNotification: no running engine. Please remove the script from your scene.");
         return nullptr;
     }
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] {
-            g_instance.reset();
-            notificationClickStack = {};
-            OnNotificationClick = nullptr;
-        });
-    }
     K_SDK::NativeMessages::ConnectNativeSide();
     engine::GameObject* go = engine::GameObject::Create("[LocalNotification]");
     engine::GameObject::DontDestroyOnLoad(go);
-    g_instance = go->AddComponent<LocalNotification>();
-    return g_instance.get();
+    *g_instance = go->AddComponent<LocalNotification>();
+    return g_instance->get();
 }
 
 std::string LocalNotification::bundleIdentifier() { return AndroidJavaClassMgr::Instance().GetPackageName(); }
@@ -156,14 +148,14 @@ void LocalNotification::SendTestNotification() {
 
 void LocalNotification::NotificationClick(const std::string& id) {
     engine::Debug::Log("============NotificationClick======================:" + id);
-    notificationClickStack.push(EngineExtensions::ToInt(id));
+    notificationClickStack->push(EngineExtensions::ToInt(id));
 }
 
 void LocalNotification::Update() {
-    if (notificationClickStack.empty() || !OnNotificationClick) return;
-    int id = notificationClickStack.top();
-    notificationClickStack.pop();
-    OnNotificationClick(id);
+    if (notificationClickStack->empty() || !*OnNotificationClick) return;
+    int id = notificationClickStack->top();
+    notificationClickStack->pop();
+    (*OnNotificationClick)(id);
 }
 
-size_t LocalNotification::PendingClicks() { return notificationClickStack.size(); }
+size_t LocalNotification::PendingClicks() { return notificationClickStack->size(); }

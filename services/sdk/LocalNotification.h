@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/PerRun.h"
 
 namespace engine {
 template <class C>
@@ -29,7 +30,7 @@ public:
     static inline const char* fullClassName = "com.kestrel.sdk.notification.NotificationManager";
     static inline const char* actionClassName = "com.kestrel.sdk.notification.NotificationAction";
     // Called with the id of a tapped notification, one per frame.
-    static inline std::function<void(int)> OnNotificationClick;
+    static inline engine::PerRun<std::function<void(int)>> OnNotificationClick;
 
     // Null when there is no running engine (a warning is logged then).
     static LocalNotification* Instance();
@@ -72,5 +73,5 @@ public:
     static size_t PendingClicks();
 
 private:
-    static inline std::stack<int> notificationClickStack;
+    static inline engine::PerRun<std::stack<int>> notificationClickStack;
 };

@@ -2,13 +2,13 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/template/TypeRegistry.h"
 #include "foundation/core/EventCenter.h"
 #include "services/sdk/NativeMessages.h"
 
 namespace {
-engine::Ref<NativeCallBack> g_instance;
+engine::PerRun<engine::Ref<NativeCallBack>> g_instance;
 }
 
 ENGINE_REGISTER_TYPE(NativeCallBack, engine::Behaviour)
@@ -21,19 +21,14 @@ void NativeCallBack::Reflect(engine::TypeBuilder<NativeCallBack>& t) {
         .Method("AdLog", &NativeCallBack::AdLog);
 }
 
-NativeCallBack* NativeCallBack::Instance() { return g_instance.get(); }
+NativeCallBack* NativeCallBack::Instance() { return g_instance->get(); }
 
 void NativeCallBack::Create() {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] { g_instance.reset(); });
-    }
     K_SDK::NativeMessages::ConnectNativeSide();
     engine::GameObject* sdk = engine::GameObject::Find("K_SDK");
     if (!sdk) return;
     engine::GameObject* child = engine::GameObject::Create("NativeCallBack", sdk);
-    g_instance = child->AddComponent<NativeCallBack>();
+    *g_instance = child->AddComponent<NativeCallBack>();
 }
 
 void NativeCallBack::InterstitialClose(const std::string&) {

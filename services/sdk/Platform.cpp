@@ -5,13 +5,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "services/sdk/ChannelID.h"
 #include "services/sdk/Tools.h"
 
 namespace K_SDK {
 
 namespace {
-std::atomic<int> g_isDebug{-1};
+engine::PerRun<std::atomic<int>> g_isDebug{[] { return std::atomic<int>(-1); }, [](std::atomic<int>& v) { v = -1; }};
 }
 
 bool Platform::IsGooglePlay() { return Tools::GetChannelID() == ChannelID::C_GooglePlay; }
@@ -19,10 +20,10 @@ bool Platform::IsGooglePlay() { return Tools::GetChannelID() == ChannelID::C_Goo
 bool Platform::IsRuntimeAndroid() { return engine::Application::platform() == engine::RuntimePlatform::Android; }
 
 bool Platform::IsDebug() {
-    int cached = g_isDebug.load();
+    int cached = g_isDebug->load();
     if (cached < 0) {
         cached = Tools::IsDev() ? 1 : 0;
-        g_isDebug = cached;
+        *g_isDebug = cached;
     }
     return cached == 1;
 }
@@ -30,15 +31,15 @@ bool Platform::IsDebug() {
 bool Platform::IsEditor() { return engine::Application::isEditor(); }
 
 void Platform::SetPlatformEnum(PlatformEnum value) {
-    s_PlatformEnum = value;
+    *s_PlatformEnum = value;
     engine::Debug::Log("==设置PlatformEnum:" + std::string(ToString(value)));
 }
 
 void Platform::ResetForTests() {
-    g_isDebug = -1;
-    s_PlatformEnum = PlatformEnum::JVT;
-    IsDuvo_overseas = false;
-    IsJvt = false;
+    *g_isDebug = -1;
+    *s_PlatformEnum = PlatformEnum::JVT;
+    *IsDuvo_overseas = false;
+    *IsJvt = false;
 }
 
 }  // namespace K_SDK

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "engine/core/PerRun.h"
 #include "services/sdk/PlatformEnum.h"
 
 namespace K_SDK {
@@ -17,8 +19,8 @@ public:
     static constexpr bool IsBeacon = false;
 
     // Settable; nothing in the system sets them.
-    static inline bool IsDuvo_overseas = false;
-    static inline bool IsJvt = false;
+    static inline engine::PerRun<bool> IsDuvo_overseas{false};
+    static inline engine::PerRun<bool> IsJvt{false};
 
     // The channel is Google Play.
     static bool IsGooglePlay();
@@ -29,14 +31,14 @@ public:
     // The app runs in the editor (never reported by this build's own platforms).
     static bool IsEditor();
 
-    static PlatformEnum GetPlatformEnum() { return s_PlatformEnum; }
+    static PlatformEnum GetPlatformEnum() { return *s_PlatformEnum; }
     // Logs "==设置PlatformEnum:" with the member name.
     static void SetPlatformEnum(PlatformEnum value);
 
     static void ResetForTests();
 
 private:
-    static inline PlatformEnum s_PlatformEnum = PlatformEnum::JVT;
+    static inline engine::PerRun<PlatformEnum> s_PlatformEnum{PlatformEnum::JVT};
 };
 
 }  // namespace K_SDK

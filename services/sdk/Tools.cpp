@@ -13,7 +13,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/Base64.h"
@@ -30,7 +30,7 @@
 namespace K_SDK {
 
 namespace {
-std::atomic<int> g_isDev{-1};
+engine::PerRun<std::atomic<int>> g_isDev{[] { return std::atomic<int>(-1); }, [](std::atomic<int>& v) { v = -1; }};
 
 // Run-time caches of the bridge's answers (main thread).
 struct Cache {
@@ -38,16 +38,8 @@ struct Cache {
     std::optional<std::string> AppVersion, AppVersionCode, permisions;
 };
 Cache& C() {
-    static Cache cache;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Player::AddStaticReset([] {
-            C() = Cache{};
-            Tools::IOSADFA.clear();
-        });
-    }
-    return cache;
+    static engine::PerRun<Cache> cache;
+    return *cache;
 }
 
 struct ChannelRow {
@@ -93,18 +85,18 @@ std::mt19937& Generator() {
 }  // namespace
 
 bool Tools::IsDev() {
-    int cached = g_isDev.load();
+    int cached = g_isDev->load();
     if (cached < 0) {
         cached = AndroidJavaClassMgr::IsDev() ? 1 : 0;
-        g_isDev = cached;
+        *g_isDev = cached;
     }
     return cached == 1;
 }
 
 void Tools::ResetForTests() {
-    g_isDev = -1;
+    *g_isDev = -1;
     C() = Cache{};
-    IOSADFA.clear();
+    IOSADFA->clear();
 }
 
 std::string Tools::md5(const std::string& text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/PerRun.h"
 #include "foundation/core/DateTime.h"
 #include "services/sdk/ChannelID.h"
 
@@ -148,7 +149,7 @@ public:
     }
 
     // Advertising id sent by native code.
-    static inline std::string IOSADFA;
+    static inline engine::PerRun<std::string> IOSADFA;
 
 private:
     // One generator for every shuffle: generators seeded per call from the clock repeat their

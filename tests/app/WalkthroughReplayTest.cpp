@@ -62,7 +62,7 @@ TEST_P(LaterChapters, FromAFreshSaveToTheNextChapter) {
     ASSERT_TRUE(Replay(script));
     EXPECT_TRUE(replay->succeeded()) << replay->error();
     EXPECT_EQ(replay->stepsDone(), script->steps().size());
-    EXPECT_EQ(GameDataManager::m_MissionFileName, GetParam().save);
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, GetParam().save);
     EXPECT_TRUE(GameDataManager::GetSetttingData(GetParam().setting, false));
 }
 

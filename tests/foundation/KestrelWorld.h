@@ -3,10 +3,8 @@
 
 namespace testing_support {
 
-// A test world that also clears the system's cached build facts.
-class KestrelWorld : public TestWorld {
-protected:
-    void ResetStatics() override;
-};
+// The test world of the system's suites. Its cached build facts are per-run state (engine::PerRun),
+// cleared when each test's player is torn down.
+class KestrelWorld : public TestWorld {};
 
 }  // namespace testing_support

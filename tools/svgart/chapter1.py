@@ -251,16 +251,28 @@ def door(p, closed=True):  # 150 x 280
             p.rect(16, y - 9, 118, 18, P["woodd"], rx=2)
         p.circle(30, 50, 3, P["metald"], outline=False)
         p.circle(30, 230, 3, P["metald"], outline=False)
-    else:
-        p.rect(12, 12, 126, 268, "#9cd08a", outline=False)
-        p.rect(12, 12, 126, 150, P["sky"], outline=False)
-        p.ellipse(40, 170, 50, 26, "#7dbb68", outline=False)
-        p.ellipse(120, 166, 44, 22, "#86c270", outline=False)
-        p.path("M75 280 L60 170 L92 170 L110 280 Z", "#d9c08a", outline=False)
-        p.rect(95, 70, 8, 100, "#8a6a4a", outline=False)
-        p.poly([(99, 40), (70, 72), (128, 72)], "#c95b3f", outline=False)
-        p.rect(12, 12, 126, 268, "none", outline=darker(P["beam"]))
+    else:  # opened, but a grille with three shaped sockets still bars the way
+        p.rect(12, 12, 126, 268, P["dark"], outline=False)
+        for x in (34, 60, 86, 112):
+            p.rect(x - 4, 14, 8, 264, P["metald"])
+        for y in (40, 250):
+            p.rect(14, y - 5, 122, 10, P["metald"])
+        p.rect(46, 110, 88, 70, P["metal"], rx=8)
+        p.rect(54, 132, 20, 20, P["dark"], rx=2)
+        p.poly([(90, 130), (101, 152), (79, 152)], P["dark"])
+        p.circle(118, 142, 10, P["dark"])
         p.poly([(12, 12), (40, 24), (40, 268), (12, 280)], P["woodd"])
+
+
+def way_out(p):  # 150 x 280: the grille gone, the garden beyond, an arrow to walk through
+    p.rect(12, 12, 126, 268, "#9cd08a", outline=False)
+    p.rect(12, 12, 126, 150, P["sky"], outline=False)
+    p.ellipse(40, 170, 50, 26, "#7dbb68", outline=False)
+    p.ellipse(120, 166, 44, 22, "#86c270", outline=False)
+    p.path("M75 280 L60 170 L92 170 L110 280 Z", "#d9c08a", outline=False)
+    p.rect(12, 12, 126, 268, "none", outline=darker(P["beam"]))
+    p.poly([(12, 12), (40, 24), (40, 268), (12, 280)], P["woodd"])
+    p.path("M62 40 L88 40 L88 70 L104 70 L75 102 L46 70 L62 70 Z", "#f4c430", grad=True)
 
 
 # ---- the pictures ------------------------------------------------------------------------------------
@@ -376,10 +388,6 @@ def hand_socket(p):  # 70 x 70
     p.rect(27, 27, 16, 16, P["dark"], rx=2)
     for x, y in ((35, 12), (35, 58)):
         p.circle(x, y, 3, P["metald"])
-
-
-def cursor(p):  # 80 x 60: an arrow pointing down to the way out
-    p.path("M26 2 L54 2 L54 28 L72 28 L40 58 L8 28 L26 28 Z", "#f4c430", grad=True)
 
 
 def shelf(p):  # 200 x 40
@@ -732,7 +740,7 @@ def pictures():
         "M1Chest": scene(200, 130, chest), "M1ChestOpen": scene(250, 150, lambda p: chest(p, True)),
         "M1CodeNote": scene(80, 50, code_note, shadow=False), "M1DoorWay": scene(150, 280, lambda p: door(p, False), shadow=False),
         "M1Door": scene(150, 280, door, shadow=False), "M1HandSocket": scene(70, 70, hand_socket, shadow=False),
-        "M1Cursor": scene(80, 60, cursor), "M1Shelf": scene(200, 40, shelf, shadow=False),
+        "M1Cursor": scene(150, 280, way_out, shadow=False), "M1Shelf": scene(200, 40, shelf, shadow=False),
         "M1Chair": scene(160, 160, chair), "M1Table": scene(360, 140, table),
         "M1Loaf": scene(150, 80, loaf), "M1LoafCut": scene(150, 80, lambda p: loaf(p, True)),
         "M1DishRack": scene(480, 130, dish_rack, shadow=False), "M1Desk": scene(220, 110, desk),

@@ -141,7 +141,7 @@ def title_bg():
     p.ellipse(300, 700, 640, 260, "#8cc476", outline=False)
     p.ellipse(900, 720, 620, 280, "#79b564", outline=False)
     # the cottage, small on the hill
-    p.group("translate(330 160) scale(0.72)")
+    p.group("translate(500 170) scale(0.55)")
     p.shadow(820, 520, 190, 14)
     p.rect(680, 330, 280, 190, "#ecd3a8")
     p.poly([(656, 340), (820, 220), (984, 340)], "#b5552f")
@@ -150,8 +150,6 @@ def title_bg():
     p.rect(710, 380, 56, 50, "#a9d4ef", outline="#8a5a2e", sw=6)
     p.rect(880, 380, 56, 50, "#a9d4ef", outline="#8a5a2e", sw=6)
     p.end()
-    for i in range(5):
-        p.path("M%g %g q12 -16 24 0 q-12 8 -24 0 Z" % (120 + i * 90, 560 - (i % 2) * 14), "#5f9a3c")
     return p
 
 

@@ -71,7 +71,7 @@ void LockMazeBase::Btn_SetItem() {
         Extension::Show(m_ItemImage.get());
         if (m_SetTrigger) m_SetTrigger->raycastTarget = false;
     } else if (!m_SetFloatingTextId.empty()) {
-        if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop(m_SetFloatingTextId);
+        if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop(m_SetFloatingTextId);
     }
 }
 

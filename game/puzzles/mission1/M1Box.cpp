@@ -113,7 +113,7 @@ void M1Box::Btn_TriggerClick(int index) {
     const size_t slot = static_cast<size_t>(index);
     if (!m_SetTurnip[slot]) {
         if (!m_Bag || !m_Bag->IsSelect("M1TurnipSlice")) {
-            if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop("2012");
+            if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop("2012");
             return;
         }
         GameDataManager::SaveOperationData(SlotKey("SetM1TurnipSlice", slot));

@@ -32,7 +32,7 @@ void Pop1BedDown::Btn_SetBroom() {
                     : nullptr;
     if (!bag || !bag->IsSelect("M1Broom")) {
         if (!GameDataManager::GetOpreationData("GetM1Knife"))
-            if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop("2011");
+            if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop("2011");
         return;
     }
     bag->UseItem(true);

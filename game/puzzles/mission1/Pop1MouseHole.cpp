@@ -43,7 +43,7 @@ void Pop1MouseHole::Init(const std::vector<std::string>& paramters) {
 void Pop1MouseHole::Btn_SetMouseTrip() {
     Window_Bag* bag = Bag();
     if (!bag || !bag->IsSelect("M1MouseTrap")) {
-        if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop("2020");
+        if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop("2020");
         return;
     }
     GameDataManager::SaveOperationData("SetM1MouseTrap");

@@ -40,7 +40,7 @@ void UIDETB::Init() {
     m_sqrtRadius = m_radius * m_radius;
     const engine::Vector2 size = m_trans->sizeDelta();
     m_halfSizedelta = {size.x / 2, size.y / 2};
-    if (UIRoot* root = UIRoot::Instance.get()) m_canvas = root->m_Canvas;
+    if (UIRoot* root = UIRoot::Instance->get()) m_canvas = root->m_Canvas;
     m_Ratio = {size.x != 0 ? m_regionTex->width / size.x : 0.f, size.y != 0 ? m_regionTex->height / size.y : 0.f};
 
     m_nowTex = std::make_shared<engine::Texture2D>();

@@ -39,7 +39,7 @@ TEST_P(AbListParse, KeepsWellFormedEntriesAndNamesTheOthers) {
     engine::Resources::SetOverride("abmd5", c.text);
     AssetConfig::Parse();
     std::map<std::string, std::string> got;
-    for (const auto& [name, config] : AssetConfig::ABNameMap) {
+    for (const auto& [name, config] : *AssetConfig::ABNameMap) {
         got[name] = config.RealName;
         EXPECT_EQ(config.ABName, name);
         EXPECT_EQ(config.Md5, config.RealName.substr(config.RealName.size() - 32));
@@ -65,7 +65,7 @@ TEST_F(AssetConfigTest, UnlistedNamesResolveToAFileOfTheirOwnName) {
     auto extra = AssetConfig::GetAbConfig("extra");
     EXPECT_EQ(extra.RealName, "extra");
     EXPECT_EQ(extra.Md5, "");
-    EXPECT_TRUE(AssetConfig::ABNameMap.count("extra"));
+    EXPECT_TRUE(AssetConfig::ABNameMap->count("extra"));
 
     std::string folder = engine::Application::streamingAssetsPath() + "/Android";
     EXPECT_EQ(AssetUtility::GetAbPath(""), folder);
@@ -75,9 +75,9 @@ TEST_F(AssetConfigTest, UnlistedNamesResolveToAFileOfTheirOwnName) {
 
 TEST_F(AssetConfigTest, MissingListLeavesTheMapEmpty) {
     engine::Resources::SetRoot(dataDir() + "/no-resources");
-    AssetConfig::ABNameMap["stale"] = {};
+    (*AssetConfig::ABNameMap)["stale"] = {};
     AssetConfig::Parse();
-    EXPECT_TRUE(AssetConfig::ABNameMap.empty());
+    EXPECT_TRUE(AssetConfig::ABNameMap->empty());
 }
 
 TEST_F(AssetConfigTest, PlatformFolderNames) {

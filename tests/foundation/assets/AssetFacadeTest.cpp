@@ -57,12 +57,12 @@ struct FakeImage : engine::Behaviour {
 };
 
 TEST_F(AssetFacadeTest, InitChoosesTheBuiltinKindAndLogsInDeveloperBuilds) {
-    AssetConfig::requestType = Kestrel::Asset::AssetRequestEnum::Webgl;
+    *AssetConfig::requestType = Kestrel::Asset::AssetRequestEnum::Webgl;
     engine::Resources::SetOverride("BuildSet", R"({"db":500})");
     InitMgr();
-    EXPECT_EQ(AssetConfig::requestType, Kestrel::Asset::AssetRequestEnum::Builtin);
-    EXPECT_TRUE(AssetConfig::ShowLog);
-    EXPECT_EQ(AssetConfig::ABNameMap.at("textures").RealName, m_textures);
+    EXPECT_EQ(*AssetConfig::requestType, Kestrel::Asset::AssetRequestEnum::Builtin);
+    EXPECT_TRUE(*AssetConfig::ShowLog);
+    EXPECT_EQ(AssetConfig::ABNameMap->at("textures").RealName, m_textures);
     EXPECT_TRUE(engine::GameObject::Find("Asset")) << "the facade's component singleton";
 }
 

@@ -29,7 +29,7 @@ protected:
         m_gamedatas = AddBundle("gamedatas", {{"BagItems.txt", "rows"}, {"Shared.txt", "from gamedatas"}});
         SetAbList({m_textures, m_gamedatas});
     }
-    AssetMobile& Loader() { return static_cast<AssetMobile&>(*Asset::_Loader); }
+    AssetMobile& Loader() { return static_cast<AssetMobile&>(**Asset::_Loader); }
 
     std::string m_textures, m_gamedatas;
 };
@@ -142,23 +142,23 @@ TEST_F(AssetLoaderTest, NonBuiltinKindsRunThreeAtATimeAndStartOneWaitingPerCompl
     std::vector<std::string> files;
     for (auto& n : names) files.push_back(AddBundle(n, {{n + ".txt", n}}));
     SetAbList(files);
-    AssetConfig::requestType = Kestrel::Asset::AssetRequestEnum::Remote;
+    *AssetConfig::requestType = Kestrel::Asset::AssetRequestEnum::Remote;
     // Recorded MD5s that match the map: the app's own files serve, with no content server.
     for (auto& f : files) engine::PlayerPrefs::SetString("md5_" + f.substr(0, 2), f.substr(3));
     StartLoader();
-    EXPECT_EQ(AssetMobile::maxReqCount, 3);
+    EXPECT_EQ(*AssetMobile::maxReqCount, 3);
 
     std::vector<std::string> done;
     for (auto& n : names) Asset::LoadABAsync(n, [&done, n] { done.push_back(n); }, nullptr);
-    ASSERT_EQ(AssetMobile::abReqQueue.size(), 3u);
-    ASSERT_EQ(AssetMobile::assetReqList.size(), 1u);
-    EXPECT_EQ(AssetMobile::assetReqList[0]->abName, "b3");
+    ASSERT_EQ(AssetMobile::abReqQueue->size(), 3u);
+    ASSERT_EQ(AssetMobile::assetReqList->size(), 1u);
+    EXPECT_EQ((*AssetMobile::assetReqList)[0]->abName, "b3");
     EXPECT_TRUE(Asset::IsLoading("b3")) << "a waiting request counts as loading";
 
     bool startedEarly = false;
     ASSERT_TRUE(WaitFor([&] {
-        startedEarly |= AssetMobile::assetReqList.empty() && done.empty();
-        EXPECT_LE(AssetMobile::abReqQueue.size(), 3u);
+        startedEarly |= AssetMobile::assetReqList->empty() && done.empty();
+        EXPECT_LE(AssetMobile::abReqQueue->size(), 3u);
         return done.size() == 4;
     }));
     EXPECT_FALSE(startedEarly) << "the fourth may start only once one of the three completed";
@@ -168,10 +168,10 @@ TEST_F(AssetLoaderTest, NonBuiltinKindsRunThreeAtATimeAndStartOneWaitingPerCompl
 
 TEST_F(AssetLoaderTest, BuiltinKindRunsEveryRequestAtOnce) {
     StartLoader();
-    EXPECT_EQ(AssetMobile::maxReqCount, 200);
+    EXPECT_EQ(*AssetMobile::maxReqCount, 200);
     Asset::LoadABAsync(std::vector<std::string>{"textures", "gamedatas"}, nullptr, nullptr);
-    EXPECT_EQ(AssetMobile::abReqQueue.size(), 2u);
-    EXPECT_TRUE(AssetMobile::assetReqList.empty());
+    EXPECT_EQ(AssetMobile::abReqQueue->size(), 2u);
+    EXPECT_TRUE(AssetMobile::assetReqList->empty());
     ASSERT_TRUE(WaitFor([] { return !Asset::IsAnyLoading(); }));
 }
 
@@ -197,7 +197,7 @@ TEST_F(AssetLoaderTest, LookupsFallBackOverTheRegisteredBundles) {
     ExpectError("==加载的资源名称为[空]");
     EXPECT_FALSE(Asset::LoadAsset<engine::TextAsset>("textures", ""));
 
-    AssetConfig::ShowLog = true;
+    *AssetConfig::ShowLog = true;
     ExpectError("AssetBundle加载 Sprite [Nothing]  in AB  [textures]  失败");
     EXPECT_FALSE(Asset::LoadAsset<engine::Sprite>("TEXTURES", "Nothing"));
 

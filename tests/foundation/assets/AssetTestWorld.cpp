@@ -27,7 +27,7 @@ void AssetTestWorld::SetAbList(const std::vector<std::string>& fileNames) {
 void AssetTestWorld::StartLoader() {
     auto handle = Run(Kestrel::Asset::Asset::Init());
     ASSERT_TRUE(StepUntil([&] { return !Running(handle); }, 60));
-    ASSERT_TRUE(Kestrel::Asset::Asset::_Loader);
+    ASSERT_TRUE(*Kestrel::Asset::Asset::_Loader);
 }
 
 bool AssetTestWorld::WaitFor(const std::function<bool()>& cond, uint64_t maxFrames) {

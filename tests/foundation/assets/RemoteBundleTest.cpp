@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         AssetTestWorld::SetUp();
         m_server = std::make_unique<LoopbackHttpServer>();
-        AssetConfig::cdnUrl_AppRemote = m_server->Base();
-        AssetConfig::ShowLog = true;
+        *AssetConfig::cdnUrl_AppRemote = m_server->Base();
+        *AssetConfig::ShowLog = true;
         // Two versions of one bundle; the map names the second.
         m_old = AddBundle("textures", {{"Readme.txt", "old"}});
         m_oldBytes = Bytes(PlatformFolder() + "/" + m_old);
@@ -77,11 +77,11 @@ protected:
 };
 
 TEST_F(RemoteBundleTest, FirstStartDownloadsAndCachesThenTheNextStartLoadsTheCacheOffline) {
-    AssetConfig::requestType = AssetRequestEnum::Remote;
+    *AssetConfig::requestType = AssetRequestEnum::Remote;
     m_server->Script(Remote(m_new), {ScriptedReply::Ok(m_newBytes)});
     StartLoader();
     int shown = 0;
-    Asset::OnShowResLoad = [&](bool) { ++shown; };
+    *Asset::OnShowResLoad = [&](bool) { ++shown; };
     // The app's own copy is there, but without a recorded MD5 the copy counts as changed.
     ASSERT_TRUE(Load());
     EXPECT_EQ(LoadedText(), "new");
@@ -101,7 +101,7 @@ TEST_F(RemoteBundleTest, FirstStartDownloadsAndCachesThenTheNextStartLoadsTheCac
 }
 
 TEST_F(RemoteBundleTest, AChangedMd5DownloadsAgainAndReplacesTheCacheAndItsPreference) {
-    AssetConfig::requestType = AssetRequestEnum::Remote;
+    *AssetConfig::requestType = AssetRequestEnum::Remote;
     PutCache(m_oldBytes, Md5Of(m_old));
     m_server->Script(Remote(m_new), {ScriptedReply::Ok(m_newBytes)});
     StartLoader();
@@ -113,7 +113,7 @@ TEST_F(RemoteBundleTest, AChangedMd5DownloadsAgainAndReplacesTheCacheAndItsPrefe
 }
 
 TEST_F(RemoteBundleTest, AnUnchangedCopyIsLoadedWithoutTheNetwork) {
-    AssetConfig::requestType = AssetRequestEnum::Remote;
+    *AssetConfig::requestType = AssetRequestEnum::Remote;
     struct Case {
         const char* what;
         bool mapMd5;    // the map carries the MD5, and the preference matches it
@@ -150,8 +150,8 @@ TEST_F(RemoteBundleTest, AnUnchangedCopyIsLoadedWithoutTheNetwork) {
 }
 
 TEST_F(RemoteBundleTest, FailedOrTamperedDownloadsLoadNothingAndLeaveTheCacheAlone) {
-    AssetConfig::requestType = AssetRequestEnum::Remote;
-    AssetRequest_AppRemote::timeOut = 1;
+    *AssetConfig::requestType = AssetRequestEnum::Remote;
+    *AssetRequest_AppRemote::timeOut = 1;
     struct Case {
         const char* what;
         ScriptedReply reply;
@@ -214,8 +214,8 @@ TEST_F(BrowserBundleTest, EachKindFetchesFromItsOwnPlace) {
     RemoveAppFile();
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        AssetConfig::requestType = c.kind;
-        AssetConfig::cdnUrl_AppRemote = c.cdn ? m_server->Base() : "";
+        *AssetConfig::requestType = c.kind;
+        *AssetConfig::cdnUrl_AppRemote = c.cdn ? m_server->Base() : "";
         fs::remove_all(engine::Application::streamingAssetsPath());
         std::string place = engine::Application::streamingAssetsPath() + "/" + c.folder + "/" + m_new;
         ASSERT_TRUE(engine::WriteFileAtomic(place, m_newBytes));
@@ -227,7 +227,7 @@ TEST_F(BrowserBundleTest, EachKindFetchesFromItsOwnPlace) {
 }
 
 TEST_F(BrowserBundleTest, ContentServerDownloadsAreCheckedAndKeptInTheBundleCache) {
-    AssetConfig::requestType = AssetRequestEnum::Webgl;
+    *AssetConfig::requestType = AssetRequestEnum::Webgl;
     RemoveAppFile();
     std::string tampered = m_newBytes;
     tampered[tampered.size() / 3] ^= 0x01;
@@ -252,8 +252,8 @@ TEST_F(BrowserBundleTest, ContentServerDownloadsAreCheckedAndKeptInTheBundleCach
 }
 
 TEST_F(BrowserBundleTest, AMissingLocalFileFails) {
-    AssetConfig::requestType = AssetRequestEnum::Webgl;
-    AssetConfig::cdnUrl_AppRemote.clear();
+    *AssetConfig::requestType = AssetRequestEnum::Webgl;
+    AssetConfig::cdnUrl_AppRemote->clear();
     ExpectError("未能加载成功");
     ExpectError("no bundle file at");
     StartLoader();

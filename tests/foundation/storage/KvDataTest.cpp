@@ -54,7 +54,7 @@ class KvStore : public testing_support::KestrelWorld {
 protected:
     void SetUp() override {
         KestrelWorld::SetUp();
-        KvDataConfig::fileSavePath = Folder();
+        *KvDataConfig::fileSavePath = Folder();
         SqlMgr::Instance()->Init();
     }
     std::string Folder() const { return dataDir() + "/kv"; }
@@ -79,7 +79,7 @@ TEST_F(KvStore, EverySaveTypeWritesToTheBackEndsItNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("saveType " + std::to_string(c.saveType));
-        KvDataConfig::saveType = Type(c.saveType);
+        *KvDataConfig::saveType = Type(c.saveType);
         std::string key = "k" + std::to_string(c.saveType);
         KvData::SetString(key, "v");
         EXPECT_EQ(FileHolds(key), c.file);
@@ -92,7 +92,7 @@ TEST_F(KvStore, EverySaveTypeWritesToTheBackEndsItNames) {
 
 TEST_F(KvStore, SaveTypeWithoutABackEndReportsTheLostWrite) {
     for (int type : {0, 16, 32}) {
-        KvDataConfig::saveType = Type(type);
+        *KvDataConfig::saveType = Type(type);
         ExpectError("selects no back end");
         log().Clear();
         KvData::SetString("k", "v");
@@ -120,7 +120,7 @@ TEST_P(KvReadOrder, FallsThroughWhileTheAnswerIsTheDefault) {
         ASSERT_TRUE(SqlMgr::Instance()->SetString("k", *c.table));
     }
     if (c.prefs) PlayerPrefs::SetString("k", *c.prefs);
-    KvDataConfig::saveType = Type(c.saveType);
+    *KvDataConfig::saveType = Type(c.saveType);
     EXPECT_EQ(KvData::GetString("k", "dflt"), c.expected);
 }
 
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 class KvBackEnds : public KvStore, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KvBackEnds, EachTypeRoundTripsThroughReopen) {
-    KvDataConfig::saveType = Type(GetParam());
+    *KvDataConfig::saveType = Type(GetParam());
     const std::string text = "a \"quoted\"; DROP TABLE data; -- ✓";
     KvData::SetString("s", text);
     KvData::SetInt("i", INT32_MIN);
@@ -193,7 +193,7 @@ TEST_F(KvStore, FileTextIsTheValueAsGiven) {
     EXPECT_EQ(FileText("f"), "1.5");
     EXPECT_EQ(FileText("l"), "-3");
     // A folder given with a trailing separator is the same folder.
-    KvDataConfig::fileSavePath = Folder() + "/";
+    *KvDataConfig::fileSavePath = Folder() + "/";
     EXPECT_EQ(KvData::GetString("k"), "héllo");
 }
 
@@ -224,7 +224,7 @@ TEST_F(KvStore, FailedFileWriteIsSignalled) {
 }
 
 TEST_F(KvStore, UnconfiguredFolderStoresNothing) {
-    KvDataConfig::fileSavePath.clear();
+    KvDataConfig::fileSavePath->clear();
     ExpectError("未配置存档路径");
     KvData::SetString("k", "v");
     EXPECT_TRUE(log().Contains("未配置存档路径", LogLevel::Error));
@@ -235,7 +235,7 @@ TEST_F(KvStore, UnconfiguredFolderStoresNothing) {
 
 TEST_F(KvStore, TableWriteWithoutADatabaseIsReported) {
     SqlMgr::Instance()->Clear();
-    KvDataConfig::saveType = KvDataSaveType::Sql;
+    *KvDataConfig::saveType = KvDataSaveType::Sql;
     ExpectError("no database is open");
     KvData::SetString("k", "v");
     EXPECT_TRUE(log().Contains("==[KvData]==:  the table did not take \"k\": no database is open", LogLevel::Error));

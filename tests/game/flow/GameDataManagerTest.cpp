@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "game/flow/FileManager.h"
 #include "game/flow/GameDataManager.h"
+#include "game/windows/Window_Start.h"
 #include "game/ui/UIRoot.h"
 #include "tests/foundation/KestrelWorld.h"
 
@@ -40,7 +41,7 @@ protected:
     void SetUp() override {
         KestrelWorld::SetUp();
         root = engine::GameObject::Create("UIRoot")->AddComponent<FakeRoot>();
-        UIRoot::Instance = root;
+        *UIRoot::Instance = root;
     }
     static std::string Golden(const std::string& name) {
         auto bytes = engine::ReadFile((fs::path(KESTREL_TEST_SOURCE_DIR) / "tests/game/flow/saves" / name).string());
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(SaveData, FirstStartThenEditsKeepKeyPositions) {
     GDM::ReadSettings();
-    EXPECT_TRUE(GDM::m_SettingDic.Empty());
+    EXPECT_TRUE(GDM::m_SettingDic->Empty());
     // The first-start writes, in the order start-up makes them.
     GDM::SaveSetting("Mission0", "1");
     GDM::SetLanguage(2);
@@ -70,16 +71,16 @@ TEST_F(SaveData, FirstStartThenEditsKeepKeyPositions) {
     GDM::SetLanguage(3);
     EXPECT_EQ(OnDisk("Setting"), Golden("Setting.after-edits"));
 
-    Dict inMemory = GDM::m_SettingDic;
+    Dict inMemory = *GDM::m_SettingDic;
     GDM::ReadSettings();
-    EXPECT_EQ(GDM::m_SettingDic, inMemory);
+    EXPECT_EQ(*GDM::m_SettingDic, inMemory);
     EXPECT_EQ(GDM::Gold(), 4);
 }
 
 TEST_F(SaveData, ChapterFlagsAndBagAreRewrittenWhole) {
     GDM::GetMissionDatas(0);
-    EXPECT_TRUE(GDM::m_MissionDic.Empty());
-    EXPECT_TRUE(GDM::m_BagData.empty());
+    EXPECT_TRUE(GDM::m_MissionDic->Empty());
+    EXPECT_TRUE(GDM::m_BagData->empty());
     GDM::SaveOperationData("Pop1BedDown");
     GDM::SaveOperationData("SetM1Broom");
     GDM::SaveMissionData("WatchChat1", "1");
@@ -91,27 +92,27 @@ TEST_F(SaveData, ChapterFlagsAndBagAreRewrittenWhole) {
 
     for (auto item : {"M1Knife", "M1Broom", "M1Knife"}) GDM::SaveGetBagData(item);
     GDM::SaveUseBagData("M1Knife");
-    EXPECT_EQ(GDM::m_BagData, (std::vector<std::string>{"M1Broom", "M1Knife"}));
+    EXPECT_EQ(*GDM::m_BagData, (std::vector<std::string>{"M1Broom", "M1Knife"}));
     EXPECT_EQ(OnDisk("Mission1Bag"), Golden("Mission1Bag"));
     fs::remove(dataDir() + "/Mission1Bag");
     GDM::SaveUseBagData("NotHeld");
     EXPECT_EQ(OnDisk("Mission1Bag"), Golden("Mission1Bag"));
 
     GDM::GetMissionDatas(1);
-    EXPECT_TRUE(GDM::m_MissionDic.Empty());
+    EXPECT_TRUE(GDM::m_MissionDic->Empty());
     GDM::GetMissionDatas(0);
     EXPECT_TRUE(GDM::GetOpreationData("WatchChat1"));
-    EXPECT_EQ(GDM::m_BagData.size(), 2u);
+    EXPECT_EQ(GDM::m_BagData->size(), 2u);
 }
 
 TEST_F(SaveData, FileNamesFollowTheIndexAndClearingLeavesMemory) {
     Put("Mission3", R"({"keys":["a"],"values":["1"]})");
     Put("Mission3Bag", R"({"target":["x"]})");
     GDM::GetMissionDatas(2);
-    EXPECT_EQ(GDM::m_MissionFileName, "Mission3");
-    EXPECT_EQ(GDM::m_BagFileName, "Mission3Bag");
+    EXPECT_EQ(*GDM::m_MissionFileName, "Mission3");
+    EXPECT_EQ(*GDM::m_BagFileName, "Mission3Bag");
     EXPECT_TRUE(GDM::GetOpreationData("a"));
-    EXPECT_EQ(GDM::m_BagData, std::vector<std::string>{"x"});
+    EXPECT_EQ(*GDM::m_BagData, std::vector<std::string>{"x"});
 
     GDM::ClearMissionDatas(2);
     EXPECT_FALSE(fs::exists(dataDir() + "/Mission3"));
@@ -120,7 +121,7 @@ TEST_F(SaveData, FileNamesFollowTheIndexAndClearingLeavesMemory) {
 
     ExpectError("no chapter with index 5");
     GDM::GetMissionDatas(5);
-    EXPECT_EQ(GDM::m_MissionFileName, "Mission3");
+    EXPECT_EQ(*GDM::m_MissionFileName, "Mission3");
 }
 
 struct FileCase {
@@ -150,8 +151,8 @@ TEST_F(SaveData, DictionaryFilesReadOrTakeTheirErrorPath) {
         void (*read)();
         const Dict& (*dict)();
     } targets[] = {
-        {"Setting", "设置存档损坏！", [] { GDM::ReadSettings(); }, [] () -> const Dict& { return GDM::m_SettingDic; }},
-        {"Mission1", "关卡存档损坏！", [] { GDM::GetMissionDatas(0); }, [] () -> const Dict& { return GDM::m_MissionDic; }},
+        {"Setting", "设置存档损坏！", [] { GDM::ReadSettings(); }, [] () -> const Dict& { return *GDM::m_SettingDic; }},
+        {"Mission1", "关卡存档损坏！", [] { GDM::GetMissionDatas(0); }, [] () -> const Dict& { return *GDM::m_MissionDic; }},
     };
     ExpectError("设置存档损坏！");
     ExpectError("关卡存档损坏！");
@@ -201,7 +202,7 @@ TEST_F(SaveData, BagFileReadsOrTakesItsErrorPath) {
         log().Clear();
 
         GDM::GetMissionDatas(1);
-        EXPECT_EQ(GDM::m_BagData, c.list);
+        EXPECT_EQ(*GDM::m_BagData, c.list);
         EXPECT_TRUE(GDM::GetOpreationData("f"));  // the chapter file still loads
         EXPECT_EQ(log().ContainsAny("道具存档信息损坏！"), c.damaged);
         EXPECT_EQ(root->shown, c.damaged ? std::vector<std::string>{"道具存档信息损坏！"} : std::vector<std::string>{});
@@ -213,7 +214,7 @@ TEST_F(SaveData, BagFileReadsOrTakesItsErrorPath) {
 
 TEST_F(SaveData, FlagsAndStoredNumbers) {
     GDM::GetMissionDatas(0);
-    GDM::m_MissionDic = Make({{"one", "1"}, {"zero", "0"}, {"empty", ""}, {"true", "True"}, {"n", "12"}, {"f", "0.125"},
+    *GDM::m_MissionDic = Make({{"one", "1"}, {"zero", "0"}, {"empty", ""}, {"true", "True"}, {"n", "12"}, {"f", "0.125"},
                              {"neg", "-3"}, {"text", "x12"}, {"spaced", " 12"}});
     struct {
         const char* key;
@@ -242,12 +243,12 @@ TEST_F(SaveData, TheTwoTruthTestsDisagreeOnZeroAndFalse) {
         bool isTrue;
     } cases[] = {{"0", true, false}, {"False", true, false}, {"True", true, true}, {"", false, false}, {nullptr, false, false}};
     for (const auto& c : cases) {
-        GDM::m_SettingDic.Clear();
-        if (c.value) GDM::m_SettingDic.Set("Appraise", c.value);
+        GDM::m_SettingDic->Clear();
+        if (c.value) GDM::m_SettingDic->Set("Appraise", c.value);
         EXPECT_EQ(GDM::GetSetttingData("Appraise", false), c.nonEmpty) << (c.value ? c.value : "absent");
         EXPECT_EQ(GDM::IsAppraise(), c.isTrue) << (c.value ? c.value : "absent");
     }
-    GDM::m_SettingDic.Clear();
+    GDM::m_SettingDic->Clear();
     EXPECT_TRUE(GDM::IsOpenSound());
     EXPECT_FALSE(GDM::IsPrivacyOk());
     EXPECT_TRUE(GDM::GetSetttingData("Mission3", true));
@@ -271,10 +272,10 @@ TEST_F(SaveData, StoredIndicesOutOfRangeTakeTheirDefault) {
         {"Gold", "lots", GDM::Gold, 0},             {"AdCount", "3", GDM::AdCount, 3},
     };
     for (const auto& c : cases) {
-        GDM::m_SettingDic.Set(c.key, c.value);
+        GDM::m_SettingDic->Set(c.key, c.value);
         EXPECT_EQ(c.read(), c.expected) << c.key << "=" << c.value;
     }
-    GDM::m_SettingDic.Clear();
+    GDM::m_SettingDic->Clear();
     EXPECT_EQ(GDM::Language(), -1);
     EXPECT_EQ(GDM::LastMission(), -1);
 }
@@ -290,14 +291,11 @@ TEST_F(SaveData, DeleteEverythingLeavesThreeKeys) {
         GDM::SaveOperationData("flag");
         GDM::SaveGetBagData("item");
     }
-    // The title screen's delete-everything, in its order.
-    bool sound = GDM::IsOpenSound();
-    FileManager::DeleteFile("Setting");
-    for (int i = 0; i < 5; ++i) GDM::ClearMissionDatas(i);
-    GDM::m_SettingDic.Clear();
-    GDM::SaveSetting("Mission0", "1");
-    GDM::SaveSetting("OpenSound", sound ? "True" : "False");
-    GDM::SetLastMission(-1);
+    // What the title screen's delete-everything button does once confirmed. It reloads the texts, whose tables this
+    // fixture does not load.
+    ExpectError("table ChatTexts is missing");
+    ExpectError("table LanguageText is missing");
+    engine::GameObject::Create("Title")->AddComponent<Window_Start>()->DeleteInfos();
 
     EXPECT_EQ(OnDisk("Setting"), Golden("Setting.deleted-all"));
     for (auto name : {"Mission1", "Mission2", "Mission3", "Mission4", "Mission5"}) {
@@ -325,8 +323,8 @@ TEST_F(Tables, ItemTableRowsAndItemInfo) {
                              R"({"Texts":["M1Odd","m1_odd","9",""]},)"
                              R"({"Texts":["M1Word","m1_word","two",""]},)"
                              R"({"Texts":["M1Broom","other","2",""]}]})");
-    EXPECT_EQ(GDM::m_BagItemDic.size(), 2u);
-    EXPECT_EQ(GDM::m_BagItemDic["M1Broom"][1], "m1_broom");
+    EXPECT_EQ(GDM::m_BagItemDic->size(), 2u);
+    EXPECT_EQ((*GDM::m_BagItemDic)["M1Broom"][1], "m1_broom");
     EXPECT_TRUE(log().Contains("M1Broom appears twice", LogLevel::Error));
     EXPECT_TRUE(log().Contains("row 2", LogLevel::Error));
     EXPECT_TRUE(log().Contains("row 3", LogLevel::Error));
@@ -342,24 +340,24 @@ TEST_F(Tables, ItemTableRowsAndItemInfo) {
 
     log().Clear();
     GDM::ReadBagItems("{\"Infos\":[");
-    EXPECT_TRUE(GDM::m_BagItemDic.empty());
+    EXPECT_TRUE(GDM::m_BagItemDic->empty());
     EXPECT_TRUE(log().Contains("table BagItems does not parse", LogLevel::Error));
 }
 
 TEST_F(Tables, ChatTableSplitsTextIds) {
     ExpectError("table Chats");
     GDM::ReadChats(R"({"Infos":[{"Texts":["1","t1;t2;t3"]},{"Texts":["2","t9"]},{"Texts":["3"]},{"Texts":["1","x"]}],"other":1})");
-    EXPECT_EQ(GDM::m_ChatParagraphDic.size(), 2u);
-    EXPECT_EQ(GDM::m_ChatParagraphDic["1"], (std::vector<std::string>{"t1", "t2", "t3"}));
-    EXPECT_EQ(GDM::m_ChatParagraphDic["2"], std::vector<std::string>{"t9"});
+    EXPECT_EQ(GDM::m_ChatParagraphDic->size(), 2u);
+    EXPECT_EQ((*GDM::m_ChatParagraphDic)["1"], (std::vector<std::string>{"t1", "t2", "t3"}));
+    EXPECT_EQ((*GDM::m_ChatParagraphDic)["2"], std::vector<std::string>{"t9"});
     EXPECT_TRUE(log().Contains("row 2", LogLevel::Error));
     EXPECT_TRUE(log().Contains("paragraph 1 appears twice", LogLevel::Error));
 
     GDM::ReadChats(R"({"Infos":[{"Texts":[1,2]}]})");
-    EXPECT_TRUE(GDM::m_ChatParagraphDic.empty());
+    EXPECT_TRUE(GDM::m_ChatParagraphDic->empty());
 
     GDM::InitChatsManData({{"t1", 2}});
-    EXPECT_EQ(GDM::m_ChatManDic.at("t1"), 2);
+    EXPECT_EQ(GDM::m_ChatManDic->at("t1"), 2);
 }
 
 }  // namespace

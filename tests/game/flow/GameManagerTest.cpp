@@ -2,6 +2,7 @@
 
 #include "platform/analytics/AnalyticsSdk.h"
 
+#include <filesystem>
 #include <regex>
 
 #include "app/Startup.h"
@@ -49,8 +50,8 @@ TEST_F(GameManagerTest, FirstStartReachesTheTitleAndWritesTheSettingsInStartUpOr
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_TRUE(engine::Application::runInBackground());
     EXPECT_EQ(engine::Application::backgroundLoadingPriority(), 4);
-    ASSERT_TRUE(UIRoot::Instance);
-    EXPECT_EQ(UIRoot::Instance->gameObject()->name(), "UIRoot");
+    ASSERT_TRUE(*UIRoot::Instance);
+    EXPECT_EQ((*UIRoot::Instance)->gameObject()->name(), "UIRoot");
 
     std::smatch m;
     std::string file = SettingFile();
@@ -61,8 +62,8 @@ TEST_F(GameManagerTest, FirstStartReachesTheTitleAndWritesTheSettingsInStartUpOr
     const int64_t installTime = std::stoll(m[1]);
     EXPECT_GE(installTime, before);
     EXPECT_LE(installTime, after);
-    EXPECT_EQ(GameDataManager::ServerTime, installTime);
-    EXPECT_TRUE(GameDataManager::ServerBackInfo);
+    EXPECT_EQ(*GameDataManager::ServerTime, installTime);
+    EXPECT_TRUE(*GameDataManager::ServerBackInfo);
     EXPECT_EQ(GameDataManager::Gold(), 5);
 
     const auto& steps = app::Startup::Steps();
@@ -100,7 +101,7 @@ TEST_P(FirstStartTable, InstallTimeAndGiftOnlyWhenNotRecorded) {
     ASSERT_TRUE(StartGame());
     std::string expected = SettingText(c.expected);
     if (auto at = expected.find("@T@"); at != std::string::npos)
-        expected.replace(at, 3, std::to_string(GameDataManager::ServerTime));
+        expected.replace(at, 3, std::to_string(*GameDataManager::ServerTime));
     EXPECT_EQ(SettingFile(), expected);
     EXPECT_EQ(GameDataManager::Gold(), c.gold);
     StepSeconds(3.1);
@@ -164,8 +165,8 @@ TEST_P(StartMissionTable, ReadsSavesOnlyWhenTheChapterChangesOrOnFirstEntry) {
         ASSERT_NE(bag, nullptr);
     }
     GameDataManager::SetLastMission(c.lastMission);
-    GameDataManager::m_MissionDic.Clear();
-    GameDataManager::m_BagData = {"InMemory"};
+    GameDataManager::m_MissionDic->Clear();
+    *GameDataManager::m_BagData = {"InMemory"};
     if (bag) bag->ResetBagInfo();
 
     game->StartMission(c.index);
@@ -173,10 +174,10 @@ TEST_P(StartMissionTable, ReadsSavesOnlyWhenTheChapterChangesOrOnFirstEntry) {
     EXPECT_EQ(GameDataManager::LastMission(), c.reloads ? c.index : c.lastMission);
     if (c.reloads) {
         EXPECT_TRUE(GameDataManager::GetOpreationData("DoorOpen"));
-        EXPECT_EQ(GameDataManager::m_BagData, std::vector<std::string>{"Key"});
+        EXPECT_EQ(*GameDataManager::m_BagData, std::vector<std::string>{"Key"});
     } else {
         EXPECT_FALSE(GameDataManager::GetOpreationData("DoorOpen"));
-        EXPECT_EQ(GameDataManager::m_BagData, std::vector<std::string>{"InMemory"});
+        EXPECT_EQ(*GameDataManager::m_BagData, std::vector<std::string>{"InMemory"});
     }
     bag = Window<Window_Bag>(WindowName::Window_Bag);
     ASSERT_NE(bag, nullptr);
@@ -205,7 +206,7 @@ TEST_F(GameManagerTest, GoToUnlocksTheChapterWithoutAReturnToTheTitle) {
     game->GoTo(3, true);
     EXPECT_EQ(GameDataManager::GetSetttingData("Mission3", ""), "1");
     EXPECT_EQ(GameDataManager::LastMission(), 3);
-    EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission4");
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, "Mission4");
     EXPECT_EQ(ShownItems(Window<Window_Bag>(WindowName::Window_Bag)), std::vector<std::string>{"Shell"});
     EXPECT_EQ(testing_support::OpenMissionIndex(), 3);
     EXPECT_EQ(Window<Window_Start>(WindowName::Window_Start)->m_SelectIndex, 3);
@@ -239,6 +240,26 @@ TEST_F(GameManagerTest, ManagersLiveOnTheGameManagersObject) {
     EXPECT_EQ(WindowManager::Instance()->gameObject(), host);
     EXPECT_EQ(SoundManager::Instance()->gameObject(), host);
     EXPECT_EQ(MissionManager::Instance()->gameObject(), host);
+}
+
+}  // namespace
+
+namespace {
+
+// A player whose saves cannot be written is told once, on screen, not at every failed write.
+TEST_F(GameManagerTest, UnwritableSavesAreToldOnceOnScreen) {
+    ExpectError("Setting");
+    std::filesystem::create_directories(dataDir() + "/Setting.tmp/in-the-way");
+    ASSERT_TRUE(StartGame());
+    UIRoot* root = UIRoot::Instance->get();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->m_TopMaskBg->enabled());
+    EXPECT_EQ(root->m_TopText->text, "Progress can't be saved: the save folder can't be written.");
+    StepSeconds(3.5);
+    EXPECT_FALSE(root->m_TopMaskBg->enabled());
+    GameDataManager::SaveSetting("Mission3", "1");
+    Step(2);
+    EXPECT_FALSE(root->m_TopMaskBg->enabled()) << "told once per run";
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(LanguageTest, TheLanguageButtonCyclesAndRefreshesOpenTexts) {
 // With no stored choice the cycle starts from the language shown, never from the id column.
 TEST_F(LanguageTest, TheCycleFromNoChoiceStartsAtTheShownLanguage) {
     ASSERT_TRUE(Begin(SystemLanguage::German));
-    GameDataManager::m_SettingDic.Remove("Language");
+    GameDataManager::m_SettingDic->Remove("Language");
     ASSERT_EQ(GameDataManager::Language(), -1);
     EXPECT_EQ(LanguageManager::CurrentLanguage(), 3);
     auto* setting = WindowManager::Instance()->OpenWindow<Window_Setting>(WindowName::Window_Setting);
@@ -118,8 +118,8 @@ TEST_F(LanguageTest, UnknownIdsAndShortRowsGiveEmptyTexts) {
                    R"({"Infos":[{"Texts":["c1","zh","en","de","ru","fr","ja","ko","2"]},{"Texts":["c2","zh","en"]}]})");
     EXPECT_EQ(lm->GetText("1"), "") << "a row without the column";
     EXPECT_EQ(lm->GetText("c1"), "en");
-    EXPECT_EQ(GameDataManager::m_ChatManDic.at("c1"), 2);
-    EXPECT_EQ(GameDataManager::m_ChatManDic.at("c2"), 0);
+    EXPECT_EQ(GameDataManager::m_ChatManDic->at("c1"), 2);
+    EXPECT_EQ(GameDataManager::m_ChatManDic->at("c2"), 0);
     ExpectError("table LanguageText does not parse");
     ExpectError("ID = c1 Language Not Found");
     lm->ReadTables("{not json", "");
@@ -132,7 +132,7 @@ TEST_F(LanguageTest, BoundTextsRefreshUntilDestroyed) {
     ASSERT_TRUE(Begin(SystemLanguage::English));
     auto& centre = Kestrel::SDK::NotificationCenter::Instance();
     const size_t listeners = centre.ObserverCount(Kestrel::SDK::NotificationName::RefreshLanguage);
-    auto* parent = UIRoot::Instance->m_WindowPanels[1]->gameObject();
+    auto* parent = (*UIRoot::Instance)->m_WindowPanels[1]->gameObject();
     auto* rt = engine::RectTransform::Create("Bound", parent);
     auto* text = rt->gameObject()->AddComponent<engine::Text>();
     rt->gameObject()->SetActive(false);

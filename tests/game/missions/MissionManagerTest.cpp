@@ -17,9 +17,9 @@ using testing_support::TestMission;
 class MissionManagerTest : public MissionWorld {
 protected:
     PopBase* Pop(TestMission* m, size_t i) { return m->m_Pops.at(i).get(); }
-    bool BackdropShown() { return UIRoot::Instance->m_PopCloseMask->gameObject()->activeSelf(); }
-    bool FrameShown() { return UIRoot::Instance->m_PopFg->enabled(); }
-    engine::Vector2 ClipSize() { return UIRoot::Instance->m_PopPanel->sizeDelta(); }
+    bool BackdropShown() { return (*UIRoot::Instance)->m_PopCloseMask->gameObject()->activeSelf(); }
+    bool FrameShown() { return (*UIRoot::Instance)->m_PopFg->enabled(); }
+    engine::Vector2 ClipSize() { return (*UIRoot::Instance)->m_PopPanel->sizeDelta(); }
 };
 
 // The chapter is built once; each opening covers the screen again and asks for an interstitial.
@@ -32,7 +32,7 @@ TEST_F(MissionManagerTest, ReopeningAChapterReusesItsSceneWithANewCoverAndInters
     EXPECT_EQ(m->gameObject()->parent(), missions->m_MissionPanel->gameObject());
     EXPECT_TRUE(m->gameObject()->activeSelf());
     EXPECT_FALSE(AdManager::Instance()->isInterstitialWaitTimeOK) << "the opening used up the cool-down";
-    EXPECT_FALSE(UIRoot::Instance->m_LoadingBg->raycastTarget) << "the cover fades out";
+    EXPECT_FALSE((*UIRoot::Instance)->m_LoadingBg->raycastTarget) << "the cover fades out";
 
     missions->OpenMission(MissionName::Mission2);
     EXPECT_FALSE(m->gameObject()->activeSelf()) << "the old chapter closed first";
@@ -40,11 +40,11 @@ TEST_F(MissionManagerTest, ReopeningAChapterReusesItsSceneWithANewCoverAndInters
     EXPECT_EQ(missions->m_MissionNow.get(), nullptr);
 
     AdManager::Instance()->isInterstitialWaitTimeOK = true;
-    UIRoot::Instance->m_LoadingBg->color.a = 0;
+    (*UIRoot::Instance)->m_LoadingBg->color.a = 0;
     EXPECT_EQ(OpenTestMission(), m);
     EXPECT_EQ(m->m_InitCount, 1);
     EXPECT_FALSE(AdManager::Instance()->isInterstitialWaitTimeOK);
-    EXPECT_FLOAT_EQ(UIRoot::Instance->m_LoadingBg->color.a, 1) << "the loading cover showed again";
+    EXPECT_FLOAT_EQ((*UIRoot::Instance)->m_LoadingBg->color.a, 1) << "the loading cover showed again";
     EXPECT_EQ(missions->m_MissionPanel->gameObject()->children().back(), m->gameObject());
 }
 
@@ -82,8 +82,8 @@ TEST_F(MissionManagerTest, PopUpStackDrivesTheBackdrop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         missions->CloseAllPop();
-        UIRoot::Instance->m_PopPanel->SetSizeDelta(start);
-        UIRoot::Instance->m_PopFg->SetEnabled(false);
+        (*UIRoot::Instance)->m_PopPanel->SetSizeDelta(start);
+        (*UIRoot::Instance)->m_PopFg->SetEnabled(false);
         for (const Step& s : c.steps) {
             if (s.op == 'o')
                 missions->OpenPop(Pop(m, s.pop));
@@ -131,7 +131,7 @@ TEST_F(MissionManagerTest, FadedPanelOpensOnBlackAndTheBlackClearsASecondLater) 
     ASSERT_TRUE(Tap("UIRoot/MissionPanel/Mission1/Panel1Room2/BtnBack"));
     EXPECT_FALSE(plain->gameObject()->activeSelf());
 
-    engine::Image* cover = UIRoot::Instance->m_LoadingBg.get();
+    engine::Image* cover = (*UIRoot::Instance)->m_LoadingBg.get();
     missions->OpenPanel(faded);
     StepSeconds(0.9);
     EXPECT_FALSE(faded->gameObject()->activeSelf());

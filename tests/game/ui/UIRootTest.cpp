@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         ASSERT_TRUE(StartGame());
-        root = UIRoot::Instance.get();
+        root = UIRoot::Instance->get();
         ASSERT_NE(root, nullptr);
     }
     float CoverAlpha() const { return root->m_LoadingBg->color.a; }

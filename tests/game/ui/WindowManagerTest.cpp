@@ -35,7 +35,7 @@ TEST_F(WindowManagerTest, WindowsGoIntoTheLayerOfTheirDepthKeepingTheirLayout) {
         EXPECT_EQ(w->m_WindowName, row.name);
         auto* rt = engine::RectTransform::Of(w->gameObject());
         EXPECT_EQ(rt->anchorMax(), (engine::Vector2{1, 1})) << "stretched as authored";
-        EXPECT_EQ(rt->size(), UIRoot::Instance->m_WindowPanels[0]->size());
+        EXPECT_EQ(rt->size(), (*UIRoot::Instance)->m_WindowPanels[0]->size());
     }
 }
 

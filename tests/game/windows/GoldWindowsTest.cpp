@@ -254,10 +254,10 @@ TEST_F(GoldWindows, OpeningDialogsThatPayOrCloseTheLoadingCover) {
     Window_CW::OpenWindow()->ShowRewardGold(5);
     EXPECT_EQ(GameDataManager::Gold(), 2147483647) << "gold saturates";
 
-    UIRoot::Instance->ShowLoading(true);
+    (*UIRoot::Instance)->ShowLoading(true);
     Window_CW::OpenWindow()->ShowConnectionFailed();
     EXPECT_EQ(Box()->m_CWTitleText->text, Text("112"));
-    EXPECT_FLOAT_EQ(UIRoot::Instance->m_LoadingBg->color.a, 0) << "the cover goes at once";
+    EXPECT_FLOAT_EQ((*UIRoot::Instance)->m_LoadingBg->color.a, 0) << "the cover goes at once";
 }
 
 struct StoreCase {
@@ -319,7 +319,7 @@ TEST_F(GoldWindows, ARewardedAdvertPaysOnceAndUpdatesTheOpenStore) {
     EXPECT_EQ(GameDataManager::AdCount(), 6);
     EXPECT_EQ(store->m_GoldCount->text, "1");
     EXPECT_FALSE(store->m_FreeGoldBtn->activeSelf()) << "the sixth advert hides the button while the store is open";
-    EXPECT_EQ(UIRoot::Instance->m_FloatingText->text, "You got 1 gold!");
+    EXPECT_EQ((*UIRoot::Instance)->m_FloatingText->text, "You got 1 gold!");
 
     // The HUD's free gold has no limit.
     hud->Btn_FreeGold();

@@ -104,7 +104,7 @@ TEST_F(SmallWindowsTest, CutScenesPlayBlockTapsAndEndThemselves) {
     Kestrel::Asset::Asset::RegisterAB("anims", bundle);
 
     // A button of the chapter layer, beneath the windows.
-    auto* below = engine::RectTransform::Create("Below", UIRoot::Instance->m_MissionPanel->gameObject());
+    auto* below = engine::RectTransform::Create("Below", UIRoot::Instance->get()->m_MissionPanel->gameObject());
     below->SetSizeDelta({200, 200});
     below->gameObject()->AddComponent<engine::Image>();
     int taps = 0;
@@ -150,7 +150,7 @@ TEST_F(SmallWindowsTest, PauseStopsGameTimeAndTheMusic) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
     EXPECT_TRUE(SoundManager::Instance()->m_ASBGM->isPaused());
     EXPECT_TRUE(log().ContainsAny("---------------游戏暂停了--------------"));
-    EXPECT_EQ(pause->m_BgTrans->sizeDelta(), UIRoot::Instance->m_FullScreenSize);
+    EXPECT_EQ(pause->m_BgTrans->sizeDelta(), (*UIRoot::Instance)->m_FullScreenSize);
     Step(2);
     ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_Pause/BtnResume"));
     EXPECT_FALSE(pause->IsOpen);
@@ -163,10 +163,10 @@ TEST_F(SmallWindowsTest, RatingOpensTheStorePageAndGoesBackToTheTitle) {
     std::vector<std::string> opened;
     engine::Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
     GameManager::Instance()->StartMission(0);
-    UIRoot::Instance->ShowBlack(true);
+    (*UIRoot::Instance)->ShowBlack(true);
     auto* rate = windows->OpenWindow<Window_Aprise>(WindowName::Window_Aprise);
     ASSERT_NE(rate, nullptr);
-    EXPECT_FLOAT_EQ(UIRoot::Instance->m_LoadingBg->color.a, 0) << "the black fade is cleared at once";
+    EXPECT_FLOAT_EQ((*UIRoot::Instance)->m_LoadingBg->color.a, 0) << "the black fade is cleared at once";
     EXPECT_EQ(rate->m_ContentText->text, "Enjoying the game? Please leave us a good rating!");
     EXPECT_EQ(rate->m_AppraiseText->text, "Rate us");
     EXPECT_EQ(rate->m_CancelText->text, "Cancel");

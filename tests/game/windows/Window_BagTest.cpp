@@ -303,7 +303,7 @@ TEST_P(BagCombineTable, TheBigPictureCombinesOrSplits) {
     if (!c.flag.empty()) {
         EXPECT_TRUE(GameDataManager::GetOpreationData(c.flag));
     }
-    EXPECT_FALSE(GameDataManager::m_MissionDic.Find("GetNothing"));
+    EXPECT_FALSE(GameDataManager::m_MissionDic->Find("GetNothing"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -382,7 +382,7 @@ TEST_F(BagTest, AFlyInThatLandsLateShowsNoStaleIcon) {
 }
 
 TEST_F(BagTest, RestartShowsTheSavedItemsAtOnceWithoutSounds) {
-    GameDataManager::m_BagData = {"Map", "Nothing", "Rope", "Map"};
+    *GameDataManager::m_BagData = {"Map", "Nothing", "Rope", "Map"};
     ExpectError("没有道具:Nothing的信息");
     recorder->ClearRecords();
     bag->ResetBagInfo();
@@ -391,7 +391,7 @@ TEST_F(BagTest, RestartShowsTheSavedItemsAtOnceWithoutSounds) {
     EXPECT_EQ(Plays("pickup"), 0u);
     Step(3);
     EXPECT_TRUE(bag->m_FloatingImageStack.empty());
-    EXPECT_EQ(GameDataManager::m_BagData, (std::vector<std::string>{"Map", "Nothing", "Rope", "Map"}));
+    EXPECT_EQ(*GameDataManager::m_BagData, (std::vector<std::string>{"Map", "Nothing", "Rope", "Map"}));
 }
 
 // After a chapter with a long bar, the next chapter opens at the top with six slots.

@@ -89,7 +89,7 @@ TEST_F(ChatTest, ChargeStartChatOpensOnlyUnwatchedParagraphs) {
     Next();
     Next();
     EXPECT_FALSE(IsOpen(WindowName::Window_Chat));
-    EXPECT_FALSE(GameDataManager::m_MissionDic.Find("WatchChatTwo"));
+    EXPECT_FALSE(GameDataManager::m_MissionDic->Find("WatchChatTwo"));
     EXPECT_TRUE(Window_Chat::ChargeStartChat("Two", true)) << "unsaved chats show every time";
     Step();
     Next();
@@ -237,7 +237,7 @@ TEST_F(ChatTest, ANewChatOverARunningOneStopsTheOldTypewriter) {
     Next();
     EXPECT_FALSE(IsOpen(WindowName::Window_Chat));
     EXPECT_TRUE(GameDataManager::GetOpreationData("WatchChatZ"));
-    EXPECT_FALSE(GameDataManager::m_MissionDic.Find("WatchChatP1"));
+    EXPECT_FALSE(GameDataManager::m_MissionDic->Find("WatchChatP1"));
 }
 
 TEST_F(ChatTest, LinesFollowTheLanguageChosenMidChat) {

@@ -165,7 +165,7 @@ TEST_F(AdManagerTest, AStrayRewardAfterAPaidShowPaysNobody) {
 TEST_F(AdManagerTest, HandOffUnderAStressOfOutcomesLosesAndDoublesNothing) {
     constexpr int kThreads = 4, kEach = 500;
     int closes = 0;
-    AdManager::OnAdClose = [&] { ++closes; };  // every close outcome runs it, on the main thread only
+    *AdManager::OnAdClose = [&] { ++closes; };  // every close outcome runs it, on the main thread only
     std::atomic<bool> go{false};
     std::vector<std::thread> senders;
     for (int t = 0; t < kThreads; ++t)

@@ -121,7 +121,7 @@ TEST_F(Scheduler, InterstitialsKeepSixSecondsApart) {
     Add(ADTYPE::A_Auto).inter = true;
     int64_t now = K_SDK::Tools::GetNowTimeStamp();
     for (auto [gap, shows] : std::vector<std::pair<int64_t, bool>>{{5, false}, {6, true}, {100, true}}) {
-        K_SDK::AdInterstitial::lastPlayTime = now - gap;
+        *K_SDK::AdInterstitial::lastPlayTime = now - gap;
         EXPECT_EQ(ctr.IsInterAdReady(ADTYPE::A_Auto), shows) << gap;
         EXPECT_EQ(ctr.TryShowInterstitialAd(ADTYPE::A_Auto), shows) << gap;
     }
@@ -223,7 +223,7 @@ TEST_F(Scheduler, WeightsHoldOverManyDraws) {
         R"({"cn":{"key":["A_Admob"],"value":[1]},"other":{"key":["A_Admob","A_TTAd","A_GDT"],"value":[6,3,1]}})");
     std::map<ADTYPE, int> hits;
     constexpr int kDraws = 40000;
-    for (int i = 0; i < kDraws; ++i) ++hits[AdRandomCtr::GetItemRandom3(AdRandomCtr::other).adtype];
+    for (int i = 0; i < kDraws; ++i) ++hits[AdRandomCtr::GetItemRandom3(*AdRandomCtr::other).adtype];
     // Five standard deviations of a binomial share at this count is under 0.013.
     EXPECT_NEAR(hits[ADTYPE::A_Admob] / double(kDraws), 0.6, 0.013);
     EXPECT_NEAR(hits[ADTYPE::A_TTAd] / double(kDraws), 0.3, 0.013);
@@ -243,14 +243,14 @@ TEST_P(ConfigParse, FillsTheListsOrLeavesThemEmpty) {
     const ConfigCase& c = GetParam();
     AdRandomCtr::InitRandomConfig(std::string(c.json));
     std::vector<std::pair<std::string, int>> other;
-    for (size_t i = 0; i < AdRandomCtr::other.size(); ++i) {
-        EXPECT_EQ(AdRandomCtr::other[i].item, static_cast<int>(i));
-        other.emplace_back(AdRandomCtr::other[i].name, AdRandomCtr::other[i].Weight);
+    for (size_t i = 0; i < AdRandomCtr::other->size(); ++i) {
+        EXPECT_EQ((*AdRandomCtr::other)[i].item, static_cast<int>(i));
+        other.emplace_back((*AdRandomCtr::other)[i].name, (*AdRandomCtr::other)[i].Weight);
     }
     EXPECT_EQ(other, c.other);
-    EXPECT_EQ(AdRandomCtr::otherInterstitialAd.size(), c.interstitialEntries);
-    EXPECT_EQ(AdRandomCtr::oneAdPlayMaxCount, c.cap);
-    EXPECT_EQ(AdRandomCtr::oneAdPlayMaxCountInterstitialAd, c.interstitialCap);
+    EXPECT_EQ(AdRandomCtr::otherInterstitialAd->size(), c.interstitialEntries);
+    EXPECT_EQ(*AdRandomCtr::oneAdPlayMaxCount, c.cap);
+    EXPECT_EQ(*AdRandomCtr::oneAdPlayMaxCountInterstitialAd, c.interstitialCap);
     for (const auto& line : log().lines()) EXPECT_EQ(line.text.find("\"key\""), std::string::npos) << "no JSON in the log";
 }
 
@@ -272,11 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Scheduler, TheBuiltInConfigurationWeighsTheLiveNetwork) {
     AdRandomCtr::InitRandomConfig(std::nullopt);
-    ASSERT_EQ(AdRandomCtr::other.size(), 1u);
-    EXPECT_EQ(AdRandomCtr::other[0].adtype, ADTYPE::A_Auto);
-    EXPECT_EQ(AdRandomCtr::other[0].Weight, 100);
-    EXPECT_EQ(AdRandomCtr::cnInterstitialAd.size(), 1u);
-    EXPECT_EQ(AdRandomCtr::InterstitialAdWaitTime, 240);
+    ASSERT_EQ(AdRandomCtr::other->size(), 1u);
+    EXPECT_EQ((*AdRandomCtr::other)[0].adtype, ADTYPE::A_Auto);
+    EXPECT_EQ((*AdRandomCtr::other)[0].Weight, 100);
+    EXPECT_EQ(AdRandomCtr::cnInterstitialAd->size(), 1u);
+    EXPECT_EQ(*AdRandomCtr::InterstitialAdWaitTime, 240);
     EXPECT_TRUE(log().ContainsAny("=======使用广告默认配置!"));
 }
 
@@ -291,13 +291,13 @@ TEST_F(Scheduler, ADownloadedConfigurationReplacesTheCurrentOnlyWhenWellFormed) 
         AdRandomCtr::InitRandomConfigUrl(server.Url(path));
         testing_support::StepUntilWallClock(player(), [&] { return server.Hits(path) >= 1; });
         testing_support::StepForWallClock(player(), std::chrono::milliseconds(300));
-        ASSERT_EQ(AdRandomCtr::other.size(), 1u) << path;
-        EXPECT_EQ(AdRandomCtr::other[0].adtype, ADTYPE::A_Auto) << path;
+        ASSERT_EQ(AdRandomCtr::other->size(), 1u) << path;
+        EXPECT_EQ((*AdRandomCtr::other)[0].adtype, ADTYPE::A_Auto) << path;
     }
     AdRandomCtr::InitRandomConfigUrl(server.Url("/good"));
     ASSERT_TRUE(testing_support::StepUntilWallClock(
-        player(), [] { return !AdRandomCtr::other.empty() && AdRandomCtr::other[0].adtype == ADTYPE::A_GDT; }));
-    EXPECT_EQ(AdRandomCtr::other[0].Weight, 200);
+        player(), [] { return !AdRandomCtr::other->empty() && (*AdRandomCtr::other)[0].adtype == ADTYPE::A_GDT; }));
+    EXPECT_EQ((*AdRandomCtr::other)[0].Weight, 200);
     EXPECT_TRUE(log().ContainsAny("=======使用广告服务器配置!"));
 }
 
@@ -305,7 +305,7 @@ TEST_F(Scheduler, TheFacadeStartLeavesTheRegistryToTheLiveNetwork) {
     AdManager::Create();
     EXPECT_TRUE(AdManager::Instance()->AdCtr()->m_AdDic.empty()) << "the other networks' creation is empty";
     EXPECT_TRUE(log().ContainsAny("===使用了的广告:"));
-    EXPECT_FALSE(AdRandomCtr::other.empty()) << "the built-in weighting is loaded";
+    EXPECT_FALSE(AdRandomCtr::other->empty()) << "the built-in weighting is loaded";
 }
 
 TEST_F(Scheduler, ANetworkConfigurationIsFoundOrAlerted) {

@@ -308,7 +308,7 @@ TEST_F(KSDKTest, NativeMessagesReachTheirHandlers) {
     EXPECT_EQ(privacy, 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("GamePrivacyOk", 0), 1);
     EXPECT_TRUE(log().Contains("=====同意了隐私协议========", LogLevel::Info));
-    EXPECT_EQ(K_SDK::Tools::IOSADFA, id);
+    EXPECT_EQ(*K_SDK::Tools::IOSADFA, id);
     EXPECT_EQ(idfaEvents, std::vector<std::string>{id});
     for (auto& line : log().lines()) EXPECT_EQ(line.text.find(id), std::string::npos) << "the id is never logged whole";
     EXPECT_EQ(unzips, (std::vector<std::pair<bool, std::string>>{{true, ""}, {false, ""}}));
@@ -320,7 +320,7 @@ TEST_F(KSDKTest, TheAdvertisingIdIsNotLoggedOutsideDeveloperBuilds) {
     KSDK::Instance();
     platform::AppUtils::SendMessage("K_SDK", "IdafCallBack", "SECRET-ID");
     Step();
-    EXPECT_EQ(K_SDK::Tools::IOSADFA, "SECRET-ID");
+    EXPECT_EQ(*K_SDK::Tools::IOSADFA, "SECRET-ID");
     EXPECT_FALSE(log().ContainsAny("==IOS IDFA:"));
 }
 

@@ -86,7 +86,7 @@ TEST_F(LocalNotifications, ClicksComeBackOnePerFrameToTheHook) {
     LocalNotification::SendNotification(11, 60, "T", "M");
     LocalNotification::SendNotification(12, 60, "T", "M");
     std::vector<int> heard;
-    LocalNotification::OnNotificationClick = [&](int id) { heard.push_back(id); };
+    *LocalNotification::OnNotificationClick = [&](int id) { heard.push_back(id); };
     EXPECT_TRUE(NotificationManager::Click(11));
     EXPECT_TRUE(NotificationManager::Click(12));
     EXPECT_FALSE(NotificationManager::Click(99));

@@ -30,7 +30,7 @@ const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
 // The chapter's saved value, "<absent>" when there is none.
 std::string Saved(const std::string& key) {
-    const std::string* value = GameDataManager::m_MissionDic.Find(key);
+    const std::string* value = GameDataManager::m_MissionDic->Find(key);
     return value ? *value : "<absent>";
 }
 
@@ -124,7 +124,7 @@ TEST_F(LockEdgeCases, SwapOpensOnAnyAcceptedAnswerAndTheSelectedTriggerAloneOnly
             EXPECT_LT(lock->m_Texts[0]->color.a, 0.95f);
             StepSeconds(0.6);
             EXPECT_FLOAT_EQ(lock->m_Texts[0]->color.a, 0);
-            GameDataManager::m_MissionDic.Remove(lock->m_OpreationName);
+            GameDataManager::m_MissionDic->Remove(lock->m_OpreationName);
         }
         missions->ClearAll();
         Step();
@@ -268,7 +268,7 @@ TEST_F(LockEdgeCases, MazeTokenPlacedOnlyWithItsItem) {
     ASSERT_TRUE(engine::TouchScript::CanReach(nest->gameObject(), point, reason)) << reason;
     TapAt(point);
     EXPECT_TRUE(Bag()->HasItem("TestGemA"));
-    EXPECT_TRUE(UIRoot::Instance->m_TopText->enabled());
+    EXPECT_TRUE((*UIRoot::Instance)->m_TopText->enabled());
     EXPECT_FALSE(GameDataManager::GetOpreationData("TestMazeLockOpenSetItem"));
     // The token item: saved, used up, the token fades in and the nest stops taking taps.
     GiveItem("TestGem", true);

@@ -80,7 +80,7 @@ TEST_F(OperationsTest, NeededItemIsCheckedAndUsedUp) {
     TestMission* m = Open();
     ASSERT_TRUE(Tap(kRoom + "Cup"));
     EXPECT_FALSE(GameDataManager::GetOpreationData("Fill"));
-    EXPECT_TRUE(UIRoot::Instance->m_TopText->enabled()) << "the top text tells what is missing";
+    EXPECT_TRUE((*UIRoot::Instance)->m_TopText->enabled()) << "the top text tells what is missing";
     GiveItem("Water", true);
     ASSERT_TRUE(Tap(kRoom + "Cup"));
     EXPECT_EQ(Held("Water"), 0u);
@@ -113,7 +113,7 @@ TEST_F(OperationsTest, TwoStateOperationTable) {
         SCOPED_TRACE(std::to_string(r.firstGet) + " " + std::to_string(r.value) + " " + std::to_string(r.selected));
         Bag()->Clear();
         m->m_Actions.clear();
-        UIRoot::Instance->m_TopText->SetEnabled(false);
+        (*UIRoot::Instance)->m_TopText->SetEnabled(false);
         drawer->m_FirsetGet = r.firstGet;
         drawer->m_ItemDestroy = false;  // ignored: a put-back always uses the item up
         drawer->m_Value(r.value);
@@ -125,7 +125,7 @@ TEST_F(OperationsTest, TwoStateOperationTable) {
             EXPECT_EQ(m->m_Actions, std::vector<std::string>{r.action});
         } else {
             EXPECT_TRUE(m->m_Actions.empty());
-            EXPECT_TRUE(UIRoot::Instance->m_TopText->enabled());
+            EXPECT_TRUE((*UIRoot::Instance)->m_TopText->enabled());
         }
     }
 }
@@ -142,8 +142,8 @@ TEST_F(OperationsTest, RewindableMoveTappedThreeTimesEndsForward) {
     ASSERT_TRUE(Tap(kRoom + "Plank"));
     StepSeconds(1.6);
     EXPECT_EQ(PosOf("Board"), start);
-    ASSERT_TRUE(GameDataManager::m_MissionDic.Find("Slide"));
-    EXPECT_EQ(*GameDataManager::m_MissionDic.Find("Slide"), "0");
+    ASSERT_TRUE(GameDataManager::m_MissionDic->Find("Slide"));
+    EXPECT_EQ(*GameDataManager::m_MissionDic->Find("Slide"), "0");
 }
 
 TEST_F(OperationsTest, ADoneOneWayMoveNoLongerUsesItsItem) {
