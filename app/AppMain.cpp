@@ -1,24 +1,35 @@
 #include "app/AppMain.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
+#include "engine/core/UrlLauncher.h"
 #include "engine/frontend/HeadlessFrontend.h"
 #include "engine/frontend/SdlFrontend.h"
+#include "foundation/core/BuildSetting.h"
+#include "game/flow/LanguageManager.h"
 #include "platform/AssetDelivery.h"
 #include "platform/ads/AdSdk.h"
 
 namespace app {
 
 namespace {
+constexpr const char* kGameName = "Kestrel Escape";
+
 std::string FindFolder(const std::string& exeDir, const char* name, const char* fallback) {
     std::filesystem::path beside = std::filesystem::path(exeDir) / name;
     std::error_code ec;
@@ -33,13 +44,15 @@ std::optional<devtools::Walkthrough> LoadWalkthrough(const std::string& path) {
     return script;
 }
 
-devtools::WalkthroughPlayer::Options ReplayOptions(bool headless) {
+devtools::WalkthroughPlayer::Options ReplayOptions(bool headless, bool screenshot) {
     devtools::WalkthroughPlayer::Options o;
     o.quitWhenDone = true;
     if (!headless) {  // slow enough to follow, and a moment to see the end
         o.pace = 0.6;
         o.minDragFrames = 30;
         o.linger = 2.0;
+    } else if (screenshot) {  // the last step's fades and moves come to rest before the picture
+        o.linger = 1.5;
     }
     o.report = [](const std::string& line) {
         std::printf("  %s\n", line.c_str());
@@ -47,6 +60,52 @@ devtools::WalkthroughPlayer::Options ReplayOptions(bool headless) {
     };
     return o;
 }
+// A new folder under the system's temporary folder; empty with the reason when none can be made.
+std::string FreshDataDir(std::string& why) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "kestrel-escape-XXXXXX").string();
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) {
+        why = std::strerror(errno);
+        return {};
+    }
+    return buffer.data();
+}
+
+// For one run: every engine log line goes to the file, and the console shows errors only.
+class EngineLogToFile {
+public:
+    explicit EngineLogToFile(std::string path) : m_path(std::move(path)), m_console(engine::Debug::Console()) {
+        m_file = std::fopen(m_path.c_str(), "w");
+        if (!m_file) m_path = "nowhere (" + m_path + " cannot be written)";
+        engine::Debug::SetConsole(m_console.first, std::max(m_console.second, engine::LogLevel::Error));
+        if (m_file)
+            m_sink = engine::Debug::AddSink([file = m_file](engine::LogLevel level, const std::string& line) {
+                const char* tag = level == engine::LogLevel::Error ? "[error] "
+                                  : level == engine::LogLevel::Warning ? "[warning] " : "";
+                std::fprintf(file, "%s%s\n", tag, line.c_str());
+            });
+    }
+    ~EngineLogToFile() {
+        if (m_sink) engine::Debug::RemoveSink(m_sink);
+        if (m_file) std::fclose(m_file);
+        engine::Debug::SetConsole(m_console.first, m_console.second);
+    }
+    EngineLogToFile(const EngineLogToFile&) = delete;
+    EngineLogToFile& operator=(const EngineLogToFile&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::pair<bool, engine::LogLevel> m_console;
+    std::FILE* m_file = nullptr;
+    int m_sink = 0;
+};
 }  // namespace
 
 int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
@@ -61,45 +120,77 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
         return 0;
     }
 
-    std::string data = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
-    if (ec) {
-        std::fprintf(stderr, "kestrel_game: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
-        return 1;
-    }
     std::optional<devtools::Walkthrough> script;
     if (!opt.walkthrough.empty() && !(script = LoadWalkthrough(opt.walkthrough))) return 2;
-    engine::Application::SetPersistentDataPath(data);
-    engine::Application::SetPlatform(opt.platform);
-    engine::Resources::SetRoot(FindFolder(exeDir, "Resources", KESTREL_RESOURCES_DIR));
-    engine::Application::SetStreamingAssetsPath(FindFolder(exeDir, "StreamingAssets", "StreamingAssets"));
-    platform::AssetDelivery::SetPacksRoot(FindFolder(exeDir, "packs", "packs"));
 
     // The window where a display exists, else headless; the rest of the run is the same.
     std::unique_ptr<engine::Frontend> frontend;
     if (!opt.headless && engine::Frontend::DisplayAvailable()) {
         std::string why;
-        frontend = engine::SdlFrontend::Open("Kestrel Escape", why);
+        frontend = engine::SdlFrontend::Open(kGameName, why);
         if (!frontend) std::fprintf(stderr, "kestrel_game: %s; running headless\n", why.c_str());
     }
     if (!frontend) frontend = std::make_unique<engine::HeadlessFrontend>();
     bool headless = dynamic_cast<engine::HeadlessFrontend*>(frontend.get()) != nullptr;
-    // In the window an advert is a card the player closes; headless it closes itself.
-    if (!headless) platform::AdSdk::Get().SetViewer(platform::AdSdk::Viewer::WindowCard);
     // A headless run with nothing else asked plays chapter 1 through.
     if (!script && headless && !opt.frames) {
         std::string path = FindFolder(exeDir, "walkthroughs", KESTREL_WALKTHROUGHS_DIR) + "/Mission1.walk";
         if (!(script = LoadWalkthrough(path))) return 2;
     }
 
+    // Replays and headless runs never touch the player's save: without --data they get a fresh folder.
+    std::string data = opt.dataDir;
+    bool fresh = false;
+    if (data.empty() && (headless || script)) {
+        std::string why;
+        data = FreshDataDir(why);
+        if (data.empty()) {
+            std::fprintf(stderr, "kestrel_game: cannot make a temporary data folder: %s\n", why.c_str());
+            return 1;
+        }
+        fresh = true;
+    }
+    if (data.empty()) data = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) {
+        std::fprintf(stderr, "kestrel_game: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
+        return 1;
+    }
+    // A kill between opening and renaming an atomic write leaves its temporary behind.
+    engine::RemoveStaleTemporaries(data);
+    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetPlatform(opt.platform);
+    engine::Resources::SetRoot(FindFolder(exeDir, "Resources", KESTREL_RESOURCES_DIR));
+    engine::Application::SetStreamingAssetsPath(FindFolder(exeDir, "StreamingAssets", "StreamingAssets"));
+    platform::AssetDelivery::SetPacksRoot(FindFolder(exeDir, "packs", "packs"));
+    // In the window an advert is a card the player closes; headless it closes itself.
+    if (!headless) {
+        platform::AdSdk::Get().SetViewer(platform::AdSdk::Viewer::WindowCard);
+        platform::AdSdk::Get().SetCardTitle(
+            [](bool rewarded) { return LanguageManager::Instance()->GetText(rewarded ? "1204" : "1203"); });
+    }
+    // Links open in the desktop's browser only from a window, and only when the build allows it.
+    if (!headless && Kestrel::Core::BuildSetting::OpenLinks())
+        engine::Application::SetUrlOpener([](const std::string& url) { engine::UrlLauncher::Open(url); });
+
+    // The engine's log goes to a file; the console shows its errors only.
+    EngineLogToFile log(data + "/kestrel_game.log");
+    if (script)
+        std::printf("kestrel_game: replaying %s %s, data in %s%s\n", script->name().c_str(),
+                    headless ? "headless (no window)" : "in the window", data.c_str(), fresh ? " (a fresh folder)" : "");
+    else
+        std::printf("kestrel_game: %s, data in %s%s\n", headless ? "running headless (no window)" : "opening the window",
+                    data.c_str(), fresh ? " (a fresh folder)" : "");
+    std::printf("kestrel_game: the engine's log is in %s\n", log.path().c_str());
+    std::fflush(stdout);
+
     engine::Player player(frontend->CreateClock());
     frontend->Attach(player);
     Startup::Run();
     std::unique_ptr<devtools::WalkthroughPlayer> replay;
     if (script) {
-        std::printf("kestrel_game: replaying %s\n", script->name().c_str());
-        replay = std::make_unique<devtools::WalkthroughPlayer>(std::move(*script), ReplayOptions(headless));
+        replay = std::make_unique<devtools::WalkthroughPlayer>(std::move(*script), ReplayOptions(headless, !opt.screenshot.empty()));
         replay->Start();
     }
     // A window runs until it is closed, a replay until its end; other headless runs stop on their own.

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "devtools/panel/DevLogViewer.h"
+#include "devtools/panel/DevelopeManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
@@ -13,6 +15,7 @@
 #include "foundation/time/GetServerTime.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/WindowManager.h"
+#include "services/auth/AuthenticationAsset.h"
 #include "services/sdk/MaxAdSDKRegister.h"
 #include "services/sdk/Tools.h"
 
@@ -32,6 +35,7 @@ void WaitForLoadsInFixedStep() {
 }  // namespace
 
 void Startup::BeforeSceneLoad() {
+    Kestrel::Develope::DevLogViewer::Attach();
     Log::BeforeSceneLoad();
     g_steps.push_back(std::string("log switch read: ForceOpenLog ") + (Log::ForceOpenLog() ? "on" : "off"));
     g_steps.push_back(std::string("build: ") + (K_SDK::Tools::IsDev() ? "developer" : "release"));
@@ -49,6 +53,8 @@ void Startup::BuildFirstScene() {
 void Startup::AfterSceneLoad() {
     K_SDK::GetServerTime::DataStandardTime();
     MaxAdSDKRegister::OnBeforeSceneLoadRuntimeMethod();
+    Kestrel::Develope::DevelopeManager::InitAuto();
+    Kestrel::Authentication::AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
     g_steps.push_back("start hooks run");
 }
 

@@ -1,9 +1,11 @@
 #include "devtools/walkthrough/Walkthrough.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
 #include "engine/core/FileIO.h"
+#include "engine/input/KeyCode.h"
 #include "game/ui/WindowName.h"
 
 namespace devtools {
@@ -110,6 +112,22 @@ WalkCondition ParseCondition(std::vector<std::string> words, bool waiting) {
     return c;
 }
 
+engine::KeyCode KeyNamed(const std::string& name) {
+    using engine::KeyCode;
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"Escape", KeyCode::Escape}, {"Period", KeyCode::Period},       {"Comma", KeyCode::Comma},
+        {"Slash", KeyCode::Slash},   {"Backspace", KeyCode::Backspace}, {"Return", KeyCode::Return},
+        {"Space", KeyCode::Space},
+    };
+    for (auto [n, k] : named)
+        if (name == n) return k;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'A'));
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
+    return KeyCode::None;
+}
+
 WalkStep ParseStep(std::vector<std::string> words) {
     WalkStep s;
     const std::string verb = words[0];
@@ -143,6 +161,20 @@ WalkStep ParseStep(std::vector<std::string> words) {
         want(1, "select ITEM [within N]");
         s.kind = K::Select;
         s.path = words[0];
+    } else if (verb == "key") {
+        if (hasBudget) throw LineError{"a key does not wait"};
+        want(1, "key NAME");
+        s.kind = K::Key;
+        engine::KeyCode code = KeyNamed(words[0]);
+        if (code == engine::KeyCode::None) throw LineError{"unknown key '" + words[0] + "'"};
+        s.key = static_cast<int>(code);
+    } else if (verb == "seed") {
+        if (hasBudget) throw LineError{"a seed does not wait"};
+        want(1, "seed N");
+        const uint64_t seed = Count(words[0], "the seed");
+        if (seed > 0xFFFFFFFFu) throw LineError{"the seed is above 4294967295"};
+        s.kind = K::Seed;
+        s.seed = static_cast<uint32_t>(seed);
     } else if (verb == "wait" || verb == "expect") {
         if (verb == "expect" && hasBudget) throw LineError{"an expect does not wait"};
         s.kind = verb == "wait" ? K::Wait : K::Expect;
@@ -155,7 +187,14 @@ WalkStep ParseStep(std::vector<std::string> words) {
 
 }  // namespace
 
-std::optional<Walkthrough> Walkthrough::Parse(std::string_view text, const std::string& name, std::string& error) {
+std::optional<Walkthrough> Walkthrough::Parse(std::string_view text, const std::string& name, std::string& error,
+                                              const std::string& folder) {
+    std::vector<std::string> including;
+    return Parse(text, name, error, folder, including);
+}
+
+std::optional<Walkthrough> Walkthrough::Parse(std::string_view text, const std::string& name, std::string& error,
+                                              const std::string& folder, std::vector<std::string>& including) {
     Walkthrough w;
     w.m_name = name;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -170,7 +209,21 @@ std::optional<Walkthrough> Walkthrough::Parse(std::string_view text, const std::
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         if (line.empty()) continue;
         try {
-            WalkStep step = ParseStep(Words(line));
+            std::vector<std::string> words = Words(line);
+            if (!words.empty() && words.front() == "include") {
+                if (words.size() != 2) throw LineError{"usage: include FILE"};
+                if (folder.empty()) throw LineError{"an include needs a walkthrough loaded from a file"};
+                std::string inner;
+                auto part = Load((std::filesystem::path(folder) / words[1]).string(), inner, including);
+                if (!part) throw LineError{inner};
+                for (WalkStep& step : part->m_steps) {
+                    step.text = part->m_name + ":" + std::to_string(step.line) + ": " + step.text;
+                    step.line = lineNo;
+                    w.m_steps.push_back(std::move(step));
+                }
+                continue;
+            }
+            WalkStep step = ParseStep(std::move(words));
             step.line = lineNo;
             step.text = std::string(line);
             w.m_steps.push_back(std::move(step));
@@ -187,12 +240,29 @@ std::optional<Walkthrough> Walkthrough::Parse(std::string_view text, const std::
 }
 
 std::optional<Walkthrough> Walkthrough::Load(const std::string& path, std::string& error) {
+    std::vector<std::string> including;
+    return Load(path, error, including);
+}
+
+std::optional<Walkthrough> Walkthrough::Load(const std::string& path, std::string& error,
+                                             std::vector<std::string>& including) {
+    std::error_code ec;
+    const std::string key = std::filesystem::weakly_canonical(path, ec).string();
+    if (std::find(including.begin(), including.end(), key) != including.end()) {
+        error = path + ": includes itself";
+        return std::nullopt;
+    }
     auto text = engine::ReadFile(path);
     if (!text) {
         error = path + ": cannot read the walkthrough";
         return std::nullopt;
     }
-    return Parse(*text, std::filesystem::path(path).filename().string(), error);
+    including.push_back(key);
+    const std::filesystem::path file(path);
+    auto w = Parse(*text, file.filename().string(), error, file.parent_path().empty() ? "." : file.parent_path().string(),
+                   including);
+    including.pop_back();
+    return w;
 }
 
 }  // namespace devtools

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Application.h"
+#include "engine/frontend/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchScript.h"
 #include "game/flow/GameDataManager.h"
@@ -135,6 +138,22 @@ bool WalkthroughPlayer::Advance(const WalkStep& step) {
         case K::Expect:
             if (!Holds(step.condition, why)) Fail("not met: " + why);
             return true;
+        case K::Seed:
+            engine::Random::InitState(step.seed);
+            return true;
+        case K::Key:
+            // Down in one frame, up in the next, as a keyboard would.
+            if (m_stage == Stage::Reach) {
+                engine::Input::PushKey(static_cast<engine::KeyCode>(step.key), true);
+                m_stage = Stage::Pressed;
+                return false;
+            }
+            if (m_stage == Stage::Pressed) {
+                engine::Input::PushKey(static_cast<engine::KeyCode>(step.key), false);
+                m_stage = Stage::Released;
+                return false;
+            }
+            return true;
         case K::Release:
             if (m_stage == Stage::Reach) {
                 Vector2 point = m_pressPoint;
@@ -219,6 +238,18 @@ bool WalkthroughPlayer::Act(const WalkStep& step) {
 }
 
 bool WalkthroughPlayer::Reach(const std::string& path, Vector2& point, std::string& why) const {
+    if (path.starts_with("gui:")) {
+        // A button of the immediate-mode GUI, by its label in the last pass.
+        const std::string label = path.substr(4);
+        for (const engine::Gui::Command& cmd : engine::Gui::commands()) {
+            if (cmd.kind != engine::Gui::Kind::Button || cmd.text != label) continue;
+            point = {cmd.rect.x + cmd.rect.width / 2,
+                     static_cast<float>(engine::Screen::height()) - (cmd.rect.y + cmd.rect.height / 2)};
+            return true;
+        }
+        why = "no GUI button labelled '" + label + "'";
+        return false;
+    }
     GameObject* g = engine::TouchScript::FindPath(path);
     if (!g) {
         why = "no object at '" + path + "'";

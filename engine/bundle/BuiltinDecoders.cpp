@@ -3,10 +3,12 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/assets/Asset.h"
 #include "engine/bundle/BundleFormat.h"
 #include "engine/bundle/PngCodec.h"
 #include "engine/bundle/WavCodec.h"
+#include "engine/ui/Material.h"
 
 namespace engine {
 
@@ -98,16 +100,21 @@ void RegisterBuiltinDecoders() {
             font->bytes.assign(bytes.begin(), bytes.end());
             return font;
         });
-        RegisterOnce(bundle::kData, [](const std::string&, std::string_view bytes, const Json& entry,
+        RegisterOnce(bundle::kData, [](const std::string& name, std::string_view bytes, const Json& entry,
                                        std::string& error) -> AssetPtr {
-            auto data = std::make_shared<DataAsset>();
-            data->data = Json::parse(bytes, nullptr, false);
-            if (data->data.is_discarded()) {
+            auto kind = entry.find("dataKind");
+            if (kind != entry.end() && *kind == "animation") return AnimationClip::Parse(bytes, name, error);
+            Json parsed = Json::parse(bytes, nullptr, false);
+            if (parsed.is_discarded()) {
                 error = "data asset is not valid JSON";
                 return nullptr;
             }
-            auto kind = entry.find("dataKind");
-            data->kind = kind != entry.end() && kind->is_string() ? kind->get<std::string>() : "data";
+            std::string dataKind = kind != entry.end() && kind->is_string() ? kind->get<std::string>() : "data";
+            // Materials get their own type: graphics hold them and the renderer reads them.
+            if (dataKind == "material") return Material::FromJson(parsed, error);
+            auto data = std::make_shared<DataAsset>();
+            data->data = std::move(parsed);
+            data->kind = dataKind;
             return data;
         });
     });

@@ -13,6 +13,7 @@
 #include "engine/bundle/BundleWriter.h"
 #include "engine/bundle/Md5.h"
 #include "engine/core/FileIO.h"
+#include "engine/template/TemplateIncludes.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-enum class FileRole { Asset, Picture, Sidecar };
+enum class FileRole { Asset, Picture, Sidecar, Part };
 
 struct FileKind {
     const char* suffix;
@@ -37,6 +38,7 @@ constexpr FileKind kKinds[] = {
     {".mat.json", FileRole::Asset, bundle::kData, "material", true},
     {".anim.json", FileRole::Asset, bundle::kData, "animation", true},
     {".cfg.json", FileRole::Asset, bundle::kData, "config", true},
+    {".node.json", FileRole::Part, nullptr, nullptr, false},  // read through a template's includes
     {".sprite.json", FileRole::Sidecar, nullptr, nullptr, false},
     {".atlas.json", FileRole::Sidecar, nullptr, nullptr, false},
     {".texture.json", FileRole::Sidecar, nullptr, nullptr, false},
@@ -66,7 +68,10 @@ std::string StripSuffix(const std::string& text, const char* suffix) {
 // Copies the listed keys of a sidecar into the entry; any other key is a typo worth failing on.
 bool CopyKeys(const Json& from, Json& to, std::initializer_list<const char*> keys, const std::string& where,
               std::string& error) {
-    for (const auto& [key, value] : from.items()) {
+    for (const auto& item : from.items()) {
+        // Named references: clang 14 lets no lambda capture a structured binding.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         bool known = std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) != keys.end();
         if (!known) {
             error = where + ": unknown key '" + key + "'";
@@ -163,11 +168,27 @@ bool BundlePacker::PackFolders(const std::string& bundleName, const std::vector<
             error = where + ": unknown kind of file";
             return false;
         }
-        if (kind->role == FileRole::Sidecar) continue;
+        if (kind->role == FileRole::Sidecar || kind->role == FileRole::Part) continue;
         auto bytes = ReadFile(source[rel] + "/" + rel);
         if (!bytes) {
             error = where + ": cannot read";
             return false;
+        }
+        if (kind->kind && kind->kind == std::string_view(bundle::kTemplate)) {
+            // Only files of this bundle's folders can be included.
+            TemplateIncludes::Reader read = [&](const std::string& path) -> std::optional<std::string> {
+                if (path == rel) return bytes;
+                auto at = source.find(path);
+                if (at == source.end()) return std::nullopt;
+                return ReadFile(at->second + "/" + path);
+            };
+            Json resolved;
+            bool included = false;
+            if (!TemplateIncludes::Resolve(rel, read, resolved, error, &included)) {
+                error = bundleName + "/" + error;
+                return false;
+            }
+            if (included) bytes = TemplateIncludes::Serialize(resolved);
         }
         std::string archivePath = "assets/" + rel;
         std::string stem = StripSuffix(leaf, kind->suffix);

@@ -21,6 +21,8 @@ struct PackedBundle {
 //   X.sprite.json  {"rect":[x,y,w,h],"pivot":[px,py]}     one sprite, rect in pixels from the top-left
 //   X.atlas.json   {"sprites":[{"name":..,"rect":..,"pivot":..}, ...]}   several sprites on it
 //   X.texture.json {"readable":true}                        a texture instead of a sprite
+//   X.node.json -> no asset: a part of the templates that include it (TemplateIncludes.h); a
+//   template with includes is packed resolved
 // Asset names are file names without their kind's ending; sub-folders only organise.
 class BundlePacker {
 public:

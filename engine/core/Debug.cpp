@@ -61,4 +61,10 @@ void Debug::SetConsole(bool on, LogLevel from) {
     s.consoleFrom = from;
 }
 
+std::pair<bool, LogLevel> Debug::Console() {
+    LogState& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    return {s.console, s.consoleFrom};
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -21,6 +22,8 @@ public:
     static void RemoveSink(int id);
     // Console output (stderr) from this level up; off entirely with console false.
     static void SetConsole(bool on, LogLevel from = LogLevel::Info);
+    // The console setting, so that a run can put it back.
+    static std::pair<bool, LogLevel> Console();
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +39,19 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         return false;
     }
     return true;
+}
+
+size_t RemoveStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    size_t removed = 0;
+    std::vector<fs::path> stale;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (path.extension() == ".tmp" && it->is_regular_file(ec) && !it->is_symlink(ec)) stale.push_back(path);
+    }
+    for (const auto& path : stale)
+        if (fs::remove(path, ec)) ++removed;
+    return removed;
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {

@@ -30,6 +30,9 @@ public:
 
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
+    // "Untagged" unless set.
+    const std::string& tag() const { return m_tag; }
+    void SetTag(std::string tag) { m_tag = std::move(tag); }
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -117,6 +120,7 @@ private:
     void CollectSubtree(std::vector<GameObject*>& out);
 
     std::string m_name;
+    std::string m_tag = "Untagged";
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     int m_scene = 0;

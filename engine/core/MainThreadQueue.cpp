@@ -1,6 +1,7 @@
 #include "engine/core/MainThreadQueue.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -26,6 +27,26 @@ struct QueueState {
 QueueState& State() {
     static QueueState s;
     return s;
+}
+
+// Stops the runners and joins them. On the way out of the process (exit() from a library, say)
+// this runs from atexit, before the static state is destroyed: joinable threads in a destroyed
+// vector would call std::terminate.
+void StopRunners() {
+    QueueState& s = State();
+    std::vector<std::thread> runners;
+    {
+        std::lock_guard<std::mutex> lock(s.bgMutex);
+        s.stopping = true;
+        s.background.clear();
+        runners.swap(s.runners);
+    }
+    s.bgWake.notify_all();
+    for (auto& t : runners) {
+        // exit() called on a runner itself cannot wait for that runner.
+        if (t.get_id() == std::this_thread::get_id()) t.detach();
+        else t.join();
+    }
 }
 
 void RunnerLoop() {
@@ -73,6 +94,9 @@ void MainThreadQueue::RunAsync(std::function<void()> action) {
     std::lock_guard<std::mutex> lock(s.bgMutex);
     s.stopping = false;
     s.background.push_back(std::move(action));
+    // Registered after State() exists, so it runs before State()'s destructor.
+    static const bool atExitRegistered = [] { return std::atexit(StopRunners) == 0; }();
+    (void)atExitRegistered;
     // Runners are started on demand, up to the limit.
     if (s.runners.size() < kMaxBackground && s.background.size() > 0) s.runners.emplace_back(RunnerLoop);
     s.bgWake.notify_one();
@@ -102,16 +126,11 @@ size_t MainThreadQueue::PendingMain() {
 
 void MainThreadQueue::Reset() {
     QueueState& s = State();
-    std::vector<std::thread> runners;
+    StopRunners();
     {
         std::lock_guard<std::mutex> lock(s.bgMutex);
-        s.stopping = true;
-        s.background.clear();
-        runners.swap(s.runners);
         s.initialized = false;
     }
-    s.bgWake.notify_all();
-    for (auto& t : runners) t.join();
     {
         std::lock_guard<std::mutex> lock(s.bgMutex);
         s.stopping = false;

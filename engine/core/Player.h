@@ -42,8 +42,10 @@ inline constexpr int kFramePhaseCount = static_cast<int>(FramePhase::AfterFrame)
 // Orders within a phase, where they matter (lower runs first).
 namespace hook_order {
 inline constexpr int kDefault = 0;
-// Input: a fixed-step run waits for background loads after the frame's input is taken.
+// Input: the frame's input is taken first; a focused text field then reads it (typing, a press
+// elsewhere ends the edit); a fixed-step run then waits for background loads.
 inline constexpr int kInputTake = 0;
+inline constexpr int kInputFieldEndEdit = 50;
 inline constexpr int kWaitForLoads = 100;
 }  // namespace hook_order
 

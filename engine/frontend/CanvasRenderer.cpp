@@ -13,6 +13,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -45,6 +46,24 @@ Vector2 OnSquare(float radians) {
     float m = std::max(std::fabs(x), std::fabs(y));
     return {x / m, y / m};
 }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// The world rectangle a particle-clip material keeps its graphics in.
+Rect ClipOf(const Material& m) {
+    float x0 = m.GetFloat("_MinX"), y0 = m.GetFloat("_MinY"), x1 = m.GetFloat("_MaxX"), y1 = m.GetFloat("_MaxY");
+    return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
+bool Is(const std::shared_ptr<Material>& m, const char* shader) { return m && m->shader == shader; }
+
+// Strips of a heat haze, and the segments of the hole's edge per band.
+constexpr int kHazeStrips = 24;
+constexpr int kHoleBands = 48;
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
@@ -116,7 +135,23 @@ void CanvasRenderer::DrawItems(const std::vector<CanvasItem>& items) {
         auto* image = dynamic_cast<const Image*>(g);
         auto* text = image ? nullptr : dynamic_cast<const Text*>(g);
         if (!image && !text) continue;
-        if (!SetClip(item)) continue;
+        const std::shared_ptr<Material>& material = g->material;
+        if (Is(material, Material::kParticleClip) && material->HasProperty("_MinX")) {
+            CanvasItem clippedItem = item;
+            clippedItem.clip = item.clipped ? Intersect(item.clip, ClipOf(*material)) : ClipOf(*material);
+            clippedItem.clipped = true;
+            if (!SetClip(clippedItem)) continue;
+        } else if (!SetClip(item)) {
+            continue;
+        }
+        if (image && Is(material, Material::kHoleMask)) {
+            DrawHoleMask(item, *material, color);
+            continue;
+        }
+        if (image && Is(material, Material::kDistortion)) {
+            DrawHaze(item, *image, *material, color);
+            continue;
+        }
         auto draw = [&](Color c, Vector2 offset) {
             if (image)
                 DrawImage(item, *image, c, offset);
@@ -326,6 +361,95 @@ void CanvasRenderer::DrawImage(const CanvasItem& item, const Image& image, Color
     DrawQuad(texture, texW, texH, src, corners, color);
 }
 
+void CanvasRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
+    if (vertices.size() < 3) return;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(m_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void CanvasRenderer::DrawHoleMask(const CanvasItem& item, const Material& material, Color color) {
+    const Rect r = item.rect;
+    const Vector4 centre = material.GetVector("_Center");
+    const float cx = centre.x, cy = centre.y, radius = std::max(0.f, material.GetFloat("_Silder"));
+    const float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
+    const SDL_Color col = ToSdl(color);
+    std::vector<SDL_Vertex> v;
+    auto quad = [&](Vector2 a, Vector2 b, Vector2 c, Vector2 d) {  // corners in order, local space
+        if (std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) +
+                std::fabs((c.x - b.x) * (d.y - b.y) - (d.x - b.x) * (c.y - b.y)) < 1e-6f)
+            return;  // no area
+        SDL_Vertex q[4];
+        const Vector2 p[4] = {a, b, c, d};
+        for (int i = 0; i < 4; ++i) q[i] = SDL_Vertex{ToOutput(item.toScreen.MultiplyPoint(p[i])), col, {0, 0}};
+        for (int i : {0, 1, 2, 0, 2, 3}) v.push_back(q[i]);
+    };
+    // The box in horizontal bands: whole rows above and below the circle, and across it the parts
+    // left and right of its chord, as trapezoids whose inner edges follow the circle.
+    const float bottom = std::clamp(cy - radius, y0, y1), top = std::clamp(cy + radius, y0, y1);
+    quad({x0, y0}, {x1, y0}, {x1, bottom}, {x0, bottom});
+    quad({x0, top}, {x1, top}, {x1, y1}, {x0, y1});
+    auto half = [&](float y) {
+        float d = y - cy;
+        return std::sqrt(std::max(0.f, radius * radius - d * d));
+    };
+    for (int i = 0; i < kHoleBands && top > bottom; ++i) {
+        float ya = bottom + (top - bottom) * static_cast<float>(i) / kHoleBands;
+        float yb = bottom + (top - bottom) * static_cast<float>(i + 1) / kHoleBands;
+        float la = std::clamp(cx - half(ya), x0, x1), lb = std::clamp(cx - half(yb), x0, x1);
+        float ra = std::clamp(cx + half(ya), x0, x1), rb = std::clamp(cx + half(yb), x0, x1);
+        quad({x0, ya}, {la, ya}, {lb, yb}, {x0, yb});
+        quad({ra, ya}, {x1, ya}, {x1, yb}, {rb, yb});
+    }
+    DrawTriangles(nullptr, v);
+}
+
+void CanvasRenderer::DrawHaze(const CanvasItem& item, const Image& image, const Material& material, Color color) {
+    const Rect r = item.rect;
+    SDL_Texture* texture = nullptr;
+    Rect src;
+    int texW = 0, texH = 0;
+    if (const Texture2D* t = image.mainTexture()) {
+        texture = PictureTexture(*t);
+        if (!texture) return;
+        texW = t->width;
+        texH = t->height;
+        src = image.overrideTexture || !image.sprite ? Rect(0, 0, static_cast<float>(t->width), static_cast<float>(t->height))
+                                                     : image.sprite->rect;
+    }
+    const float power = material.GetFloat("_DistortionPower");
+    const float sx = material.GetFloat("_DistortionScrollX"), sy = material.GetFloat("_DistortionScrollY");
+    const SDL_Color col = ToSdl(color);
+    // Each strip sways sideways by a share of the width: two waves up the picture, moved along by
+    // the two scrolls, so the shimmer drifts as they run.
+    auto sway = [&](float f) {
+        const float k = 2 * Mathf::PI;
+        return power * r.width * (std::sin(k * (2 * f + sy)) + 0.5f * std::sin(k * (5 * f + sx))) / 1.5f;
+    };
+    std::vector<SDL_Vertex> v;
+    for (int i = 0; i < kHazeStrips; ++i) {
+        const float fa = static_cast<float>(i) / kHazeStrips, fb = static_cast<float>(i + 1) / kHazeStrips;
+        const float dx = sway((fa + fb) / 2);
+        const float ya = r.y + r.height * fa, yb = r.y + r.height * fb;
+        // Source rows run top to bottom, local y up.
+        auto uv = [&](float u, float f) -> SDL_FPoint {
+            if (!texture || texW <= 0 || texH <= 0) return {0, 0};
+            return {(src.x + u * src.width) / static_cast<float>(texW),
+                    (src.y + (1 - f) * src.height) / static_cast<float>(texH)};
+        };
+        const Vector2 p[4] = {{r.x + dx, ya}, {r.x + r.width + dx, ya}, {r.x + r.width + dx, yb}, {r.x + dx, yb}};
+        const SDL_FPoint t[4] = {uv(0, fa), uv(1, fa), uv(1, fb), uv(0, fb)};
+        SDL_Vertex q[4];
+        for (int j = 0; j < 4; ++j) q[j] = SDL_Vertex{ToOutput(item.toScreen.MultiplyPoint(p[j])), col, t[j]};
+        for (int j : {0, 1, 2, 0, 2, 3}) v.push_back(q[j]);
+    }
+    DrawTriangles(texture, v);
+}
+
 void CanvasRenderer::DrawText(const CanvasItem& item, const Text& text, Color color, Vector2 offset) {
     const auto& lines = text.DrawnLines();
     if (lines.empty()) return;
@@ -377,7 +501,20 @@ void CanvasRenderer::DrawText(const CanvasItem& item, const Text& text, Color co
 void CanvasRenderer::DrawGui(const std::vector<Gui::Command>& commands) {
     for (const Gui::Command& cmd : commands) {
         SDL_FRect dst{cmd.rect.x * m_scaleX, cmd.rect.y * m_scaleY, cmd.rect.width * m_scaleX, cmd.rect.height * m_scaleY};
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_Rect clip{};
+        if (cmd.clipped) {
+            clip = {static_cast<int>(std::lround(cmd.clip.x * m_scaleX)), static_cast<int>(std::lround(cmd.clip.y * m_scaleY)),
+                    static_cast<int>(std::lround(cmd.clip.width * m_scaleX)),
+                    static_cast<int>(std::lround(cmd.clip.height * m_scaleY))};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_FRect cf{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                         static_cast<float>(clip.h)};
+            SDL_FRect inter;
+            if (!SDL_IntersectFRect(&dst, &cf, &inter)) continue;
+            SDL_RenderSetClipRect(m_renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+        }
         Color bg = cmd.style.background;
         if (cmd.held) bg = {std::min(1.f, bg.r + 0.2f), std::min(1.f, bg.g + 0.2f), std::min(1.f, bg.b + 0.2f), bg.a};
         SDL_Color c = ToSdl(bg);
@@ -386,14 +523,30 @@ void CanvasRenderer::DrawGui(const std::vector<Gui::Command>& commands) {
             SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(m_renderer, &dst);
         }
-        if (!cmd.text.empty()) DrawGuiText(Rect(dst.x, dst.y, dst.w, dst.h), cmd.text, cmd.style);
+        if (cmd.kind == Gui::Kind::TextField) {
+            SDL_Color edge = ToSdl(cmd.held ? Color::white() : Color{0.6f, 0.6f, 0.6f, 1});
+            SDL_SetRenderDrawColor(m_renderer, edge.r, edge.g, edge.b, edge.a);
+            SDL_RenderDrawRectF(m_renderer, &dst);
+        }
+        std::string text = cmd.kind == Gui::Kind::TextField && cmd.held ? cmd.text + "|" : cmd.text;
+        Rect textRect(dst.x, dst.y, dst.w, dst.h);
+        if (cmd.clipped) {
+            SDL_FRect cf{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                         static_cast<float>(clip.h)};
+            SDL_FRect inter;
+            SDL_IntersectFRect(&dst, &cf, &inter);
+            // Text keeps its place in the full box; only the visible part is drawn.
+            if (!text.empty()) DrawGuiText(textRect, text, cmd.style, Rect(inter.x, inter.y, inter.w, inter.h));
+        } else if (!text.empty()) {
+            DrawGuiText(textRect, text, cmd.style, textRect);
+        }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void CanvasRenderer::DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style) {
-    SDL_Rect clip{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
-                  static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
+void CanvasRenderer::DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style, const Rect& visible) {
+    SDL_Rect clip{static_cast<int>(std::lround(visible.x)), static_cast<int>(std::lround(visible.y)),
+                  static_cast<int>(std::lround(visible.width)), static_cast<int>(std::lround(visible.height))};
     if (clip.w <= 0 || clip.h <= 0) return;
     SDL_RenderSetClipRect(m_renderer, &clip);
     int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.fontSize) * m_scaleY)));

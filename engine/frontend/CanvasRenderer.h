@@ -13,11 +13,13 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FPoint;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
 class Image;
+class Material;
 class Text;
 class Texture2D;
 
@@ -58,8 +60,13 @@ private:
     SDL_Texture* PictureTexture(const Texture2D& texture);
     const Line* LineTexture(TTF_Font* font, int style, const std::string& text);
     void DrawImage(const CanvasItem& item, const Image& image, Color color, Vector2 offset);
+    // The material effects: a box darkened outside a circle, and an image drawn in strips that
+    // sway sideways with the distortion scroll.
+    void DrawHoleMask(const CanvasItem& item, const Material& material, Color color);
+    void DrawHaze(const CanvasItem& item, const Image& image, const Material& material, Color color);
+    void DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
     void DrawText(const CanvasItem& item, const Text& text, Color color, Vector2 offset);
-    void DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style);
+    void DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style, const Rect& visible);
     // Draws a texture part (src in texture pixels) or a flat colour (no texture) on the quad whose
     // corners, in output pixels, are the local box's bottom-left, top-left, top-right, bottom-right.
     void DrawQuad(SDL_Texture* texture, int texW, int texH, const Rect& src, const SDL_FPoint corners[4], Color color);

@@ -29,13 +29,15 @@ struct GuiStyle {
 // matrix (a pure scale).
 class Gui {
 public:
-    enum class Kind { Box, Label, Button };
+    enum class Kind { Box, Label, Button, TextField };
     struct Command {
         Kind kind;
         Rect rect;  // screen pixels from the top-left, y down
         std::string text;
         GuiStyle style;  // font size already scaled by the matrix
-        bool held = false;  // a button under a pointer that pressed it
+        bool held = false;  // a button under a pointer that pressed it, or the focused text field
+        bool clipped = false;  // drawn only inside clip (screen pixels), as in a scroll view
+        Rect clip;
     };
 
     using HandlerId = uint64_t;
@@ -47,6 +49,15 @@ public:
     static void Label(Rect rect, std::string_view text, const GuiStyle& style = GuiStyle::Label());
     // True in the frame a press that began on this button is released over it.
     static bool Button(Rect rect, std::string_view text, const GuiStyle& style = GuiStyle::Button());
+
+    // A one-line text field; a tap focuses it, typed text and Backspace edit it. Returns the text.
+    static std::string TextField(Rect rect, std::string_view text, const GuiStyle& style = GuiStyle::Box());
+
+    // Calls between Begin and End place their rects in content coordinates, offset by the scroll
+    // position and clipped to `position`. A drag inside the view scrolls it; returns the position
+    // to keep for the next pass, clamped to the content.
+    static Vector2 BeginScrollView(Rect position, Vector2 scroll, Rect content);
+    static void EndScrollView();
 
     // GUI units to pixels; the pass starts at (1, 1).
     static Vector2 matrix();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 #include "engine/frontend/OffscreenRenderer.h"
+#include "engine/frontend/X11ErrorGuard.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -62,6 +64,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const std::string& title, std::st
     }
     f->m_canvas = std::make_unique<CanvasRenderer>(f->m_renderer);
     f->UpdateScreenSize();
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11") X11ErrorGuard::Install();
     return f;
 }
 
@@ -123,6 +126,9 @@ void SdlFrontend::Handle(const SDL_Event& e) {
             if (e.key.repeat == 0)
                 if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::PushKey(k, e.type == SDL_KEYDOWN);
             break;
+        case SDL_TEXTINPUT:
+            Input::PushText(e.text.text);
+            break;
         default:
             break;
     }
@@ -131,6 +137,9 @@ void SdlFrontend::Handle(const SDL_Event& e) {
 void SdlFrontend::BeginFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    // The window destroyed from outside: the same as closing it.
+    if (X11ErrorGuard::TakeWindowLost())
+        if (Player* p = Player::Current()) p->Quit();
 }
 
 void SdlFrontend::EndFrame() {

@@ -13,6 +13,9 @@ struct State {
     std::mutex queueMutex;
     std::vector<PointerInput> pointerQueue;
     std::vector<KeyInput> keyQueue;
+    std::string textQueue;
+    std::string frameText;
+    bool gameBlocked = false;
 
     std::vector<PointerInput> frameEvents;
     Vector2 mousePosition;
@@ -34,6 +37,9 @@ void ClearState() {
     std::lock_guard<std::mutex> lock(s.queueMutex);
     s.pointerQueue.clear();
     s.keyQueue.clear();
+    s.textQueue.clear();
+    s.frameText.clear();
+    s.gameBlocked = false;
     s.frameEvents.clear();
     s.mousePosition = {};
     s.held.clear();
@@ -53,6 +59,8 @@ void TakeFrameInput() {
         std::lock_guard<std::mutex> lock(s.queueMutex);
         pointers.swap(s.pointerQueue);
         keys.swap(s.keyQueue);
+        s.frameText.clear();
+        s.frameText.swap(s.textQueue);
     }
     s.downNow.clear();
     s.upNow.clear();
@@ -102,6 +110,23 @@ void Input::PushKey(KeyCode key, bool down) {
     std::lock_guard<std::mutex> lock(S().queueMutex);
     S().keyQueue.push_back({key, down});
 }
+
+void Input::PushText(std::string_view text) {
+    EnsureHooked();
+    std::lock_guard<std::mutex> lock(S().queueMutex);
+    S().textQueue.append(text);
+}
+
+const std::string& Input::inputString() {
+    EnsureHooked();
+    return S().frameText;
+}
+
+void Input::SetGamePointersBlocked(bool blocked) {
+    EnsureHooked();
+    S().gameBlocked = blocked;
+}
+bool Input::gamePointersBlocked() { return S().gameBlocked; }
 
 const std::vector<PointerInput>& Input::pointerEvents() {
     EnsureHooked();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,6 +27,8 @@ class Input {
 public:
     static void PushPointer(PointerPhase phase, Vector2 screen, int pointerId = 0);
     static void PushKey(KeyCode key, bool down);
+    // Typed text (UTF-8), as the window's text input reports it.
+    static void PushText(std::string_view text);
 
     // This frame's pointer events, in the order they were pushed.
     static const std::vector<PointerInput>& pointerEvents();
@@ -39,6 +43,12 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // The text typed this frame.
+    static const std::string& inputString();
+
+    // While set, the UI event system takes no pointer events: an overlay drawn over the game owns them.
+    static void SetGamePointersBlocked(bool blocked);
+    static bool gamePointersBlocked();
 };
 
 }  // namespace engine

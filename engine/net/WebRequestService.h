@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -15,6 +16,9 @@ public:
     static void Abort(WebRequest* request);
     static void Poll();
     static size_t InFlight();
+    // The schemes a transfer of this URL may be redirected to: an https request only to https, so
+    // a redirect never lowers it to plain http.
+    static const char* RedirectProtocolsFor(const std::string& url);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 // The engine's own component and record types, as content names them.
+#include "engine/anim/Animation.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -53,7 +55,8 @@ void RegisterBuiltinTypes() {
     });
 
     R::ForComponent<Graphic, Behaviour>("Graphic", +[](TypeBuilder<Graphic>& t) {
-        t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+        t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget)
+            .Field("material", &Graphic::material);
     });
     R::ForComponent<Image, Graphic>("Image", +[](TypeBuilder<Image>& t) {
         t.Field("sprite", &Image::sprite).Field("overrideTexture", &Image::overrideTexture)
@@ -106,6 +109,7 @@ void RegisterBuiltinTypes() {
     R::ForComponent<ContentSizeFitter, Behaviour>("ContentSizeFitter", +[](TypeBuilder<ContentSizeFitter>& t) {
         t.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
     });
+    R::ForComponent<Animation, Behaviour>("Animation", &Animation::Reflect);
     R::ForComponent<AspectRatioFitter, Behaviour>("AspectRatioFitter", +[](TypeBuilder<AspectRatioFitter>& t) {
         t.Field("aspectMode", &AspectRatioFitter::aspectMode).Field("aspectRatio", &AspectRatioFitter::aspectRatio);
     });

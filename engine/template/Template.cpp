@@ -1,5 +1,6 @@
 #include "engine/template/Template.h"
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -7,6 +8,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
+#include "engine/template/TemplateIncludes.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
@@ -387,18 +389,27 @@ std::shared_ptr<Template> Template::Parse(std::string_view json, const std::stri
 }
 
 std::shared_ptr<Template> Template::LoadFile(const std::string& path, std::string& error) {
-    std::optional<std::string> text = ReadFile(path);
-    if (!text) {
+    return LoadFile(path, path.substr(0, path.find_last_of('/') + 1), error);
+}
+
+std::shared_ptr<Template> Template::LoadFile(const std::string& path, const std::string& contentFolder,
+                                             std::string& error) {
+    std::error_code ec;
+    std::string folder = contentFolder.empty() ? "." : contentFolder;
+    std::string rel = std::filesystem::path(path).lexically_relative(folder).generic_string();
+    if (!std::filesystem::is_regular_file(path, ec) || rel.empty() || rel.starts_with("..")) {
         error = "cannot read template file '" + path + "'";
         return nullptr;
     }
+    nlohmann::ordered_json document;
+    if (!TemplateIncludes::ResolveFile(folder, rel, document, error)) return nullptr;
     std::string name = path.substr(path.find_last_of('/') + 1);
     for (const char* ext : {".tmpl.json", ".json"})
         if (name.size() > std::string(ext).size() && name.ends_with(ext)) {
             name.resize(name.size() - std::string(ext).size());
             break;
         }
-    return Parse(*text, name, error);
+    return FromJson(nlohmann::json(document), name, error);
 }
 
 GameObject* Template::Instantiate(GameObject* parent) const {
@@ -457,6 +468,8 @@ GameObject* Template::Instantiate(GameObject* parent) const {
     if (m_nodes[0].active) root->SetActive(true);
     return root;
 }
+
+AssetPtr Template::FindAsset(const std::string& ref, const std::string& type) { return ResolveAsset(ref, type); }
 
 void Template::SetAssetResolver(AssetResolver resolver) {
     ResolverState& s = Resolver();

@@ -85,8 +85,11 @@ public:
     static std::shared_ptr<Template> Parse(std::string_view json, const std::string& name, std::string& error);
     static std::shared_ptr<Template> FromJson(const nlohmann::json& document, const std::string& name,
                                               std::string& error);
-    // A content file; the asset name is the file name without ".tmpl.json" or ".json".
+    // A content file; the asset name is the file name without ".tmpl.json" or ".json". Includes of
+    // part files (TemplateIncludes.h) are resolved inside contentFolder (by default the file's own).
     static std::shared_ptr<Template> LoadFile(const std::string& path, std::string& error);
+    static std::shared_ptr<Template> LoadFile(const std::string& path, const std::string& contentFolder,
+                                              std::string& error);
 
     // Builds a copy under parent (a scene root when null): every node and component, fields set
     // and references pointing into the copy, then Awake/OnEnable on the active nodes in pre-order.
@@ -96,6 +99,8 @@ public:
     // Finds assets named in templates: (bundle or "", name, type name such as "Sprite").
     using AssetResolver = std::function<AssetPtr(const std::string& bundle, const std::string& name, const std::string& type)>;
     static void SetAssetResolver(AssetResolver resolver);
+    // Finds an asset by a reference as templates write it ("bundle:name" or "name"); logs a miss.
+    static AssetPtr FindAsset(const std::string& ref, const std::string& type);
 
     // Makes the asset decoder registry read kind "template" (also done at start-up).
     static void RegisterDecoder();

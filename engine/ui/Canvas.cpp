@@ -15,8 +15,16 @@
 namespace engine {
 
 namespace {
+struct SizeWatch {
+    Ref<Behaviour> owner;
+    IBoxSizeChangedHandler* handler = nullptr;
+    bool seen = false;
+    Vector2 size;
+};
+
 struct State {
     std::vector<Canvas*> enabled;  // in enabling order
+    std::vector<SizeWatch> sizeWatches;
     Player* hookedPlayer = nullptr;
     uint64_t lastUpdatedFrame = static_cast<uint64_t>(-1);
 };
@@ -178,6 +186,45 @@ void Canvas::CollectAllItems(std::vector<CanvasItem>& out) {
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : RootCanvases())
         if (auto* rt = RectTransform::Of(c->gameObject())) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    NotifyBoxSizes();
+}
+
+void Canvas::WatchBoxSize(IBoxSizeChangedHandler* handler, Behaviour* owner) {
+    if (!handler || !owner) return;
+    EnsureHooks();
+    UnwatchBoxSize(owner);
+    S().sizeWatches.push_back({Ref<Behaviour>(owner), handler, false, {}});
+}
+
+void Canvas::UnwatchBoxSize(const Behaviour* owner) {
+    auto& list = S().sizeWatches;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [owner](const SizeWatch& w) { return !w.owner || w.owner.get() == owner; }),
+               list.end());
+}
+
+void Canvas::NotifyBoxSizes() {
+    // By owner, on a copy: a handler may start or stop watches.
+    std::vector<Ref<Behaviour>> due;
+    for (SizeWatch& w : S().sizeWatches) {
+        Behaviour* owner = w.owner.get();
+        if (!owner || !owner->isActiveAndEnabled()) continue;
+        auto* rt = RectTransform::Of(owner->gameObject());
+        if (!rt) continue;
+        const Vector2 size = rt->size();
+        if (w.seen && size == w.size) continue;
+        w.seen = true;
+        w.size = size;
+        due.push_back(w.owner);
+    }
+    for (const Ref<Behaviour>& owner : due) {
+        if (!owner) continue;
+        for (const SizeWatch& w : S().sizeWatches)
+            if (w.owner.get() == owner.get()) {
+                w.handler->OnRectTransformDimensionsChange();
+                break;
+            }
+    }
 }
 
 void Canvas::UpdateCanvasesForFrame() {

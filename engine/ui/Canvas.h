@@ -23,6 +23,14 @@ struct CanvasItem {
     bool raycastable = false;              // its canvas has an enabled graphic raycaster
 };
 
+// Told when the size of its object's box changes, and at the first layout after it starts watching
+// (Canvas::WatchBoxSize, usually from OnEnable).
+class IBoxSizeChangedHandler {
+public:
+    virtual ~IBoxSizeChangedHandler() = default;
+    virtual void OnRectTransformDimensionsChange() = 0;
+};
+
 // The top of a UI tree. A root canvas (one with no parent box) fills the screen, scaled by the
 // CanvasScaler on its object.
 class Canvas : public Behaviour {
@@ -47,8 +55,15 @@ public:
     // Once per frame: runs in the frame's render phase and by anything that draws.
     static void UpdateCanvasesForFrame();
 
+    // Box-size watchers, told after each layout run; a watcher added again is told anew.
+    static void WatchBoxSize(IBoxSizeChangedHandler* handler, Behaviour* owner);
+    static void UnwatchBoxSize(const Behaviour* owner);
+
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static void NotifyBoxSizes();
 };
 
 }  // namespace engine

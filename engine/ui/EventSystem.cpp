@@ -60,6 +60,11 @@ GameObject* EventSystem::pressedObject(int pointerId) const {
 
 void EventSystem::Process() {
     const auto& events = Input::pointerEvents();
+    if (Input::gamePointersBlocked()) {
+        // Presses under the overlay end without a release: nothing beneath acts on them.
+        if (!m_processing) m_pointers.clear();
+        return;
+    }
     if (events.empty()) return;
     Canvas::ForceUpdateCanvases();
     auto copy = events;  // handlers may push more input; that belongs to the next frame

@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class Canvas;
+class Material;
 class RectTransform;
 
 // Something the canvas draws in its object's box; it may take touches.
@@ -14,6 +17,8 @@ public:
     bool raycastTarget = true;
     // Multiplier driven by button transitions; what is drawn is color * tint.
     Color tint = Color::white();
+    // Drawn with this material's effect when set (shared with whoever else holds it).
+    std::shared_ptr<Material> material;
 
     RectTransform* rectTransform() const;
     // The nearest canvas above (or on) the object.

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -67,6 +68,15 @@ Tween TweenFade(Graphic* g, float alpha, double seconds) {
 Tween TweenFillAmount(Image* image, float to, double seconds) {
     return Tweens::To<float>(image, [image] { return image->fillAmount; },
                              [image](float v) { image->fillAmount = v; }, to, seconds);
+}
+
+Tween TweenMaterialFloat(Object* owner, std::shared_ptr<Material> material, std::string property, float to,
+                         double seconds) {
+    if (!material) return Tween();
+    Material* m = material.get();
+    // The setter keeps the material alive for as long as the tween can run.
+    return Tweens::To<float>(owner, [m, property] { return m->GetFloat(property); },
+                             [material, property](float v) { material->SetFloat(property, v); }, to, seconds);
 }
 
 }  // namespace engine

@@ -1,10 +1,14 @@
 #pragma once
+#include <memory>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
 
 class Graphic;
+class Material;
 class Image;
 class RectTransform;
 class Transform;
@@ -27,5 +31,8 @@ Tween TweenColor(Graphic* g, Color to, double seconds);
 // The colour's alpha only.
 Tween TweenFade(Graphic* g, float alpha, double seconds);
 Tween TweenFillAmount(Image* image, float to, double seconds);
+// A float property of a material; the tween lives as long as owner (materials are shared assets).
+Tween TweenMaterialFloat(Object* owner, std::shared_ptr<Material> material, std::string property, float to,
+                         double seconds);
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/bundle/BundleFormat.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/TypeName.h"
 #include "engine/template/Template.h"
+#include "engine/ui/Material.h"
 #include "foundation/assets/AssetAsyncYieid.h"
 #include "foundation/assets/AssetConfig.h"
 #include "foundation/assets/AssetMobile.h"
@@ -26,6 +28,8 @@ engine::AssetTypeTest TestFor(const std::string& type) {
     if (type == "Font") return &engine::IsAssetOf<engine::Font>;
     if (type == "TextAsset") return &engine::IsAssetOf<engine::TextAsset>;
     if (type == "DataAsset") return &engine::IsAssetOf<engine::DataAsset>;
+    if (type == "AnimationClip") return &engine::IsAssetOf<engine::AnimationClip>;
+    if (type == "Material") return &engine::IsAssetOf<engine::Material>;
     if (type == "Template") return &engine::IsAssetOf<engine::Template>;
     return nullptr;
 }

@@ -27,6 +27,7 @@ bool BuildSetting::Parse(const std::string& text, BuildSetting& out, std::string
         if (doc.contains("isAppBundle")) s.isAppBundle = doc["isAppBundle"].get<bool>();
         if (doc.contains("customArgs")) s.customArgs = doc["customArgs"].get<std::string>();
         if (doc.contains("priceMode")) s.priceMode = doc["priceMode"].get<std::string>();
+        if (doc.contains("openLinks")) s.openLinks = doc["openLinks"].get<bool>();
         if (doc.contains("privacyUrl")) s.m_privacyUrl = doc["privacyUrl"].get<std::string>();
         if (doc.contains("termsUrl")) s.m_termsUrl = doc["termsUrl"].get<std::string>();
         out = std::move(s);

@@ -12,6 +12,8 @@ public:
     std::string customArgs;
     // "free" picks the free price column of the hint and skip tables; anything else is normal.
     std::string priceMode = "normal";
+    // Whether links (the store page) open in the desktop's browser; off leaves them unopened.
+    bool openLinks = true;
 
     const std::string& privacyUrl() const { return m_privacyUrl; }
     const std::string& termsUrl() const { return m_termsUrl; }
@@ -21,6 +23,7 @@ public:
     static bool IsAppBundle() { return Setting().isAppBundle; }
     static const std::string& CustomArgs() { return Setting().customArgs; }
     static bool IsFreePrice() { return Setting().priceMode == "free"; }
+    static bool OpenLinks() { return Setting().openLinks; }
     static const std::string& PrivacyUrl() { return Setting().m_privacyUrl; }
     static const std::string& TermsUrl() { return Setting().m_termsUrl; }
 

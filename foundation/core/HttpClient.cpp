@@ -35,8 +35,19 @@ void HttpClient::Put(std::string url, std::string bodyData, CallBack callBack, s
     Create(std::move(url), ReqType::Put, std::move(callBack), std::move(headers))->m_postData = std::move(bodyData);
 }
 
+void HttpClient::Put(std::string url, int timeout, std::string bodyData, CallBack callBack,
+                     std::optional<Headers> headers) {
+    auto* client = Create(std::move(url), ReqType::Put, std::move(callBack), std::move(headers));
+    client->m_postData = std::move(bodyData);
+    client->_timeout = timeout;
+}
+
 void HttpClient::Head(std::string url, CallBack callBack, std::optional<Headers> headers) {
     Create(std::move(url), ReqType::Head, std::move(callBack), std::move(headers));
+}
+
+void HttpClient::Head(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers) {
+    Create(std::move(url), ReqType::Head, std::move(callBack), std::move(headers))->_timeout = timeout;
 }
 
 void HttpClient::Start() {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/net/WebRequest.h"
@@ -17,10 +19,11 @@ enum class ReqType { Get = 0, Post = 1, Put = 2, Head = 3 };
 // retried once on any failure, ended with exactly one callback on the main thread.
 //
 // Headers: std::nullopt (or leaving the argument out, or passing `{}`) selects the defaults;
-// an explicit `HttpClient::Headers{}` sends no headers at all.
+// an explicit `HttpClient::Headers{}` sends no headers at all. Headers go out in the order given
+// (signed requests fix it).
 class HttpClient : public engine::Behaviour {
 public:
-    using Headers = std::map<std::string, std::string>;
+    using Headers = std::vector<std::pair<std::string, std::string>>;
     using CallBack = std::function<void(const HttpRet&)>;
 
     static constexpr int kDefaultTimeout = 15;
@@ -34,7 +37,10 @@ public:
                      std::optional<Headers> headers = std::nullopt);
     static void Put(std::string url, std::string bodyData, CallBack callBack,
                     std::optional<Headers> headers = std::nullopt);
+    static void Put(std::string url, int timeout, std::string bodyData, CallBack callBack,
+                    std::optional<Headers> headers = std::nullopt);
     static void Head(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+    static void Head(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers = std::nullopt);
 
     void Start() override;
     void OnDestroy() override;

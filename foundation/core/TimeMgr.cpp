@@ -51,7 +51,14 @@ void TimeMgr::Update() {
     const float dt = engine::Time::deltaTime();
     const size_t count = taskList.size();
     m_Ticking = true;
-    for (size_t i = 0; i < count; ++i) {
+    // The length is read before each step: tasks added by callbacks are stepped in this tick too.
+    for (size_t i = 0; i < taskList.size(); ++i) {
+        if (i >= count + kMaxAddedPerTick) {
+            // Only an endless chain of zero-delay additions gets here; the rest wait a tick.
+            engine::Debug::LogWarning("TimeMgr: more than " + std::to_string(kMaxAddedPerTick) +
+                                      " tasks added during one tick; the rest wait for the next tick");
+            break;
+        }
         if (!taskList[i]) continue;
         taskList[i]->timeDelay -= dt;
         if (taskList[i]->timeDelay > 0) continue;

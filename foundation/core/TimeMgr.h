@@ -33,6 +33,7 @@ private:
     // Removed slots are nulled during a tick and swept after it, so the walk's indices stay put.
     std::vector<std::shared_ptr<TimeTask>> taskList;
     bool m_Ticking = false;
+    static constexpr size_t kMaxAddedPerTick = 1000;
 };
 
 }  // namespace Kestrel::Core

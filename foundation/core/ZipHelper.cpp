@@ -15,12 +15,12 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Player.h"
 #include "foundation/core/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace K_SDK {
-
 
 namespace {
 constexpr size_t kCopyBuffer = 2048;
@@ -126,6 +126,11 @@ std::vector<PlannedEntry> Plan(zip_t* archive, const std::string& filter, uint64
         if (!entry.file.empty() && !written.insert(entry.dir + entry.file).second) entry.file.clear();
         plan.push_back(std::move(entry));
     }
+    // A name that is both a file and a folder ("x" and "x/y") would fail half-way through.
+    for (const auto& entry : plan)
+        for (size_t slash = entry.dir.find('/'); slash != std::string::npos; slash = entry.dir.find('/', slash + 1))
+            if (written.count(entry.dir.substr(0, slash)))
+                throw std::runtime_error("entry '" + entry.dir.substr(0, slash) + "' is both a file and a folder");
     return plan;
 }
 
@@ -184,6 +189,11 @@ void Unpack(const std::string& zipPath, const std::string& targetDir, const std:
                 throw std::runtime_error("entry '" + entry.dir + entry.file + "' leads outside the target folder");
             if (!entry.file.empty() && fs::is_directory(fs::symlink_status(root / entry.dir / entry.file)))
                 throw std::runtime_error("entry '" + entry.dir + entry.file + "' would replace a folder");
+            for (fs::path at = root / entry.dir; IsUnder(at, root) && at != root; at = at.parent_path()) {
+                auto status = fs::symlink_status(at);
+                if (fs::exists(status) && !fs::is_directory(fs::status(at)))
+                    throw std::runtime_error("entry '" + entry.dir + entry.file + "' needs a folder where a file is");
+            }
         }
         // Entries go to a staging folder first and are moved into place only when all of them read well.
         std::string stagingTemplate = (root / ".unzip-XXXXXX").string();
@@ -231,22 +241,17 @@ void ZipHelper::AsyncUnZip(std::string zipPath, std::string targetDir, UnZipCall
                            std::string filterFileName) {
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        s_Described->m_UnZipFile = std::move(zipPath);
-        s_Described->m_TargetDirectory = std::move(targetDir);
-        s_Described->m_CallBack = std::move(callBack);
+        s_Described->m_UnZipFile = zipPath;
+        s_Described->m_TargetDirectory = targetDir;
+        s_Described->m_CallBack = callBack;
         s_Described->IsMainUnZip = false;
-        s_Described->_filterFileName = std::move(filterFileName);
+        s_Described->_filterFileName = filterFileName;
     }
-    engine::MainThreadQueue::RunAsync([] {
+    // Each call keeps its own settings and callback, so overlapping calls each complete once.
+    engine::MainThreadQueue::RunAsync([zipPath = std::move(zipPath), targetDir = std::move(targetDir),
+                                       callBack = std::move(callBack), filter = std::move(filterFileName)] {
         Logs("==开始异步解压!");
-        std::string zipFile, target, filter;
-        {
-            std::lock_guard<std::mutex> lock(s_Lock);
-            zipFile = s_Described->m_UnZipFile;
-            target = s_Described->m_TargetDirectory;
-            filter = s_Described->_filterFileName;
-        }
-        RunUnZip(zipFile, target, filter, true, true);
+        RunUnZip(zipPath, targetDir, filter, true, true, callBack);
     });
 }
 
@@ -256,27 +261,29 @@ void ZipHelper::UnZip(std::string zipPath, std::string targetDir, UnZipCallBack 
         std::lock_guard<std::mutex> lock(s_Lock);
         s_Described->m_UnZipFile = zipPath;
         s_Described->m_TargetDirectory = targetDir;
-        s_Described->m_CallBack = std::move(callBack);
+        s_Described->m_CallBack = callBack;
         s_Described->IsMainUnZip = true;
         filter = s_Described->_filterFileName;
     }
     Logs("==开始主线程解压!");
-    RunUnZip(zipPath, targetDir, filter, true, false);
+    RunUnZip(zipPath, targetDir, filter, true, false, callBack);
 }
 
 int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirectory, const std::string&, bool OverWrite) {
     std::string filter;
     bool queued;
+    UnZipCallBack callBack;
     {
         std::lock_guard<std::mutex> lock(s_Lock);
         filter = s_Described->_filterFileName;
         queued = !s_Described->IsMainUnZip;
+        callBack = s_Described->m_CallBack;
     }
-    return RunUnZip(ZipFile, TargetDirectory, filter, OverWrite, queued);
+    return RunUnZip(ZipFile, TargetDirectory, filter, OverWrite, queued, callBack);
 }
 
 int ZipHelper::RunUnZip(const std::string& zipPath, const std::string& targetDir, const std::string& filter,
-                        bool overWrite, bool queued) {
+                        bool overWrite, bool queued, const UnZipCallBack& callBack) {
     uint64_t maxBytes, maxEntries;
     {
         std::lock_guard<std::mutex> lock(s_Lock);
@@ -292,11 +299,6 @@ int ZipHelper::RunUnZip(const std::string& zipPath, const std::string& targetDir
         message = e.what();
     }
     if (!ok) Log::e("==解压错误:" + message);
-    UnZipCallBack callBack;
-    {
-        std::lock_guard<std::mutex> lock(s_Lock);
-        callBack = s_Described->m_CallBack;
-    }
     if (!callBack) return ok ? 0 : 1;
     if (queued)
         engine::MainThreadQueue::Enqueue([callBack, ok, message] { callBack(ok, message); });
@@ -308,23 +310,27 @@ int ZipHelper::RunUnZip(const std::string& zipPath, const std::string& targetDir
 void ZipHelper::AsyncZip(std::string dirPath, std::string zipFilePath, ZipCallBack callBack) {
     {
         std::lock_guard<std::mutex> lock(s_Lock);
-        s_Described->m_ZipFile = std::move(dirPath);
-        s_Described->m_ZipFilePath = std::move(zipFilePath);
-        s_Described->m_ZipCallBack = std::move(callBack);
+        s_Described->m_ZipFile = dirPath;
+        s_Described->m_ZipFilePath = zipFilePath;
+        s_Described->m_ZipCallBack = callBack;
     }
-    engine::MainThreadQueue::RunAsync([] {
-        Logs("==开始异步压缩!");
-        std::string dir, archive;
-        {
-            std::lock_guard<std::mutex> lock(s_Lock);
-            dir = s_Described->m_ZipFile;
-            archive = s_Described->m_ZipFilePath;
-        }
-        _ZipFile(dir, archive);
-    });
+    engine::MainThreadQueue::RunAsync(
+        [dirPath = std::move(dirPath), zipFilePath = std::move(zipFilePath), callBack = std::move(callBack)] {
+            Logs("==开始异步压缩!");
+            RunZip(dirPath, zipFilePath, callBack);
+        });
 }
 
 bool ZipHelper::_ZipFile(const std::string& dirPath, const std::string& zipFilePath) {
+    ZipCallBack callBack;
+    {
+        std::lock_guard<std::mutex> lock(s_Lock);
+        callBack = s_Described->m_ZipCallBack;
+    }
+    return RunZip(dirPath, zipFilePath, callBack);
+}
+
+bool ZipHelper::RunZip(const std::string& dirPath, const std::string& zipFilePath, const ZipCallBack& callBack) {
     bool ok = false;
     if (dirPath.empty()) {
         Logs("==要压缩的文件夹不能为空！");
@@ -355,11 +361,6 @@ bool ZipHelper::_ZipFile(const std::string& dirPath, const std::string& zipFileP
             if (archive) zip_discard(archive);
             Logs(e.what());
         }
-    }
-    ZipCallBack callBack;
-    {
-        std::lock_guard<std::mutex> lock(s_Lock);
-        callBack = s_Described->m_ZipCallBack;
     }
     if (callBack) engine::MainThreadQueue::Enqueue([callBack, ok] { callBack(ok); });
     return ok;

@@ -14,9 +14,8 @@ namespace K_SDK {
 // Packs a folder into a zip archive and unpacks an archive into a folder, on the calling thread or on
 // the background runner with the callback on the main thread.
 //
-// One unzip and one zip are described at a time by the static settings: a second call of a kind made
-// before the first's background run has read them replaces its paths and callback. The settings are
-// locked, so overlapping calls are only surprising, never racy.
+// The static settings hold the last call of each kind (the synchronous unzip reuses the filter); each
+// asynchronous call keeps its own copy, so overlapping calls each run and complete once.
 class ZipHelper {
 public:
     using UnZipCallBack = std::function<void(bool, std::string)>;
@@ -43,7 +42,8 @@ public:
 private:
     static void Compress(const std::string& strFile, zip* s, const std::string& staticFile);
     static int RunUnZip(const std::string& zipPath, const std::string& targetDir, const std::string& filter,
-                        bool overWrite, bool queued);
+                        bool overWrite, bool queued, const UnZipCallBack& callBack);
+    static bool RunZip(const std::string& dirPath, const std::string& zipFilePath, const ZipCallBack& callBack);
 
     // The described unzip and zip, under s_Lock.
     struct Described {

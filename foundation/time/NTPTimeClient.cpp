@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -172,6 +173,11 @@ void NTPTimeClient::RequestNtp::AsyncStart() {
 }
 
 void NTPTimeClient::GetTimeAsync() {
+    *s_pause = kFirstPause;
+    RunPass();
+}
+
+void NTPTimeClient::RunPass() {
     GetServerTime::RegisterReset();
     ReapFinished();
     const TimeSourceSetting& setting = TimeSourceSetting::Current();
@@ -184,7 +190,10 @@ void NTPTimeClient::GetTimeAsync() {
     for (const std::string& host : hosts) {
         RequestNtp query(host, [total] {
             if (++s_cbCount < total || GetServerTime::IsGetServerTime()) return;
-            if (auto* delay = DelayCallAction::Instance()) delay->DelayStart(1.0f, [] { GetTimeAsync(); });
+            // Offline every pass fails: wait longer each time, as the HTTP sources do.
+            const double pause = *s_pause;
+            *s_pause = std::min(pause * 2, kMaxPause);
+            if (auto* delay = DelayCallAction::Instance()) delay->DelayStart(static_cast<float>(pause), [] { RunPass(); });
         });
         query.AsyncStart();
     }
@@ -201,6 +210,7 @@ void NTPTimeClient::ResetForTests() {
         if (q.thread.joinable()) q.thread.join();
     s_cbCount = 0;
     s_passes = 0;
+    *s_pause = kFirstPause;
 }
 
 }  // namespace K_SDK

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PerRun.h"
+
 namespace K_SDK {
 
 // Passes of NTP queries, one thread per server; results come back through the main-thread
@@ -42,15 +44,22 @@ public:
     // the era after 2036.
     static int64_t ToUnix(uint32_t seconds, uint32_t fraction);
 
+    // One pass over the hosts; while the time stays unknown the passes repeat after a pause of
+    // 1 s doubling up to 60 s.
     static void GetTimeAsync();
+    static constexpr double kFirstPause = 1.0;
+    static constexpr double kMaxPause = 60.0;
     static int cbCount() { return s_cbCount; }
     static int passCount() { return s_passes; }
     // Joins every query thread and forgets the passes.
     static void ResetForTests();
 
 private:
+    static void RunPass();
     static inline int s_cbCount = 0;
     static inline int s_passes = 0;
+    // The pause before the next pass, for one run.
+    static inline engine::PerRun<double> s_pause{kFirstPause};
 };
 
 }  // namespace K_SDK

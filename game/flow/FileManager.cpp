@@ -7,11 +7,25 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/PerRun.h"
+#include "game/flow/LanguageManager.h"
+#include "game/ui/UIRoot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr const char* kCannotSaveText = "1206";
+enum class WriteFailure { None, Untold, Told };
+engine::PerRun<WriteFailure> g_writeFailure{WriteFailure::None};
+}  // namespace
+
+void FileManager::TellWriteFailure() {
+    if (*g_writeFailure != WriteFailure::Untold || !*UIRoot::Instance) return;
+    auto texts = LanguageManager::Instance();
+    if (!texts || !texts->HasText(kCannotSaveText)) return;
+    *g_writeFailure = WriteFailure::Told;
+    (*UIRoot::Instance)->ShowTop(kCannotSaveText);
 }
 
 std::string FileManager::FilePath(const std::string& FileName) {
@@ -26,6 +40,8 @@ bool FileManager::WriteFile(const std::string& FileName, const std::string& Text
     errno = 0;
     if (engine::WriteFileAtomic(path, bytes)) return true;
     engine::Debug::LogError(path + ": " + (errno ? std::strerror(errno) : "write failed"));
+    if (*g_writeFailure == WriteFailure::None) *g_writeFailure = WriteFailure::Untold;
+    TellWriteFailure();
     return false;
 }
 

@@ -12,4 +12,7 @@ public:
     static std::string ReadFile(const std::string& FileName);
     static void DeleteFile(const std::string& FileName);
     static std::string FilePath(const std::string& FileName);
+    // A save that could not be written is told to the player once per run, on screen, as soon
+    // as the screen and the texts are there.
+    static void TellWriteFailure();
 };

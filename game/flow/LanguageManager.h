@@ -23,6 +23,9 @@ public:
     static int CurrentLanguage();
     static int FromSystemLanguage(engine::SystemLanguage language);
 
+    // Whether the texts are loaded with this id (no error when not).
+    bool HasText(const std::string& id) const { return m_TextDic.count(id) != 0; }
+
     // Fill the map from the tables' texts (the bundle's tables unless given).
     void ReadTables(const std::string& languageText, const std::string& chatTexts);
 

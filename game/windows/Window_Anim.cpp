@@ -1,5 +1,6 @@
 #include "game/windows/Window_Anim.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Debug.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Transform.h"
@@ -22,6 +23,7 @@ void Window_Anim::OpenAnim(const std::string& AnimName) {
     } else {
         anim->SetParent(gameObject());
     }
+    for (engine::Animation* animation : anim->GetComponentsInChildren<engine::Animation>()) animation->Play();
     WindowManager::Instance()->CloseWindow(WindowName::Window_Common);
 }
 

@@ -232,6 +232,15 @@ void Window_CW::ShowDeleteSave(Window_Start* start) {
     };
 }
 
+void Window_CW::ShowDeleteAll(Window_Start* start) {
+    OpenCWYesNo();
+    SetTexts("", LanguageManager::Instance()->GetText("1205"));
+    engine::Ref<Window_Start> target(start);
+    m_YesCallback = [target] {
+        if (target) target->DeleteInfos();
+    };
+}
+
 // Both actions are taken before one runs: an answered dialog acts once, and an action may open the
 // box again with a dialog of its own.
 void Window_CW::Btn_CWYes() {

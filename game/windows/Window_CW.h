@@ -45,6 +45,8 @@ public:
     void ShowCongratulation(std::function<void()> finishCallback);
     // The delete-save question of the title screen; yes deletes the selected chapter's saves.
     void ShowDeleteSave(Window_Start* start);
+    // The delete-everything question; yes deletes every save.
+    void ShowDeleteAll(Window_Start* start);
 
     void Btn_CWYes();
     void Btn_CWCancel();

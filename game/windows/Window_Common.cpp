@@ -8,6 +8,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiTweens.h"
+#include "foundation/core/EngineExtensions.h"
 #include "game/flow/GoldMath.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SkipManager.h"
@@ -57,6 +58,7 @@ void Window_Common::Init(WindowName Name) {
 }
 
 void Window_Common::Update() {
+    ShowCloseButtons();
     if (!engine::Input::GetMouseButtonDown(0)) return;
     UIRoot* root = UIRoot::Instance->get();
     if (!root || !root->m_GraphicRaycast || !m_ClickEffectTrans) return;
@@ -66,6 +68,20 @@ void Window_Common::Update() {
     if (!hits.empty()) return;
     m_ClickEffectTrans->SetPosition({pointer.x, pointer.y, 0});
     m_ClickTweener.Restart();
+}
+
+// The close buttons show only while there is a room or a pop-up for them to close.
+void Window_Common::ShowCloseButtons() {
+    if (!m_CloseButtonsFound) {
+        m_CloseButtonsFound = true;
+        m_PanelCloseGo = EngineExtensions::FindChild_ByName(gameObject(), "BtnPanelClose");
+        m_PopCloseGo = EngineExtensions::FindChild_ByName(gameObject(), "BtnPopClose");
+    }
+    MissionManager* missions = MissionManager::Instance();
+    const bool panel = missions && !missions->m_PanelCloseStacks.empty();
+    const bool pop = missions && missions->TopPop();
+    if (m_PanelCloseGo && m_PanelCloseGo->activeSelf() != panel) m_PanelCloseGo->SetActive(panel);
+    if (m_PopCloseGo && m_PopCloseGo->activeSelf() != pop) m_PopCloseGo->SetActive(pop);
 }
 
 void Window_Common::RefreshLanguageText() {
@@ -86,10 +102,21 @@ void Window_Common::RefreshName(int MissionNameIndex) {
 
 void Window_Common::ShowSkip(const std::string& SkipID, std::function<void()> SkipCallBack) {
     m_SkipID = SkipID;
-    m_SkipNum = SkipManager::GetSkipGold(SkipID);
-    // Without a price a skip would pay the player: it is not offered.
-    if (m_SkipNum <= 0) {
+    const int price = SkipManager::GetSkipGold(SkipID);
+    // No row gives -1, which as a price would pay the player: not offered. A price of 0 (free
+    // mode) is offered and costs nothing.
+    if (price < 0) {
+        m_SkipNum = price;
         engine::Debug::LogWarning("no skip price for " + SkipID);
+        HideSkipBtn();
+        return;
+    }
+    ShowSkipBtn(price, std::move(SkipCallBack));
+}
+
+void Window_Common::ShowSkipBtn(int SkipNum, std::function<void()> SkipCallBack) {
+    m_SkipNum = SkipNum;
+    if (SkipNum < 0) {
         HideSkipBtn();
         return;
     }
@@ -105,7 +132,7 @@ void Window_Common::HideSkipBtn() {
 
 void Window_Common::Btn_Skip() {
     SoundManager::PlayButton();
-    if (!m_SkipCallBack || m_SkipNum <= 0) return;
+    if (!m_SkipCallBack || m_SkipNum < 0) return;
     if (GoldMath::Current() < m_SkipNum) {
         if (Window_CW* box = Window_CW::OpenWindow()) box->ShowGoldNotEnough();
         return;

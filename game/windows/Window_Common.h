@@ -26,6 +26,10 @@ public:
     std::function<void()> m_SkipCallBack;
     int m_SkipNum = 0;
     std::string m_SkipID;
+    engine::Ref<engine::GameObject> m_PanelCloseGo;
+    engine::Ref<engine::GameObject> m_PopCloseGo;
+    bool m_CloseButtonsFound = false;
+    void ShowCloseButtons();
 
     void Init(WindowName Name) override;
     void Update() override;
@@ -36,8 +40,11 @@ public:
     void RefreshName(MissionBase* Mission);
     void RefreshName(int MissionNameIndex);
 
-    // Offers a paid skip; the callback opens the puzzle. An id without a price is not offered.
+    // Offers a paid skip; the callback opens the puzzle. An id without a row is not offered; a
+    // price of 0 is offered for free.
     void ShowSkip(const std::string& SkipID, std::function<void()> SkipCallBack);
+    // The same with a given price and the id kept; a negative price is not offered.
+    void ShowSkipBtn(int SkipNum, std::function<void()> SkipCallBack);
     // Hides the skip button and drops its callback; the id and price stay.
     void HideSkipBtn();
 

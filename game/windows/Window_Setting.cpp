@@ -58,12 +58,14 @@ void Window_Setting::Init(WindowName Name) {
             [knob](float x) { knob->SetAnchoredPosition({x, knob->anchoredPosition().y}); }, 23.f, 0.25);
         m_SoundTweener.SetAutoKill(false).Pause().OnRewind(takeTouches).OnComplete(takeTouches);
     }
-    if (GameDataManager::IsOpenSound()) {
-        if (m_SoundText) m_SoundText->text = "ON";
-    } else {
-        if (m_SoundText) m_SoundText->text = "OFF";
-        m_SoundTweener.Complete();
-    }
+    ShowSoundState(GameDataManager::IsOpenSound());
+    if (!GameDataManager::IsOpenSound()) m_SoundTweener.Complete();
+}
+
+// "ON" and "OFF" in the current language, and the switch's colour with them.
+void Window_Setting::ShowSoundState(bool on) {
+    if (m_SoundText) m_SoundText->text = LanguageManager::Instance()->GetText(on ? "1201" : "1202");
+    if (m_SoundTrigger) m_SoundTrigger->color = on ? engine::Color(0.55f, 0.8f, 0.45f, 1) : engine::Color(0.72f, 0.68f, 0.64f, 1);
 }
 
 void Window_Setting::Open() {
@@ -90,6 +92,7 @@ void Window_Setting::RefreshLanguage() {
     Extension::SetText(m_LanguageTitleText.get(), TextID::LanguageTitle);
     Extension::SetText(m_SoundTitleText.get(), TextID::SoundTitle);
     Extension::SetText(m_LanguageText.get(), TextID::Language);
+    ShowSoundState(GameDataManager::IsOpenSound());
     if (m_LanguageBgTrans && m_LanguageText) {
         engine::Vector2 size = m_LanguageBgTrans->sizeDelta();
         m_LanguageBgTrans->SetSizeDelta({m_LanguageText->preferredWidth() + 50, size.y});
@@ -116,12 +119,12 @@ void Window_Setting::Btn_SoundClick() {
         GameDataManager::SetIsOpenSound(false);
         m_SoundTweener.PlayForward();
         if (sounds) sounds->PauseBGM();
-        if (m_SoundText) m_SoundText->text = "OFF";
+        ShowSoundState(false);
     } else {
         GameDataManager::SetIsOpenSound(true);
         m_SoundTweener.PlayBackwards();
         if (sounds) sounds->PlayBGM();
-        if (m_SoundText) m_SoundText->text = "ON";
+        ShowSoundState(true);
     }
     SoundManager::PlayButton();
 }

@@ -28,6 +28,7 @@ public:
     // Opened from the title screen: no home row; the privacy row outside Google Play and iOS.
     void HomeShow();
     void RefreshLanguage();
+    void ShowSoundState(bool on);
 
     void Btn_LanguageClick();
     void Btn_SoundClick();

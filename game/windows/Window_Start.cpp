@@ -60,8 +60,7 @@ void Show(engine::Component* c, bool on) {
 
 bool IsUnlocked(int index) { return GameDataManager::GetSetttingData("Mission" + std::to_string(index), false); }
 
-// Delete everything is a one-tap loss of every save, and the unlock and gold buttons are cheats:
-// all of them answer only in developer builds.
+// The unlock and gold buttons are cheats: they answer only in developer builds.
 bool DeveloperOnly() { return K_SDK::Tools::IsDev(); }
 }  // namespace
 
@@ -83,6 +82,8 @@ void Window_Start::Init(WindowName Name) {
 void Window_Start::Open() {
     WindowBase::Open();
     RefreshLanguage();
+    // A save that failed before the screen was up is told now.
+    FileManager::TellWriteFailure();
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBGM(SoundName::bgm1);
     if (auto* ageTip = EngineExtensions::FindChild_ByName(gameObject(), "AgeTip")) ageTip->SetActive(false);
     if (auto* text = EngineExtensions::FindChild_ByName(gameObject(), "Text")) text->SetActive(false);
@@ -154,8 +155,12 @@ void Window_Start::Btn_DeleteMissionInfo() {
     if (auto* box = WindowManager::Instance()->OpenWindow<Window_CW>(WindowName::Window_CW)) box->ShowDeleteSave(this);
 }
 
+// Everything is lost at once, so the player is asked first.
 void Window_Start::Btn_DeleteInfos() {
-    if (!DeveloperOnly()) return;
+    if (auto* box = WindowManager::Instance()->OpenWindow<Window_CW>(WindowName::Window_CW)) box->ShowDeleteAll(this);
+}
+
+void Window_Start::DeleteInfos() {
     const bool openSound = GameDataManager::IsOpenSound();
     FileManager::DeleteFile("Setting");
     for (int i = 0; i <= kLastMissionIndex; ++i) GameDataManager::ClearMissionDatas(i);

@@ -40,6 +40,8 @@ public:
     void Btn_MissionClick();
     void Btn_DeleteMissionInfo();
     void Btn_DeleteInfos();
+    // Deletes everything; Btn_DeleteInfos asks first.
+    void DeleteInfos();
     void Btn_SettingClick();
     void Btn_Store();
     void Btn_Like();

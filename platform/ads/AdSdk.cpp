@@ -9,8 +9,14 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<AdSdk>& Slot() {
-    static std::unique_ptr<AdSdk> slot;
+// The SDK in use, and the one being shut down (whose callback thread may still ask for it).
+struct SlotState {
+    std::mutex mutex;
+    std::unique_ptr<AdSdk> sdk;
+    AdSdk* dying = nullptr;
+};
+SlotState& Slot() {
+    static SlotState slot;
     return slot;
 }
 
@@ -22,16 +28,32 @@ void Append(L& to, const L& from) {
 }  // namespace
 
 AdSdk& AdSdk::Get() {
-    if (!Slot()) Slot().reset(new AdSdk());
-    return *Slot();
+    SlotState& slot = Slot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    // A callback racing the shutdown still talks to its own SDK; it never starts a new one.
+    if (slot.dying && slot.dying->m_thread.get_id() == std::this_thread::get_id()) return *slot.dying;
+    if (!slot.sdk) slot.sdk.reset(new AdSdk());
+    return *slot.sdk;
 }
 
 void AdSdk::Reset() {
     Shutdown();
-    Slot().reset(new AdSdk());
+    Get();
 }
 
-void AdSdk::Shutdown() { Slot().reset(); }
+void AdSdk::Shutdown() {
+    SlotState& slot = Slot();
+    std::unique_ptr<AdSdk> old;
+    {
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        old = std::move(slot.sdk);
+        slot.dying = old.get();
+    }
+    // Joins the callback thread outside the lock: its calls to Get are answered meanwhile.
+    old.reset();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.dying = nullptr;
+}
 
 AdSdk::AdSdk() : m_thread([this] { Loop(); }) {
     m_scripts[AdKind::Interstitial] = Script{};
@@ -308,7 +330,8 @@ void AdSdk::DrawCard() {
         std::lock_guard<std::mutex> lock(m_mutex);
         rewarded = m_showingKind == AdKind::Rewarded;
     }
-    engine::Gui::Box({0, 0, w, h}, rewarded ? "Rewarded advert" : "Advert", card);
+    std::string title = m_cardTitle ? m_cardTitle(rewarded) : std::string(rewarded ? "Rewarded advert" : "Advert");
+    engine::Gui::Box({0, 0, w, h}, title, card);
     engine::GuiStyle text = engine::GuiStyle::Label();
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.fontSize = 24;

@@ -96,6 +96,8 @@ public:
     // The initialised event reports this state, after this delay on the callback thread.
     void SetInitialization(int consentDialogState, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
     void SetViewer(Viewer viewer);
+    // The card's title in the player's language (main thread); English when none is set.
+    void SetCardTitle(std::function<std::string(bool rewarded)> title) { m_cardTitle = std::move(title); }
     // How long the card counts down before it offers its close button.
     void SetCardSeconds(int seconds);
     // The viewer closes the advert on screen (when it does not close itself).
@@ -162,6 +164,7 @@ private:
     int m_cardSeconds = 5;
     std::chrono::steady_clock::time_point m_shownAt;
     uint64_t m_cardHandler = 0;
+    std::function<std::string(bool rewarded)> m_cardTitle;
     std::map<AdKind, int> m_shows;
     std::map<AdKind, int> m_loads;
     std::vector<std::string> m_calls;

@@ -64,8 +64,11 @@ void AnalyticsSdk::Append(Event event) {
     line["parameters"] = event.parameters;
     line["time"] = event.time;
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path(), ec);
-    std::ofstream out(FilePath(), std::ios::app);
+    const std::string path = FilePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (const uintmax_t size = std::filesystem::file_size(path, ec); !ec && size >= m_maxFileBytes)
+        std::filesystem::rename(path, path + ".1", ec);
+    std::ofstream out(path, std::ios::app);
     out << line.dump() << '\n';
     m_events.push_back(std::move(event));
 }
@@ -91,6 +94,11 @@ std::string AnalyticsSdk::GetDeviceId() {
     for (int i = 0; i < 32; ++i) id += digits[rd() % 16];
     engine::WriteFileAtomic(path, id);
     return id;
+}
+
+void AnalyticsSdk::SetMaxFileBytes(uintmax_t bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_maxFileBytes = bytes;
 }
 
 std::vector<AnalyticsSdk::Event> AnalyticsSdk::events() const {

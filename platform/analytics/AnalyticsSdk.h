@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -9,7 +10,9 @@
 namespace platform {
 
 // Stand-in of the analytics SDK: every event is kept in memory and appended as one JSON line
-// to "analytics/events.jsonl" in the data folder. Nothing leaves the machine.
+// to "analytics/events.jsonl" in the data folder. Nothing leaves the machine. A file that has
+// reached its size limit becomes "events.jsonl.1" (replacing the one before), so the log on disk
+// stays under twice the limit.
 class AnalyticsSdk {
 public:
     struct Event {
@@ -37,6 +40,8 @@ public:
 
     std::vector<Event> events() const;
     std::string FilePath() const;
+    static constexpr uintmax_t kDefaultMaxFileBytes = 1u << 20;
+    void SetMaxFileBytes(uintmax_t bytes);
 
 private:
     AnalyticsSdk() = default;
@@ -47,6 +52,7 @@ private:
     int m_startCalls = 0;
     std::string m_appId, m_channel;
     std::vector<Event> m_events;
+    uintmax_t m_maxFileBytes = kDefaultMaxFileBytes;
 };
 
 // Stand-in of the crash reporter: records its start.

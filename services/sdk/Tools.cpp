@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -13,6 +15,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/PerRun.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
 #include "foundation/core/Base64.h"
 #include "foundation/core/DateTimeExtension.h"
 #include "foundation/core/EngineExtensions.h"
@@ -141,6 +144,92 @@ std::string Tools::FormatTime1(int value, bool isHMSFomart) {
     if (hours > 0) return fmt::format("{}:{:02}:{:02}", hours, minutes, seconds);
     return fmt::format("{}{:02}:{:02}", isHMSFomart ? "00:" : "", minutes, seconds);
 }
+
+std::string Tools::FormatTime(int seconds) {
+    const int64_t value = seconds;  // the magnitude of INT_MIN does not fit an int
+    const int64_t total = value < 0 ? -value : value;
+    const int64_t days = total / 86400;
+    return fmt::format("{}{}{:02}:{:02}:{:02}", value < 0 ? "-" : "", days > 0 ? fmt::format("{}.", days) : "",
+                       total % 86400 / 3600, total % 3600 / 60, total % 60);
+}
+
+int Tools::Str2Int(std::string_view text) {
+    // ToInt's "." rule aside, the same parse.
+    return text.find('.') == std::string_view::npos ? EngineExtensions::ToInt(text, 0) : 0;
+}
+
+std::string Tools::md5file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("md5file() fail, error:Could not open file " + path);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("md5file() fail, error:MD5 is not available");
+    char buffer[1 << 14];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        EVP_DigestUpdate(context.get(), buffer, static_cast<size_t>(in.gcount()));
+        if (in.eof()) break;
+    }
+    if (in.bad()) throw std::runtime_error("md5file() fail, error:Could not read file " + path);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context.get(), digest, &length);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+    return hex;
+}
+
+namespace {
+
+const EVP_CIPHER* AesCipher(size_t keySize, Tools::CipherMode mode) {
+    const bool ecb = mode == Tools::CipherMode::ECB;
+    switch (keySize) {
+        case 16: return ecb ? EVP_aes_128_ecb() : EVP_aes_128_cbc();
+        case 24: return ecb ? EVP_aes_192_ecb() : EVP_aes_192_cbc();
+        case 32: return ecb ? EVP_aes_256_ecb() : EVP_aes_256_cbc();
+        default: throw std::invalid_argument("Specified key is not a valid size for this algorithm.");
+    }
+}
+
+std::string AesRun(const std::string& input, const std::string& key, Tools::CipherMode mode, bool encrypt) {
+    const EVP_CIPHER* cipher = AesCipher(key.size(), mode);
+    const unsigned char iv[16] = {};
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
+    if (!context || EVP_CipherInit_ex(context.get(), cipher, nullptr, keyBytes, iv, encrypt ? 1 : 0) != 1)
+        throw std::runtime_error("AES is not available");
+    std::string out(input.size() + 16, '\0');
+    int written = 0, tail = 0;
+    auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_CipherUpdate(context.get(), outBytes, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(context.get(), outBytes + written, &tail) != 1)
+        throw std::invalid_argument("Padding is invalid and cannot be removed.");
+    out.resize(static_cast<size_t>(written + tail));
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Tools::AesEncrypt(const std::string& text, const std::string& key, CipherMode mode) {
+    if (text.empty() || key.empty()) return std::nullopt;
+    return Base64Encode(AesRun(text, key, mode, true));
+}
+
+std::optional<std::string> Tools::AesDecrypt(const std::string& text, const std::string& key, CipherMode mode) {
+    if (text.empty()) return std::nullopt;
+    return AesRun(Base64Decode(text), key, mode, false);
+}
+
+std::string Tools::DefaultAesKey() {
+    std::string key = engine::Resources::LoadText("KSDK/ToolsAesKey").value_or("");
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ')) key.pop_back();
+    return key;
+}
+
+std::optional<std::string> Tools::AesEncrypt(const std::string& text) { return AesEncrypt(text, DefaultAesKey()); }
+std::optional<std::string> Tools::AesDecrypt(const std::string& text) { return AesDecrypt(text, DefaultAesKey()); }
+
+engine::Color Tools::GetColorHex(std::string_view text) { return EngineExtensions::ToColorHex(text); }
 
 }  // namespace K_SDK
 

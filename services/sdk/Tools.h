@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/PerRun.h"
-
 #include "foundation/core/DateTime.h"
 #include "services/sdk/ChannelID.h"
 
@@ -56,6 +56,42 @@ public:
     static bool IsChinese();
     // "MM:SS" under an hour ("00:MM:SS" with isHMSFomart), else "H:MM:SS" with the days counted in H.
     static std::string FormatTime1(int value, bool isHMSFomart = false);
+    // The time-span text: "-" when negative, "D." when there are whole days, then HH:MM:SS.
+    static std::string FormatTime(int seconds);
+    // A 32-bit integer, blanks and a sign allowed; anything else gives 0.
+    static int Str2Int(std::string_view text);
+    // Lower-case hex MD5 of the file's bytes; throws std::runtime_error "md5file() fail, error:...".
+    static std::string md5file(const std::string& path);
+
+    // AES with the key text's UTF-8 bytes (16, 24 or 32 of them), PKCS#7 padding, Base64 text.
+    // Null for an empty text or key. CBC runs from an all-zero IV, so it hides no more than ECB
+    // does in the first block. Neither mode authenticates: for secrets use Kestrel::Core::AesGcm.
+    // A key of another size, malformed Base64 or a wrong key or padding throw std::invalid_argument.
+    enum class CipherMode { CBC = 1, ECB = 2 };
+    static std::optional<std::string> AesEncrypt(const std::string& text, const std::string& key,
+                                                 CipherMode mode = CipherMode::ECB);
+    static std::optional<std::string> AesDecrypt(const std::string& text, const std::string& key,
+                                                 CipherMode mode = CipherMode::ECB);
+    // With the key of the built-in resource "KSDK/ToolsAesKey" (empty, so null, when absent).
+    static std::optional<std::string> AesEncrypt(const std::string& text);
+    static std::optional<std::string> AesDecrypt(const std::string& text);
+    static std::string DefaultAesKey();
+
+    // "#RRGGBB" or "#RRGGBBAA"; any other text gives transparent black.
+    static engine::Color GetColorHex(std::string_view text);
+    static engine::Color GetColorFloat(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
+    static engine::Color GetColor255(int r, int g, int b, int a = 255) {
+        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    }
+
+    // A new array with the same items in a uniformly random order; the argument is unchanged.
+    template <class T>
+    static std::vector<T> RandomSort(const std::vector<T>& array) {
+        std::vector<T> result(array);
+        for (size_t i = result.size(); i > 1; --i)
+            std::swap(result[i - 1], result[std::uniform_int_distribution<size_t>(0, i - 1)(SharedGenerator())]);
+        return result;
+    }
 
     // --- Channel. Decided on the first question, then kept for the run.
     static ChannelID GetChannelID();

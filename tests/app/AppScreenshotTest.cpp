@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/AppMain.h"
@@ -26,6 +28,50 @@ TEST(AppScreenshot, AScreenshotThatCannotBeWrittenFailsTheRun) {
     testing_support::TempDir dir;
     ASSERT_TRUE(engine::WriteFileAtomic(dir.path() + "/file", "x"));
     EXPECT_EQ(app::AppMain({"--headless", "--frames", "1", "--data", dir.path(), "--screenshot", dir.path() + "/file/shot.png"}, "."), 1);
+}
+
+// A replay that ends in the middle of the black fade into the chapter: the picture waits for the
+// fade to end, so it shows the chapter, not a black screen.
+TEST(AppScreenshot, AfterAWalkthroughThePictureShowsTheScreenNotTheFade) {
+    testing_support::TempDir dir;
+    const std::string walk = dir.path() + "/start.walk", shot = dir.path() + "/shot.png";
+    ASSERT_TRUE(engine::WriteFileAtomic(walk, "wait window Window_Start within 3000\n"
+                                              "tap UIRoot/WindowDown/Window_Start/BtnStart\n"
+                                              "wait window Window_Common\n"));
+    ASSERT_EQ(app::AppMain({"--headless", "--data", dir.path() + "/data", "--walkthrough", walk, "--screenshot", shot},
+                           testing_support::BuildDir() + "/app"),
+              0);
+    auto bytes = engine::ReadFile(shot);
+    ASSERT_TRUE(bytes);
+    engine::PngImage png;
+    std::string error;
+    ASSERT_TRUE(engine::DecodePng(*bytes, png, error)) << error;
+    double sum = 0;
+    for (size_t i = 0; i + 2 < png.rgba.size(); i += 4) sum += png.rgba[i] + png.rgba[i + 1] + png.rgba[i + 2];
+    EXPECT_GT(sum / (png.rgba.size() / 4) / 3, 60) << "mean brightness of the picture";
+}
+
+// Headless runs and replays without --data never touch the player's folder.
+TEST(AppDataFolder, HeadlessRunsWithoutDataUseAFreshFolder) {
+    testing_support::TempDir home;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    testing::internal::CaptureStdout();
+    int status = app::AppMain({"--headless", "--frames", "30"}, testing_support::BuildDir() + "/app");
+    std::string out = testing::internal::GetCapturedStdout();
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/kestrel-escape")) << out;
+    EXPECT_NE(out.find("(a fresh folder)"), std::string::npos) << out;
+    EXPECT_NE(out.find("the engine's log is in"), std::string::npos) << out;
+    // The run's folder holds its log; this test leaves nothing behind.
+    const size_t from = out.find("data in "), to = out.find(" (a fresh folder)");
+    if (from != std::string::npos && to != std::string::npos && to > from + 8) {
+        const std::string fresh = out.substr(from + 8, to - from - 8);
+        EXPECT_TRUE(std::filesystem::exists(fresh + "/kestrel_game.log")) << fresh;
+        std::filesystem::remove_all(fresh);
+    }
 }
 
 }  // namespace

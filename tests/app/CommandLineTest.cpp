@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/AppMain.h"
 #include "app/CommandLine.h"
+#include "engine/core/FileIO.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -52,6 +55,21 @@ TEST(AppMainExit, BadOptionsExitWithTwo) {
 TEST(AppMainExit, HeadlessRunStopsAfterTheFramesAsked) {
     testing_support::TempDir dir;
     EXPECT_EQ(app::AppMain({"--headless", "--frames", "3", "--data", dir.path()}, "."), 0);
+}
+
+// A kill between opening and writing an atomic write's temporary leaves it empty: start-up removes
+// such leftovers and nothing else.
+TEST(AppMainStart, StaleTemporariesOfAtomicWritesAreRemoved) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/kestrel");
+    for (const char* f : {"/Setting.tmp", "/kestrel/kestrel.data.tmp", "/keep.tmpl", "/notes.txt"})
+        std::ofstream(dir.path() + f) << "";
+    EXPECT_EQ(app::AppMain({"--headless", "--frames", "1", "--data", dir.path()}, "."), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Setting.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/kestrel/kestrel.data.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/keep.tmpl"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/notes.txt"));
+    EXPECT_EQ(engine::RemoveStaleTemporaries(dir.path() + "/none"), 0u) << "a missing folder is no error";
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ using devtools::WalkthroughPlayer;
 
 // Where the build put the app and its data.
 std::string AppDir() { return testing_support::BuildDir() + "/app"; }
-std::string Chapter1() { return testing_support::SourceDir() + "/content/walkthroughs/Mission1.walk"; }
+std::string Walks() { return testing_support::SourceDir() + "/content/walkthroughs"; }
+std::string Chapter1() { return Walks() + "/Mission1.walk"; }
 
 class ReplayWorld : public testing_support::GameWorld {
 protected:
@@ -43,6 +44,31 @@ TEST_F(ReplayWorld, ChapterOneFromAFreshSave) {
     EXPECT_FALSE(IsOpen(WindowName::Window_Start));
     EXPECT_NE(SettingFile().find("LastMission"), std::string::npos) << "the chapter choice is saved";
 }
+
+// A later chapter's walkthrough plays the chapters before it, then its own, and leaves the next
+// chapter open and unlocked.
+struct LaterChapter {
+    const char* file;
+    const char* save;     // the chapter save open at the end
+    const char* setting;  // the unlock written on the way out
+};
+
+class LaterChapters : public ReplayWorld, public testing::WithParamInterface<LaterChapter> {};
+
+TEST_P(LaterChapters, FromAFreshSaveToTheNextChapter) {
+    std::string error;
+    auto script = Walkthrough::Load(Walks() + "/" + GetParam().file, error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(Replay(script));
+    EXPECT_TRUE(replay->succeeded()) << replay->error();
+    EXPECT_EQ(replay->stepsDone(), script->steps().size());
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, GetParam().save);
+    EXPECT_TRUE(GameDataManager::GetSetttingData(GetParam().setting, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, LaterChapters, testing::Values(LaterChapter{"Mission2.walk", "Mission3", "Mission2"},
+                                         LaterChapter{"Mission3.walk", "Mission4", "Mission3"}),
+                         [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 struct BadScript {
     const char* label;
@@ -161,6 +187,66 @@ TEST(WalkthroughRestart, ChapterOneFinishesAfterAQuitHalfway) {
     ASSERT_TRUE(settings);
     EXPECT_NE(settings->find("Mission1Finish"), std::string::npos);
 }
+
+// A later chapter in two runs on one data folder: the first plays up to the "# Halfway" line of
+// its walkthrough (the chapters before it included), the second comes back through the title
+// screen's chapter picker and finishes the chapter from the saves alone.
+struct RestartCase {
+    const char* file;
+    const char* chapter;  // the chapter's save
+    const char* doneFlag;   // saved in the first half
+    const char* laterFlag;  // saved only in the second half
+    const char* unlock;     // the setting the way out writes
+};
+
+class WalkthroughRestartLater : public testing::TestWithParam<RestartCase> {};
+
+TEST_P(WalkthroughRestartLater, FinishesAfterAQuitHalfway) {
+    const RestartCase& c = GetParam();
+    auto text = engine::ReadFile(Walks() + "/" + c.file);
+    ASSERT_TRUE(text);
+    const size_t halfway = text->find("\n# Halfway");
+    ASSERT_NE(halfway, std::string::npos);
+    // The halves run from a temporary folder: includes name the shipped files.
+    std::string firstHalf = text->substr(0, halfway + 1);
+    for (size_t at = 0; (at = firstHalf.find("include ", at)) != std::string::npos; at += 8)
+        firstHalf.insert(at + 8, Walks() + "/");
+    const std::string secondHalf = std::string("wait window Window_Start within 3000\n"
+                                               "tap UIRoot/WindowDown/Window_Start/BtnStart\n"
+                                               "tap UIRoot/WindowDown/Window_Start/MissionSelectPanel/BtnPlay\n"
+                                               "wait window Window_Common\n"
+                                               "expect chapter ") +
+                                   c.chapter + "\n" + text->substr(halfway + 1);
+
+    testing_support::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    auto run = [&](const std::string& name, const std::string& script) {
+        std::string file = dir.path() + "/" + name;
+        EXPECT_TRUE(engine::WriteFileAtomic(file, script));
+        testing::internal::CaptureStderr();
+        int status = app::AppMain({"--headless", "--data", data, "--walkthrough", file}, AppDir());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << name << ": " << err;
+    };
+    run("first.walk", firstHalf);
+    auto save = engine::ReadFile(data + "/" + c.chapter);
+    ASSERT_TRUE(save);
+    EXPECT_NE(save->find(c.doneFlag), std::string::npos);
+    EXPECT_EQ(save->find(c.laterFlag), std::string::npos);
+    auto settings = engine::ReadFile(data + "/Setting");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->find("\"" + std::string(c.unlock) + "\""), std::string::npos);
+
+    run("second.walk", secondHalf);
+    settings = engine::ReadFile(data + "/Setting");
+    ASSERT_TRUE(settings);
+    EXPECT_NE(settings->find("\"" + std::string(c.unlock) + "\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, WalkthroughRestartLater,
+                         testing::Values(RestartCase{"Mission2.walk", "Mission2", "SetM2BirdFood", "DropM2Bucket", "Mission2"},
+                                         RestartCase{"Mission3.walk", "Mission3", "OpenM4GameBox", "SetM4Pineapple", "Mission3"}),
+                         [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 // With no display and nothing asked, the app plays the chapter 1 walkthrough that the build installed.
 TEST(WalkthroughDefault, AHeadlessRunReplaysChapterOne) {

@@ -4,8 +4,11 @@
 
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundlePacker.h"
+#include "engine/bundle/BundleReader.h"
 #include "engine/bundle/Md5.h"
 #include "engine/core/FileIO.h"
+#include "engine/template/Template.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/support/BundleFixtures.h"
 #include "tests/support/TestWorld.h"
 
@@ -105,6 +108,90 @@ TEST_P(BadContentTest, IsRejectedNamingTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadContentTest, ::testing::ValuesIn(kBad), [](const auto& info) {
+    std::string name = info.param.label;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+// A chapter written as a template and its part files packs as one resolved template.
+TEST_F(BundlePackerTest, TemplatesIncludePartFilesAtPackTime) {
+    const std::string plain = "{\"format\":1,\"root\":{\"name\":\"Plain\"}}";
+    testing_support::WriteTree(Content() + "/prefabs", {
+        {"Chapter.tmpl.json", R"({"format": 1, "root": {"name": "Chapter",
+            "components": [{"type": "ScrollRect", "fields": {"content": {"ref": "Pop/Inner/Deep"}}}],
+            "children": [{"include": "Chapter/Room.node.json"}, {"include": "Chapter/Pop.node.json"}]}})"},
+        // An array of nodes is spliced in place.
+        {"Chapter/Room.node.json", R"([{"name": "Wall"}, {"name": "Door"}])"},
+        // Nested: a part including a part, by a path relative to itself.
+        {"Chapter/Pop.node.json", R"({"name": "Pop", "children": [{"include": "parts/Inner.node.json"}]})"},
+        {"Chapter/parts/Inner.node.json", R"({"name": "Inner", "children": [{"name": "Deep"}]})"},
+        {"Plain.tmpl.json", plain},
+        // A part nothing includes (a chapter being written) is left out.
+        {"Spare.node.json", R"({"name": "Spare"})"},
+    });
+    PackedBundle packed;
+    std::string error;
+    ASSERT_TRUE(BundlePacker::PackFolder("prefabs", Content() + "/prefabs", packed, error)) << error;
+    engine::BundleContents contents;
+    ASSERT_TRUE(engine::BundleReader::Read(packed.bytes, contents, error)) << error;
+    std::vector<std::string> files;
+    for (const auto& [path, bytes] : contents.files) files.push_back(path);
+    EXPECT_EQ(files, (std::vector<std::string>{"assets/Chapter.tmpl.json", "assets/Plain.tmpl.json"}))
+        << "parts are no files of the bundle";
+    EXPECT_EQ(contents.files["assets/Plain.tmpl.json"], plain) << "a template without includes keeps its bytes";
+    EXPECT_EQ(contents.files["assets/Chapter.tmpl.json"].rfind("{\n \"format\": 1,\n \"root\": {\n  \"name\"", 0), 0u)
+        << "written resolved, with one space of indent";
+
+    auto bundle = engine::AssetBundle::LoadFromMemory(packed.bytes, &error);
+    ASSERT_TRUE(bundle) << error;
+    auto chapter = bundle->LoadAsset<engine::Template>("Chapter");
+    ASSERT_TRUE(chapter);
+    std::vector<std::string> paths;
+    for (const auto& node : chapter->nodes()) paths.push_back(node.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"", "Wall", "Door", "Pop", "Pop/Inner", "Pop/Inner/Deep"}));
+    engine::GameObject* copy = chapter->Instantiate();
+    auto* scroll = copy->GetComponent<engine::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    engine::Transform* deep = copy->GetComponent<engine::RectTransform>()->Find("Pop/Inner/Deep");
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(scroll->content.get(), deep) << "a reference across parts";
+}
+
+const BadContent kBadIncludes[] = {
+    {"include cycle",
+     {{"T.tmpl.json", R"({"format":1,"root":{"name":"T","children":[{"include":"a/A.node.json"}]}})"},
+      {"a/A.node.json", R"({"name":"A","children":[{"include":"B.node.json"}]})"},
+      {"a/B.node.json", R"({"name":"B","children":[{"include":"../a/A.node.json"}]})"}},
+     "b/a/B.node.json: node 'T/A/B' child 0: include '../a/A.node.json': include cycle: a/A.node.json -> "
+     "a/B.node.json -> a/A.node.json"},
+    {"missing part",
+     {{"T.tmpl.json", R"({"format":1,"root":{"name":"T","children":[{"name":"X"},{"include":"Gone.node.json"}]}})"}},
+     "b/T.tmpl.json: node 'T' child 1: include 'Gone.node.json': no such file Gone.node.json"},
+    {"part outside the content folder",
+     {{"T.tmpl.json", R"({"format":1,"root":{"name":"T","children":[{"include":"../../Secret.node.json"}]}})"}},
+     "b/T.tmpl.json: node 'T' child 0: include '../../Secret.node.json': goes outside the content folder"},
+    {"absolute part path",
+     {{"T.tmpl.json", R"({"format":1,"root":{"include":"/etc/Secret.node.json"}})"}},
+     "b/T.tmpl.json: root: include '/etc/Secret.node.json': not a relative"},
+    {"include of a template file",
+     {{"T.tmpl.json", R"({"format":1,"root":{"include":"U.tmpl.json"}})"},
+      {"U.tmpl.json", R"({"format":1,"root":{"name":"U"}})"}},
+     "b/T.tmpl.json: root: include 'U.tmpl.json': an included file must be a part file (*.node.json)"},
+    {"include with other keys",
+     {{"T.tmpl.json", R"({"format":1,"root":{"include":"P.node.json","name":"T"}})"},
+      {"P.node.json", R"({"name":"P"})"}},
+     "an include takes no other keys"},
+    {"several nodes for the root",
+     {{"T.tmpl.json", R"({"format":1,"root":{"include":"P.node.json"}})"},
+      {"P.node.json", R"([{"name":"P"},{"name":"Q"}])"}},
+     "a part with several nodes cannot stand for one node"},
+    {"part that is not JSON",
+     {{"T.tmpl.json", R"({"format":1,"root":{"include":"P.node.json"}})"}, {"P.node.json", "{"}},
+     "b/P.node.json: file: not valid JSON"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Includes, BadContentTest, ::testing::ValuesIn(kBadIncludes), [](const auto& info) {
     std::string name = info.param.label;
     for (char& c : name)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';

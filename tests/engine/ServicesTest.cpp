@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
+#include "tests/support/RealTimeSteps.h"
 #include "tests/support/TestWorld.h"
 
 using engine::MainThreadQueue;
@@ -59,7 +62,23 @@ TEST_F(EngineServices, BackgroundRunnerNeverRunsMoreThanEightAtOnce) {
     EXPECT_LE(peak.load(), 8);
     EXPECT_GE(peak.load(), 1);
     release = true;
-    EXPECT_TRUE(StepUntil([&] { return done == 20; }, 100000));
+    // Wall-clock bounded: on a loaded machine the runners may lag any number of frames.
+    EXPECT_TRUE(testing_support::StepUntilWallClock(player(), [&] { return done == 20; }, std::chrono::seconds(30)));
+}
+
+// A library that calls exit() (the X error handler does) while runners live: the process ends with
+// that code, not with std::terminate from joinable threads in a static destructor.
+TEST(MainThreadQueueExit, ExitWithLiveRunnersEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> started{false};
+            MainThreadQueue::RunAsync([&] { started = true; });
+            MainThreadQueue::RunAsync([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+            while (!started) std::this_thread::yield();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 TEST_F(EngineServices, PreferencesPersistAcrossReloads) {

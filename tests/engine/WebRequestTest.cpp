@@ -133,6 +133,22 @@ TEST_F(WebRequests, SelfSignedServerIsRefused) {
     EXPECT_EQ(tls.Hits("/secret"), 0u);
 }
 
+// A redirect never lowers https to plain http; plain http may still be sent on to either.
+TEST_F(WebRequests, RedirectsFromHttpsStayOnHttps) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"https://time.example/x", "https"}, {"HTTPS://time.example/x", "https"},
+        {"http://time.example/x", "http,https"}, {"no-scheme", "http,https"},
+    };
+    for (const auto& [url, protocols] : cases) EXPECT_EQ(engine::WebRequestService::RedirectProtocolsFor(url), protocols) << url;
+
+    server.Script("/moved", {ScriptedReply{ScriptedReply::Kind::Answer, 302, "", {{"Location", "/here"}}}});
+    server.Script("/here", {ScriptedReply::Ok("arrived")});
+    auto request = WebRequest::Get(server.Url("/moved"));
+    request->Send();
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(request->downloadText(), "arrived");
+}
+
 TEST_F(WebRequests, HeaderWithLineBreakIsRefusedBeforeSending) {
     server.Script("/inj", {ScriptedReply::Ok("x")});
     for (auto [name, value] : {std::pair<std::string, std::string>{"X-A", "1\r\nX-Injected: yes"},

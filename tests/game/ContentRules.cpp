@@ -4,6 +4,7 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/template/Template.h"
+#include "engine/template/TemplateIncludes.h"
 #include "engine/template/TypeRegistry.h"
 
 namespace content_rules {
@@ -150,7 +151,12 @@ Content Load(const std::vector<std::string>& roots) {
             const std::string file = e.path().filename().string();
             if (rel.starts_with("prefabs/") && file.ends_with(".tmpl.json")) {
                 std::string name = file.substr(0, file.size() - std::string(".tmpl.json").size());
-                c.templates[name] = ReadJson(e.path());
+                nlohmann::ordered_json doc;
+                std::string error;
+                if (!engine::TemplateIncludes::ResolveFile(root + "/prefabs", rel.substr(std::string("prefabs/").size()), doc,
+                                                           error))
+                    c.problems.push_back("prefabs/" + error);
+                c.templates[name] = Json(doc);
                 c.templateFiles[name] = rel;
             } else if (rel.starts_with("gamedatas/") && file.ends_with(".json")) {
                 c.tables[file.substr(0, file.size() - 5)] = ReadJson(e.path());
@@ -179,6 +185,10 @@ std::set<std::string> GeneratedNames(const std::string& contentDir, const std::s
         if (doc.is_array())
             for (const auto& request : doc) names.insert(request.value("name", ""));
     }
+    // Drawn pictures: every <Name>.svg under art/<bundle>/.
+    if (kind == "art" && fs::is_directory(root / bundle, ec))
+        for (const auto& e : fs::recursive_directory_iterator(root / bundle))
+            if (e.is_regular_file() && e.path().extension() == ".svg") names.insert(e.path().stem().string());
     return names;
 }
 
@@ -374,9 +384,95 @@ std::vector<std::string> CheckLoads(const Content& content) {
     return problems;
 }
 
-std::vector<std::string> CheckAll(const Content& content, const IsA& isA) {
-    std::vector<std::string> all;
-    for (auto part : {CheckPopUps(content, isA), CheckItems(content, isA), CheckSkipsAndHints(content), CheckTexts(content)})
+ChapterContract GameContract() {
+    ChapterContract c;
+    c.hasMethod = [](const std::string& type, const std::string& method) {
+        const engine::TypeInfo* t = engine::TypeRegistry::Find(type);
+        return t && t->HasMethod(method);
+    };
+    c.codeReadFlags = {
+        {"Mission1", {"OpenM1Door", "GetM1Knife", "CutM1Brand", "CleanM1Dish1", "CleanM1Dish2", "CleanM1Dish3", "CleanM1Dish4"}},
+        {"Mission2", {"SetM2Button", "OpenM2WindMill"}},
+        {"Mission4", {"SetM4Stone", "RemoveM4CarBrake", "SetM4Apple", "FireM4Balloon", "OpenM4Balloon", "GetM4Key",
+                      "GetM4EdgeAxe", "GetM4Hummer", "OpenM4PumpkinLock1", "OpenM4PumpkinLock2"}},
+    };
+    c.exitMethods = {"Btn_Next", "Btn_OpenDoor", "Btn_Finish"};
+    c.exitsOpenedByCode = {"Mission4"};
+    return c;
+}
+
+std::vector<std::string> CheckOperations(const Content& content, const IsA& isA, const ChapterContract& contract) {
+    std::vector<std::string> problems;
+    for (const auto& [name, doc] : content.templates) {
+        auto nodes = Nodes(doc);
+        if (nodes.empty()) continue;
+        std::string chapterType;
+        const Json* chapter = ChapterComponent(nodes[0], isA);
+        if (chapter) chapterType = chapter->value("type", "");
+        // Where each operation is initialised: the chapter's step lists and every close-up's list.
+        std::map<std::string, int> inits;
+        auto count = [&](const Json& refs) {
+            if (!refs.is_array()) return;
+            for (const auto& ref : refs) ++inits[RefPath(ref)];
+        };
+        if (chapter)
+            for (const auto& step : chapter->value("fields", Json::object()).value("m_OperationDatas", Json::array()))
+                if (step.is_object()) count(step.value("m_ChapterOperationDatas", Json::array()));
+        for (const auto& node : nodes)
+            for (const auto& comp : Components(node))
+                if (isA(comp.value("type", ""), "BagPopBase")) count(comp.value("fields", Json::object()).value("m_Operations", Json::array()));
+
+        std::set<std::string> produced;
+        std::set<std::string> enabled;  // nodes some operation or lock gives taps
+        for (const auto& node : nodes)
+            for (const auto& comp : Components(node)) {
+                const std::string type = comp.value("type", "");
+                const Json fields = comp.value("fields", Json::object());
+                for (const char* flag : {"m_OperationName", "m_OpreationName"})
+                    if (fields.contains(flag) && fields[flag].is_string()) produced.insert(fields[flag].get<std::string>());
+                for (const auto& ref : fields.value("m_RayCastTrueImages", Json::array())) enabled.insert(RefPath(ref));
+                if (!isA(type, "OperationBase")) continue;
+                const int n = inits.count(node.path) ? inits[node.path] : 0;
+                if (n != 1)
+                    problems.push_back(node.where + ": operation " + fields.value("m_OperationName", "?") + " is initialised " +
+                                       std::to_string(n) + " times, not once");
+                if (!isA(type, "GetOrSetItem")) continue;
+                const std::string op = fields.value("m_OperationName", "");
+                if (!chapterType.empty() && contract.hasMethod && contract.hasMethod(chapterType, "Pre" + op) &&
+                    !(fields.value("m_DelayStart", 0.0) > 0))
+                    problems.push_back(node.where + ": operation " + op + " has a Pre" + op + " action but no start delay");
+                bool ownTapsOff = false;
+                for (const auto& ref : fields.value("m_RayCastFalseImages", Json::array())) ownTapsOff |= RefPath(ref) == node.path;
+                if (!ownTapsOff)
+                    problems.push_back(node.where + ": operation " + op + " does not list its own image in m_RayCastFalseImages");
+            }
+        if (!chapter) continue;
+        if (auto flags = contract.codeReadFlags.find(chapterType); flags != contract.codeReadFlags.end())
+            for (const auto& flag : flags->second)
+                if (!produced.count(flag)) problems.push_back(name + ": flag " + flag + " read by " + chapterType + " is saved by no operation or lock");
+        for (const auto& node : nodes)
+            for (const auto& comp : Components(node)) {
+                if (comp.value("type", "") != "Button") continue;
+                bool exit = false;
+                for (const auto& call : comp.value("fields", Json::object()).value("onClick", Json::array()))
+                    exit |= call.is_object() && contract.exitMethods.count(call.value("method", "")) &&
+                            call.value("target", Json::object()).value("comp", "") == chapterType;
+                if (!exit) continue;
+                bool taps = true;
+                for (const auto& other : Components(node))
+                    if (other.value("type", "") == "Image") taps = other.value("fields", Json::object()).value("raycastTarget", true);
+                if (taps) problems.push_back(node.where + ": the way out takes taps from the start");
+                if (!contract.exitsOpenedByCode.count(chapterType) && !enabled.count(node.path))
+                    problems.push_back(node.where + ": no operation or lock opens the way out");
+            }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckAll(const Content& content, const IsA& isA, const ChapterContract& contract) {
+    std::vector<std::string> all = content.problems;
+    for (auto part : {CheckPopUps(content, isA), CheckItems(content, isA), CheckSkipsAndHints(content), CheckTexts(content),
+                      CheckOperations(content, isA, contract)})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

@@ -10,8 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL_ttf.h>
+
 #include "engine/core/FileIO.h"
+#include "engine/ui/FontCache.h"
+#include "game/puzzles/mission3/Pop4GameBox.h"
 #include "engine/template/Template.h"
+#include "engine/template/TemplateIncludes.h"
 #include "game/flow/SoundName.h"
 #include "game/flow/TextID.h"
 #include "tests/game/ContentRules.h"
@@ -30,6 +35,7 @@ std::set<std::string> AssetNames(const std::string& bundle) {
     for (const auto& e : fs::recursive_directory_iterator(Bundles() + "/" + bundle)) {
         if (!e.is_regular_file()) continue;
         std::string name = e.path().filename().string();
+        if (name.ends_with(engine::TemplateIncludes::kPartSuffix)) continue;  // parts of templates, no assets
         for (const char* ext : {".tmpl.json", ".png", ".wav", ".json", ".txt"})
             if (name.ends_with(ext)) {
                 names.insert(name.substr(0, name.size() - std::string(ext).size()));
@@ -93,8 +99,11 @@ TEST(Content, EveryTemplateLoadsAndNamesOnlyWhatExists) {
     ASSERT_FALSE(templates.empty());
     for (const auto& file : templates) {
         std::string error;
-        if (!engine::Template::LoadFile(file.string(), error)) problems.push_back(error);
-        Json doc = ReadJson(file.string());
+        if (!engine::Template::LoadFile(file.string(), Bundles() + "/prefabs", error)) problems.push_back(error);
+        nlohmann::ordered_json resolved;
+        engine::TemplateIncludes::ResolveFile(Bundles() + "/prefabs", fs::relative(file, Bundles() + "/prefabs").generic_string(),
+                                              resolved, error);
+        Json doc = resolved;
         WalkNodes(doc["root"], doc["root"].value("name", "?"), [&](const Json& node, const std::string& where) {
             for (const auto& comp : node.value("components", Json::array())) {
                 const Json fields = comp.value("fields", Json::object());
@@ -227,6 +236,52 @@ TEST(Content, UIRootAndCutSceneHostAsTheCodeExpects) {
     EXPECT_FALSE(anim["root"].contains("children")) << "closing destroys every child";
 }
 
+// Every letter the game shows is in the font the texts are drawn with: the tables' texts in all
+// languages, the texts written in templates, and the game box's symbols.
+class ContentGlyphs : public testing_support::TestWorld {};
+
+TEST_F(ContentGlyphs, EveryShownLetterIsInTheGameFont) {
+    TTF_Font* font = engine::FontCache::Open(nullptr, 24);
+    ASSERT_NE(font, nullptr);
+    ASSERT_FALSE(TTF_GlyphIsProvided32(font, 0x10FFFD)) << "the font answers for letters it lacks";
+    std::map<char32_t, std::string> missing;  // code point -> where first seen
+    auto check = [&](const std::string& text, const std::string& where) {
+        for (size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+            char32_t cp = n == 1 ? c : c & (0x7F >> n);
+            for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            i += static_cast<size_t>(n);
+            if (cp < 0x20 || cp == 0x3000) continue;
+            if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) missing.emplace(cp, where);
+        }
+    };
+    for (const char* table : {"LanguageText", "ChatTexts"}) {
+        Json doc = ReadJson(Bundles() + "/gamedatas/" + table + ".json");
+        ASSERT_TRUE(doc["Infos"].is_array()) << table;
+        for (const auto& row : doc["Infos"]) {
+            auto texts = row.value("Texts", std::vector<std::string>{});
+            for (size_t i = 1; i < texts.size() && i < 8; ++i) check(texts[i], std::string(table) + " " + texts[0]);
+        }
+    }
+    Json words = ReadJson(Bundles() + "/gamedatas/Tipsword.json");
+    for (const auto& w : words["tipsword"])
+        for (const char* col : {"TextCN", "TextEN", "TextJP"}) check(w.value(col, ""), "Tipsword " + w.value("ID", ""));
+    for (const auto& file : Templates()) {
+        nlohmann::ordered_json resolved;
+        std::string error;
+        engine::TemplateIncludes::ResolveFile(Bundles() + "/prefabs", fs::relative(file, Bundles() + "/prefabs").generic_string(),
+                                              resolved, error);
+        Json doc = resolved;
+        WalkNodes(doc["root"], doc["root"].value("name", "?"), [&](const Json& node, const std::string& where) {
+            for (const auto& comp : node.value("components", Json::array()))
+                if (comp.value("type", "") == "Text") check(comp.value("fields", Json::object()).value("text", ""), where);
+        });
+    }
+    for (const std::string& key : Pop4GameBox().m_Keys) check(key, "Pop4GameBox m_Keys");
+    for (const auto& [cp, where] : missing) ADD_FAILURE() << "U+" << std::hex << static_cast<uint32_t>(cp) << " in " << where;
+}
+
 // Chapters, items, skips, hints and texts agree with each other across templates and tables.
 TEST(Content, ChaptersItemsSkipsHintsAndTextsAgree) {
     auto content = content_rules::Load({Bundles()});
@@ -240,12 +295,22 @@ std::string Fixtures() { return testing_support::SourceDir() + "/tests/game/fixt
 
 const content_rules::IsA kFixtureTypes = content_rules::TypesFrom(
     {{"Mission9", "MissionBase"}, {"Pop9Shelf", "PopBase"}, {"LockBase", "PopBase"}, {"BagPopBase", "PopBase"},
-     {"M9Lamp", "BagPopBase"}});
+     {"M9Lamp", "BagPopBase"}, {"GetOrSetItem", "OperationBase"}});
+
+content_rules::ChapterContract FixtureContract() {
+    content_rules::ChapterContract c;
+    c.hasMethod = [](const std::string& type, const std::string& method) {
+        return type == "Mission9" && method == "PreOpenM9Door";
+    };
+    c.codeReadFlags = {{"Mission9", {"GetM9Lamp", "OpenM9Door"}}};
+    c.exitMethods = {"Btn_Next"};
+    return c;
+}
 
 TEST(ContentRules, TheGoodFixturePassesEveryRule) {
     auto content = content_rules::Load({Fixtures() + "/good"});
     ASSERT_EQ(content.templates.size(), 2u);
-    EXPECT_EQ(content_rules::CheckAll(content, kFixtureTypes), std::vector<std::string>{});
+    EXPECT_EQ(content_rules::CheckAll(content, kFixtureTypes, FixtureContract()), std::vector<std::string>{});
 }
 
 struct RuleCase {
@@ -257,7 +322,7 @@ class ContentRuleFaults : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(ContentRuleFaults, AreFound) {
     auto content = content_rules::Load({Fixtures() + "/good", Fixtures() + "/" + GetParam().fault});
-    auto problems = content_rules::CheckAll(content, kFixtureTypes);
+    auto problems = content_rules::CheckAll(content, kFixtureTypes, FixtureContract());
     bool found = false;
     for (const auto& p : problems) found |= p.find(GetParam().problem) != std::string::npos;
     EXPECT_TRUE(found) << "looked for: " << GetParam().problem << "\nfound: " << testing::PrintToString(problems);
@@ -275,7 +340,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"chatLineWithoutText", "Chats 90: text id 9003 has no row"},
                     RuleCase{"itemWithoutRow", "Mission8/Ghost: item M8Ghost (m_GetItemName) has no BagItems row"},
                     RuleCase{"itemWithoutDescription", "BagItems M9Rope: no LanguageText row for its description"},
-                    RuleCase{"bagPopWithoutTemplate", "BagPop item M9Key has no close-up template M9Key"}),
+                    RuleCase{"bagPopWithoutTemplate", "BagPop item M9Key has no close-up template M9Key"},
+                    RuleCase{"opNotInitialised", "Mission9/Pop9Shelf/Lamp: operation GetM9Lamp is initialised 0 times, not once"},
+                    RuleCase{"opInitialisedTwice", "M9Lamp/Switch: operation LightM9Lamp is initialised 2 times, not once"},
+                    RuleCase{"preWithoutDelay", "Mission9/Room/DoorLock: operation OpenM9Door has a PreOpenM9Door action but no start delay"},
+                    RuleCase{"pickupKeepsTaps", "Mission9/Pop9Shelf/Lamp: operation GetM9Lamp does not list its own image in m_RayCastFalseImages"},
+                    RuleCase{"flagNotSaved", "Mission9: flag OpenM9Door read by Mission9 is saved by no operation or lock"},
+                    RuleCase{"exitTappable", "Mission9/Room/Door: the way out takes taps from the start"},
+                    RuleCase{"exitNeverOpened", "Mission9/Room/Door: no operation or lock opens the way out"}),
     [](const auto& info) { return std::string(info.param.fault); });
 
 TEST(ContentRules, UnknownTypesFieldsMethodsAndReferencesDoNotLoad) {

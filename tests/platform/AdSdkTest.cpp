@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -65,6 +66,23 @@ TEST_F(AdSdkStandIn, EventsArriveOnTheSdkThreadInOrder) {
     EXPECT_EQ(Events(), (V{"init", "loaded r1", "displayed r1", "reward r1", "hidden r1"}));
     EXPECT_FALSE(sdk.IsRewardedAdReady("r1"));  // a shown advert must be loaded again
     for (auto id : heard.threads) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// A callback asking for the SDK while the per-run reset shuts it down gets the SDK it came from,
+// never a new one that would outlive the run.
+TEST_F(AdSdkStandIn, ACallbackRacingShutdownStartsNoNewSdk) {
+    AdSdk* old = &AdSdk::Get();
+    std::atomic<bool> inside{false};
+    std::atomic<AdSdk*> seen{nullptr};
+    old->AddOnSdkInitializedEvent([&](const AdSdk::SdkConfiguration&) {
+        inside = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        seen = &AdSdk::Get();
+    });
+    old->InitializeSdk();
+    while (!inside) std::this_thread::yield();
+    AdSdk::Shutdown();
+    EXPECT_EQ(seen.load(), old);
 }
 
 TEST_F(AdSdkStandIn, LoadsBeforeInitialisationAreDropped) {

@@ -39,6 +39,23 @@ TEST_F(AnalyticsStandIn, EventsAreKeptAndWrittenAsJsonLines) {
     EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 2);
 }
 
+// The file is rotated at its size limit: the disk holds at most the current file and one older.
+TEST_F(AnalyticsStandIn, TheEventFileIsRotatedAtItsSizeLimit) {
+    auto& sdk = AnalyticsSdk::Get();
+    sdk.Init("app", "C_GooglePlay", "");
+    sdk.SetMaxFileBytes(500);
+    for (int i = 0; i < 100; ++i) sdk.OnEvent("e" + std::to_string(i), {{"n", i}});
+    auto current = engine::ReadFile(sdk.FilePath());
+    auto older = engine::ReadFile(sdk.FilePath() + ".1");
+    ASSERT_TRUE(current && older);
+    const size_t line = current->find('\n') + 1;
+    EXPECT_LT(current->size(), 500 + line);
+    EXPECT_LT(older->size(), 500 + line);
+    EXPECT_GE(older->size(), 500u) << "rotated only once full";
+    EXPECT_NE(current->find("\"e99\""), std::string::npos) << "the newest event is in the current file";
+    EXPECT_EQ(sdk.events().size(), 100u);
+}
+
 TEST_F(AnalyticsStandIn, DeviceIdIsKeptPerInstall) {
     std::string id = AnalyticsSdk::Get().GetDeviceId();
     AnalyticsSdk::Reset();

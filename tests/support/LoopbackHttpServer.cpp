@@ -106,6 +106,14 @@ ScriptedReply ScriptedReply::Reset() {
     r.kind = Kind::Reset;
     return r;
 }
+ScriptedReply ScriptedReply::Cut(std::string body, size_t cutAfter) {
+    ScriptedReply r;
+    r.kind = Kind::Cut;
+    r.body = std::move(body);
+    r.cutAfter = cutAfter;
+    return r;
+}
+
 ScriptedReply ScriptedReply::Slow(std::string body, std::chrono::milliseconds perByte) {
     ScriptedReply r;
     r.kind = Kind::Slow;
@@ -135,6 +143,7 @@ struct LoopbackHttpServer::Impl {
         size_t next = 0;
     };
     std::map<std::string, Route> routes;
+    std::map<std::string, std::function<ScriptedReply(const SeenRequest&)>> prefixes;
     std::vector<SeenRequest> seen;
 
     // Waits for the socket to be readable; false when stopping or after limitMs.
@@ -224,15 +233,20 @@ struct LoopbackHttpServer::Impl {
             std::lock_guard<std::mutex> lock(mutex);
             seen.push_back(request);
             auto it = routes.find(request.path);
-            if (it == routes.end()) return ScriptedReply::Status(404, "no route");
-            Route& route = it->second;
-            if (!route.handler) {
+            if (it == routes.end()) {
+                // Longest prefix first: the map sorts a prefix before its extensions.
+                for (auto p = prefixes.rbegin(); p != prefixes.rend() && !handler; ++p)
+                    if (request.path.rfind(p->first, 0) == 0) handler = p->second;
+                if (!handler) return ScriptedReply::Status(404, "no route");
+            } else if (!it->second.handler) {
+                Route& route = it->second;
                 if (route.replies.empty()) return ScriptedReply::Status(404, "no replies");
                 size_t index = std::min(route.next, route.replies.size() - 1);
                 ++route.next;
                 return route.replies[index];
+            } else {
+                handler = it->second.handler;
             }
-            handler = route.handler;
         }
         return handler(request);
     }
@@ -284,6 +298,10 @@ struct LoopbackHttpServer::Impl {
         for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
         head += "\r\n";
         if (!conn.Write(head) || request.method == "HEAD") return;
+        if (reply.kind == Kind::Cut) {
+            conn.Write(reply.body.substr(0, std::min(reply.cutAfter, reply.body.size())));
+            return;
+        }
         if (reply.kind == Kind::Slow) {
             for (char c : reply.body) {
                 Pause(reply.delay);
@@ -366,6 +384,12 @@ std::string LoopbackHttpServer::Base() const {
 void LoopbackHttpServer::Script(const std::string& path, std::vector<ScriptedReply> replies) {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->routes[path] = Impl::Route{std::move(replies), nullptr, 0};
+}
+
+void LoopbackHttpServer::HandlePrefix(const std::string& prefix,
+                                      std::function<ScriptedReply(const SeenRequest&)> handler) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->prefixes[prefix] = std::move(handler);
 }
 
 void LoopbackHttpServer::Handle(const std::string& path, std::function<ScriptedReply(const SeenRequest&)> handler) {

@@ -28,18 +28,21 @@ struct ScriptedReply {
         Stall,   // reads the request and never answers (the client times out)
         Reset,   // reads the request and resets the connection
         Slow,    // answers the headers, then the body one byte per `delay`
+        Cut,     // answers the headers of the whole body, sends `cutAfter` bytes of it and closes
     };
     Kind kind = Kind::Answer;
     int status = 200;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay{0};
+    size_t cutAfter = 0;
 
     static ScriptedReply Ok(std::string body, std::vector<std::pair<std::string, std::string>> headers = {});
     static ScriptedReply Status(int status, std::string body = {});
     static ScriptedReply Stall();
     static ScriptedReply Reset();
     static ScriptedReply Slow(std::string body, std::chrono::milliseconds perByte);
+    static ScriptedReply Cut(std::string body, size_t cutAfter);
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 and a port the system picks, one thread per connection,
@@ -61,6 +64,8 @@ public:
     // Paths without a script answer 404.
     void Script(const std::string& path, std::vector<ScriptedReply> replies);
     void Handle(const std::string& path, std::function<ScriptedReply(const SeenRequest&)> handler);
+    // Paths under prefix that have no route of their own (the longest prefix wins).
+    void HandlePrefix(const std::string& prefix, std::function<ScriptedReply(const SeenRequest&)> handler);
 
     std::vector<SeenRequest> Requests(const std::string& path = {}) const;
     size_t Hits(const std::string& path) const;

@@ -53,7 +53,8 @@ void ComponentSkip::OnDisable() {
 }
 
 void ComponentSkip::OfferSkip() {
-    if (SkipPrice() <= 0) return;
+    // No row (-1) is no offer; a price of 0 is a free one.
+    if (SkipPrice() < 0) return;
     Window_Common* common = Common();
     if (!common) return;
     engine::Ref<LockBase> lock = m_Lock;

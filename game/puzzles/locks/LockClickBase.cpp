@@ -1,6 +1,7 @@
 #include "game/puzzles/locks/LockClickBase.h"
 
 #include "engine/ui/UiTweens.h"
+#include "game/puzzles/locks/KeySequence.h"
 
 ENGINE_REGISTER_TYPE(LockClickBase, LockBase)
 
@@ -8,12 +9,16 @@ void LockClickBase::Reflect(engine::TypeBuilder<LockClickBase>& t) { t.Field("m_
 
 void LockClickBase::Btn_TriggerClick(int index) {
     m_MyKey += std::to_string(index);
-    if (m_MyKey.size() < m_Key.size()) return;
-    if (m_MyKey == m_Key) {
+    m_MyIndexes.push_back(index);
+    // Compared as numbers: from ten triggers on, "1","2" and "12" are different sequences.
+    const std::vector<int> key = KeySequence::Parse(m_Key);
+    if (m_MyIndexes.size() < key.size()) return;
+    if (m_MyIndexes == key) {
         LockOpen();
         return;
     }
     m_MyKey.clear();
+    m_MyIndexes.clear();
     Blink();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/puzzles/locks/LockBase.h"
 
 // Triggers tapped in a secret order. A wrong sequence resets and blinks every trigger.
 class LockClickBase : public LockBase {
 public:
-    std::string m_Key;    // the trigger indexes in decimal, without separators
+    std::string m_Key;    // the trigger indexes in decimal: one digit each, or separated by commas
     std::string m_MyKey;  // run time: the indexes tapped so far
 
     void Btn_TriggerClick(int index) override;
@@ -15,4 +16,5 @@ public:
 
 private:
     void Blink();
+    std::vector<int> m_MyIndexes;  // the taps so far, as numbers
 };

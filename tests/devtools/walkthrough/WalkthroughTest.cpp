@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/frontend/Gui.h"
+#include "engine/input/Input.h"
+
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "devtools/walkthrough/Walkthrough.h"
+#include "engine/core/FileIO.h"
+#include "engine/core/Random.h"
+#include "tests/support/TestWorld.h"
 #include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/input/TouchScript.h"
 #include "engine/ui/EventHandlers.h"
@@ -52,8 +60,48 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"wait seconds -1", "bad.walk:1", "not a number"},
                     BadLine{"expect frames 3", "bad.walk:1", "is a wait, not a check"},
                     BadLine{"expect flag A within 5", "bad.walk:1", "does not wait"},
+                    BadLine{"key", "bad.walk:1", "usage: key NAME"},
+                    BadLine{"key Shift", "bad.walk:1", "unknown key 'Shift'"},
+                    BadLine{"key Escape within 3", "bad.walk:1", "does not wait"},
+                    BadLine{"seed", "bad.walk:1", "usage: seed N"},
+                    BadLine{"seed -3", "bad.walk:1", "the seed is not a whole number"},
+                    BadLine{"seed 4294967296", "bad.walk:1", "above 4294967295"},
+                    BadLine{"seed 4 within 3", "bad.walk:1", "does not wait"},
+                    BadLine{"include a.walk", "bad.walk:1", "needs a walkthrough loaded from a file"},
+                    BadLine{"include", "bad.walk:1", "usage: include FILE"},
                     BadLine{"# only a comment\n", "bad.walk", "has no steps"}),
     [](const auto& info) { return "line" + std::to_string(info.index); });
+
+// An include splices the other file's steps in its place, relative to the including file, at any
+// depth; a file that includes itself, directly or not, and a missing file are errors naming the line.
+TEST(WalkthroughInclude, SplicesStepsAndRefusesCycles) {
+    testing_support::TempDir dir;
+    const std::string root = dir.path();
+    std::filesystem::create_directories(root + "/sub");
+    ASSERT_TRUE(engine::WriteFileAtomic(root + "/sub/first.walk", "tap A\ninclude ../second.walk\n"));
+    ASSERT_TRUE(engine::WriteFileAtomic(root + "/second.walk", "# second\ntap B\n"));
+    ASSERT_TRUE(engine::WriteFileAtomic(root + "/main.walk", "include sub/first.walk\ntap C\n"));
+    std::string error;
+    auto w = Walkthrough::Load(root + "/main.walk", error);
+    ASSERT_TRUE(w) << error;
+    ASSERT_EQ(w->steps().size(), 3u);
+    EXPECT_EQ(w->steps()[0].path, "A");
+    EXPECT_EQ(w->steps()[1].path, "B");
+    EXPECT_EQ(w->steps()[1].text, "first.walk:2: second.walk:2: tap B");
+    EXPECT_EQ(w->steps()[1].line, 1) << "the line of the include in the loaded file";
+    EXPECT_EQ(w->steps()[2].path, "C");
+    EXPECT_EQ(w->steps()[2].line, 2);
+
+    ASSERT_TRUE(engine::WriteFileAtomic(root + "/second.walk", "include main.walk\n"));
+    EXPECT_FALSE(Walkthrough::Load(root + "/main.walk", error));
+    EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("main.walk:1: ", 0), 0u) << error;
+
+    ASSERT_TRUE(engine::WriteFileAtomic(root + "/main.walk", "tap C\ninclude gone.walk\n"));
+    EXPECT_FALSE(Walkthrough::Load(root + "/main.walk", error));
+    EXPECT_NE(error.find("main.walk:2: "), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot read the walkthrough"), std::string::npos) << error;
+}
 
 TEST(WalkthroughParseGood, StepsKeepTheirLinesWordsAndOptions) {
     std::string error;
@@ -149,6 +197,22 @@ protected:
     std::unique_ptr<WalkthroughPlayer> replay;
 };
 
+// A seed step makes the game's random numbers repeat from there.
+TEST_F(WalkWorld, SeedRepeatsTheRandomNumbers) {
+    ASSERT_TRUE(Replay("seed 42\n"));
+    ASSERT_TRUE(replay->succeeded()) << replay->error();
+    std::vector<int> first;
+    for (int i = 0; i < 8; ++i) first.push_back(engine::Random::Range(0, 1000));
+    ASSERT_TRUE(Replay("seed 42\n"));
+    std::vector<int> again;
+    for (int i = 0; i < 8; ++i) again.push_back(engine::Random::Range(0, 1000));
+    EXPECT_EQ(first, again);
+    ASSERT_TRUE(Replay("seed 43\n"));
+    std::vector<int> other;
+    for (int i = 0; i < 8; ++i) other.push_back(engine::Random::Range(0, 1000));
+    EXPECT_NE(first, other);
+}
+
 TEST_F(WalkWorld, TapsPressesAndDragsGoThroughTheEventSystem) {
     ASSERT_TRUE(Replay("tap Canvas/A\n"
                        "press Canvas/A\n"
@@ -163,6 +227,39 @@ TEST_F(WalkWorld, TapsPressesAndDragsGoThroughTheEventSystem) {
     ASSERT_EQ(reports.size(), 5u);
     EXPECT_EQ(reports[3], "[4/4] line 4: drag Canvas/A Canvas/B frames 6");
     EXPECT_EQ(reports[4], "walkthrough test.walk: all 4 steps done");
+}
+
+// A key step presses in one frame and releases in the next.
+class KeyWatcher : public engine::Behaviour {
+public:
+    std::vector<std::string>* seen = nullptr;
+    void Update() override {
+        for (auto [k, n] : {std::pair{engine::KeyCode::Escape, "Esc"}, std::pair{engine::KeyCode::M, "M"}}) {
+            if (engine::Input::GetKeyDown(k)) seen->push_back(std::string(n) + ".Down");
+            if (engine::Input::GetKeyUp(k)) seen->push_back(std::string(n) + ".Up");
+        }
+    }
+};
+
+TEST_F(WalkWorld, KeysArePressedAndReleased) {
+    auto* watcher = engine::GameObject::Create("Keys")->AddComponent<KeyWatcher>();
+    watcher->seen = &events;
+    ASSERT_TRUE(Replay("key Escape\nkey M\n"));
+    EXPECT_TRUE(replay->succeeded()) << replay->error();
+    EXPECT_EQ(events, (std::vector<std::string>{"Esc.Down", "Esc.Up", "M.Down", "M.Up"}));
+}
+
+TEST_F(WalkWorld, TapsReachButtonsOfTheImmediateModeGui) {
+    int clicks = 0;
+    auto id = engine::Gui::AddHandler([&] {
+        if (engine::Gui::Button({100, 100, 120, 40}, "Go")) ++clicks;
+    });
+    ASSERT_TRUE(Replay("tap gui:Go\n"));
+    EXPECT_TRUE(replay->succeeded()) << replay->error();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Replay("tap gui:Stop within 5\n", 50) && replay->succeeded());
+    EXPECT_NE(replay->error().find("no GUI button labelled 'Stop'"), std::string::npos) << replay->error();
+    engine::Gui::RemoveHandler(id);
 }
 
 TEST_F(WalkWorld, AnActionWaitsForItsObjectToBecomeReachable) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -380,6 +381,22 @@ TEST_F(TemplateWorld, ContentFilesLoadByFileName) {
     EXPECT_EQ(t->name, "Pop2TreeHouse");
     EXPECT_EQ(t->Instantiate()->name(), "Pop2TreeHouse");
     EXPECT_FALSE(engine::Template::LoadFile(dataDir() + "/missing.json", error));
+}
+
+// Content checks load templates from content/ with their part files, inside the given folder only.
+TEST_F(TemplateWorld, ContentFilesResolveTheirIncludes) {
+    std::filesystem::create_directories(dataDir() + "/prefabs/rooms");
+    std::ofstream(dataDir() + "/prefabs/rooms/Room.tmpl.json")
+        << R"({"format": 1, "root": {"name": "Room", "children": [{"include": "../parts/Shelf.node.json"}]}})";
+    std::filesystem::create_directories(dataDir() + "/prefabs/parts");
+    std::ofstream(dataDir() + "/prefabs/parts/Shelf.node.json") << R"({"name": "Shelf"})";
+    std::string error;
+    auto t = engine::Template::LoadFile(dataDir() + "/prefabs/rooms/Room.tmpl.json", dataDir() + "/prefabs", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->nodes().back().path, "Shelf");
+    // By default the content folder is the template's own: the part above it is out of reach.
+    EXPECT_FALSE(engine::Template::LoadFile(dataDir() + "/prefabs/rooms/Room.tmpl.json", error));
+    EXPECT_NE(error.find("goes outside the content folder"), std::string::npos) << error;
 }
 
 TEST_F(TemplateWorld, RegistryCallsOnlyDeclaredMethods) {

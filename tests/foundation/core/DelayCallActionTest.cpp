@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "foundation/core/CoroutineManager.h"
 #include "foundation/core/DelayCallAction.h"
@@ -307,6 +308,18 @@ TEST_F(UpdateActions, ChangesMadeDuringTheWalkTakeEffectAfterIt) {
     Step(2);
     EXPECT_EQ(log, (std::vector<std::string>{"driver", "late", "survivor"}));
     EXPECT_EQ(host->UpdateActionCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Touched with no engine running: no host can be made, and the log says why.
+TEST(DelayCallActionWithoutEngine, WarnsAndGivesNone) {
+    ASSERT_EQ(engine::Player::Current(), nullptr);
+    testing_support::LogCapture log;
+    EXPECT_EQ(DelayCallAction::Instance(), nullptr);
+    EXPECT_TRUE(log.Contains("Please remove the script from your scene.", engine::LogLevel::Warning));
 }
 
 }  // namespace

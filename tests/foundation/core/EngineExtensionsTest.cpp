@@ -34,7 +34,7 @@ TEST_F(EngineExtensionsTest, FindChildByNameIsBreadthFirstFromTheStartNode) {
     EXPECT_EQ(EngineExtensions::FindChild_ByName(root, "Text"), shallowText);
     EXPECT_EQ(EngineExtensions::FindChild_ByName(root, "AgeTip"), hidden) << "inactive nodes are searched";
     EXPECT_EQ(EngineExtensions::FindChild_ByName(root, "text"), nullptr) << "names compare exactly";
-    EXPECT_EQ(EngineExtensions::FindChild_ByName(nullptr, "Text"), nullptr);
+    EXPECT_EQ(EngineExtensions::FindChild_ByName(static_cast<GameObject*>(nullptr), "Text"), nullptr);
 }
 
 struct IntCase {

@@ -69,8 +69,8 @@ TEST(FloatText, MachineNumbers) {
     EXPECT_EQ(Float(1.5e-7f).Body, "0.00000015");
     EXPECT_EQ(Float(std::int64_t{-42}).Body, "-42");
     EXPECT_EQ(Float(Int("-17")).Body, "-17");
-    EXPECT_THROW(Float(std::numeric_limits<float>::quiet_NaN()), std::invalid_argument);
-    EXPECT_THROW(Float(std::numeric_limits<float>::infinity()), std::invalid_argument);
+    EXPECT_THROW(Float{std::numeric_limits<float>::quiet_NaN()}, std::invalid_argument);
+    EXPECT_THROW(Float{std::numeric_limits<float>::infinity()}, std::invalid_argument);
     std::string text = Float("2.50");
     EXPECT_EQ(text, "2.5");
 }

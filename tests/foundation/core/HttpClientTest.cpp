@@ -187,6 +187,18 @@ TEST_F(HttpClients, PostWithBodyAndHeadersArrivesUnchanged) {
     EXPECT_EQ(heard.at(0).text, "{\"ok\":true}");
 }
 
+TEST_F(HttpClients, HeadersGoOutInTheOrderGiven) {
+    server.Script("/o", {ScriptedReply::Ok("")});
+    HttpClient::Post(server.Url("/o"), "{}", Record(), HttpClient::Headers{{"zeta", "1"}, {"Alpha", "2"}, {"mid", "3"}});
+    ASSERT_TRUE(WaitHeard());
+    std::vector<std::string> names;
+    auto seen = server.Requests("/o");
+    ASSERT_EQ(seen.size(), 1u);
+    for (const auto& [name, value] : seen[0].headers)
+        if (name == "zeta" || name == "Alpha" || name == "mid") names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"zeta", "Alpha", "mid"}));
+}
+
 TEST_F(HttpClients, FormFieldsAreUrlEncoded) {
     server.Script("/form", {ScriptedReply::Ok("")});
     engine::WWWForm form;

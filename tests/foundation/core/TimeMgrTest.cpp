@@ -152,20 +152,37 @@ INSTANTIATE_TEST_SUITE_P(
                        });
                        m->AddTask(0.1f, false, c.rec("gone"));
                    },
-                   {"fresh@2"}, 0},
-        // A zero-delay task added by a callback waits for the next tick, so such a chain cannot
-        // keep one tick going for ever.
-        ChangeCase{"ZeroDelayChainRunsOnePerTick",
+                   {"fresh@1"}, 0},
+        ChangeCase{"AddedDuringTheWalkIsSteppedInTheSameTick",
                    [](ChangeContext& c) {
-                       TimeTaskCallBack recorder = c.rec("chain");
-                       c.chain = [&c, recorder] {
-                           recorder();
-                           c.m->AddTask(0.f, false, [&c] { c.chain(); });
-                       };
-                       c.m->AddTask(0.f, false, [&c] { c.chain(); });
+                       TimeTaskCallBack late = c.rec("late");
+                       TimeTaskCallBack zero = c.rec("zero");
+                       TimeMgr* m = c.m;
+                       m->AddTask(0.1f, false, [m, late, zero] {
+                           m->AddTask(0.1f, false, late);
+                           m->AddTask(0.f, false, zero);
+                       });
+                       m->AddTask(0.25f, false, c.rec("third"));
                    },
-                   {"chain@1", "chain@2", "chain@3"}, 1}),
+                   {"late@1", "zero@1", "third@3"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An endless chain of zero-delay additions is cut at a cap per tick, with a warning, and goes on
+// in the next tick.
+TEST_F(TimeMgrTest, AZeroDelayChainIsCappedPerTick) {
+    int fired = 0;
+    std::function<void()> chain = [&] {
+        ++fired;
+        mgr->AddTask(0.f, false, [&] { chain(); });
+    };
+    mgr->AddTask(0.f, false, [&] { chain(); });
+    Step();
+    EXPECT_EQ(fired, 1001) << "the first task and a thousand added during the tick";
+    EXPECT_TRUE(KestrelWorld::log().Contains("tasks added during one tick", engine::LogLevel::Warning));
+    Step();
+    EXPECT_EQ(fired, 2002);
+    mgr->RemoveAll();
+}
 
 TEST_F(TimeMgrTest, AThrowingCallbackIsLoggedAndTheOthersStillFire) {
     ExpectError("timer failed");

@@ -293,6 +293,8 @@ TEST_F(ZipHelperTest, RefusedArchivesWriteNothing) {
         {"over the entry cap", HandZip({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}})},
         {"sizes that disagree with the data", HandZip({{"good.txt", "g"}, {"big.txt", std::string(800, 'q'), 0100644, false, true}})},
         {"damaged later entry", HandZip({{"good.txt", "g"}, {"bad.txt", "crc", 0100644, true}})},
+        {"a file and a folder of one name", HandZip({{"x", "file"}, {"x/y", "inside"}})},
+        {"a folder and then a file of one name", HandZip({{"a/x/y", "inside"}, {"a/x", "file"}})},
         {"truncated", real.substr(0, real.size() / 2)},
         {"not an archive", "hello"},
     };
@@ -343,7 +345,7 @@ TEST_F(ZipHelperTest, LinksAlreadyInTheTargetDoNotLeadOutOfIt) {
     EXPECT_EQ(std::distance(fs::directory_iterator(P("target")), fs::directory_iterator()), 1);
 }
 
-TEST_F(ZipHelperTest, OverlappingCallsUseTheLastSettingsAndItsCallback) {
+TEST_F(ZipHelperTest, OverlappingCallsEachCompleteOnceWithTheirOwnSettings) {
     PutZip("a.zip", HandZip({{"from_a.txt", "a"}}));
     PutZip("b.zip", HandZip({{"from_b.txt", "b"}}));
     testing_support::WriteTree(P("dir1"), {{"one.txt", "1"}});
@@ -357,16 +359,26 @@ TEST_F(ZipHelperTest, OverlappingCallsUseTheLastSettingsAndItsCallback) {
         ZipHelper::AsyncZip(P("dir1"), P("z1.zip"), [&](bool ok) { zipFirst.push_back(ok); });
         ZipHelper::AsyncZip(P("dir2"), P("z2.zip"), [&](bool ok) { zipSecond.push_back(ok); });
     }
-    ASSERT_TRUE(WaitFor([&] { return second.calls == 2 && zipSecond.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return first.calls && second.calls && zipFirst.size() && zipSecond.size(); }));
     Step(3);
-    EXPECT_EQ(first.calls, 0);
-    EXPECT_TRUE(second.ok);
-    EXPECT_FALSE(fs::exists(P("ta")));
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_TRUE(first.ok && second.ok);
+    EXPECT_EQ(Tree(P("ta")), (std::map<std::string, std::string>{{"from_a.txt", "a"}}));
     EXPECT_EQ(Tree(P("tb")), (std::map<std::string, std::string>{{"from_b.txt", "b"}}));
-    EXPECT_TRUE(zipFirst.empty());
-    EXPECT_EQ(zipSecond, (std::vector<bool>{true, true}));
-    EXPECT_FALSE(fs::exists(P("z1.zip")));
+    EXPECT_EQ(zipFirst, (std::vector<bool>{true}));
+    EXPECT_EQ(zipSecond, (std::vector<bool>{true}));
+    EXPECT_TRUE(fs::exists(P("z1.zip")));
     EXPECT_TRUE(fs::exists(P("z2.zip")));
+}
+
+TEST_F(ZipHelperTest, AFileWhereTheArchiveNeedsAFolderIsRefusedBeforeWriting) {
+    ExpectError("==解压错误:");
+    testing_support::WriteTree(P("target"), {{"x", "mine"}});
+    PutZip("in.zip", HandZip({{"good.txt", "g"}, {"x/y", "inside"}}));
+    auto r = SyncUnZip(P("in.zip"), P("target"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Tree(P("target")), (std::map<std::string, std::string>{{"x", "mine"}}));
 }
 
 }  // namespace

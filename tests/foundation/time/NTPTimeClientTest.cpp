@@ -139,6 +139,21 @@ TEST_F(NtpQueries, PassReportsEveryQueryAndLogsEach) {
     EXPECT_LE(K_SDK::Tools::GetNowTimeStamp(), 1700000102);
 }
 
+// Offline, passes back off: 1 s, then 2 s, then 4 s between them, never once a second for ever.
+TEST_F(NtpQueries, FailingPassesBackOff) {
+    responder.SetMode(LoopbackNtpResponder::Mode::Silent);
+    Configure({"127.0.0.1"}, 100);
+    NTPTimeClient::GetTimeAsync();
+    for (int pass = 1, pauseFrames = 60; pass <= 3; ++pass, pauseFrames *= 2) {
+        ASSERT_TRUE(testing_support::StepUntilWallClock(player(), [] { return NTPTimeClient::cbCount() == 1; }));
+        EXPECT_EQ(NTPTimeClient::passCount(), pass);
+        Step(pauseFrames - 2);
+        EXPECT_EQ(NTPTimeClient::passCount(), pass) << "pass " << pass << " waits " << pauseFrames << " frames";
+        Step(4);
+        EXPECT_EQ(NTPTimeClient::passCount(), pass + 1);
+    }
+}
+
 struct ForgeryCase {
     const char* name;
     LoopbackNtpResponder::Mode mode;

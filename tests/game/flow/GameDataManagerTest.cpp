@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "game/flow/FileManager.h"
 #include "game/flow/GameDataManager.h"
+#include "game/windows/Window_Start.h"
 #include "game/ui/UIRoot.h"
 #include "tests/foundation/KestrelWorld.h"
 
@@ -290,14 +291,11 @@ TEST_F(SaveData, DeleteEverythingLeavesThreeKeys) {
         GDM::SaveOperationData("flag");
         GDM::SaveGetBagData("item");
     }
-    // The title screen's delete-everything, in its order.
-    bool sound = GDM::IsOpenSound();
-    FileManager::DeleteFile("Setting");
-    for (int i = 0; i < 5; ++i) GDM::ClearMissionDatas(i);
-    GDM::m_SettingDic->Clear();
-    GDM::SaveSetting("Mission0", "1");
-    GDM::SaveSetting("OpenSound", sound ? "True" : "False");
-    GDM::SetLastMission(-1);
+    // What the title screen's delete-everything button does once confirmed. It reloads the texts, whose tables this
+    // fixture does not load.
+    ExpectError("table ChatTexts is missing");
+    ExpectError("table LanguageText is missing");
+    engine::GameObject::Create("Title")->AddComponent<Window_Start>()->DeleteInfos();
 
     EXPECT_EQ(OnDisk("Setting"), Golden("Setting.deleted-all"));
     for (auto name : {"Mission1", "Mission2", "Mission3", "Mission4", "Mission5"}) {

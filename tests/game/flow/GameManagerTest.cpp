@@ -2,6 +2,7 @@
 
 #include "platform/analytics/AnalyticsSdk.h"
 
+#include <filesystem>
 #include <regex>
 
 #include "app/Startup.h"
@@ -239,6 +240,26 @@ TEST_F(GameManagerTest, ManagersLiveOnTheGameManagersObject) {
     EXPECT_EQ(WindowManager::Instance()->gameObject(), host);
     EXPECT_EQ(SoundManager::Instance()->gameObject(), host);
     EXPECT_EQ(MissionManager::Instance()->gameObject(), host);
+}
+
+}  // namespace
+
+namespace {
+
+// A player whose saves cannot be written is told once, on screen, not at every failed write.
+TEST_F(GameManagerTest, UnwritableSavesAreToldOnceOnScreen) {
+    ExpectError("Setting");
+    std::filesystem::create_directories(dataDir() + "/Setting.tmp/in-the-way");
+    ASSERT_TRUE(StartGame());
+    UIRoot* root = UIRoot::Instance->get();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->m_TopMaskBg->enabled());
+    EXPECT_EQ(root->m_TopText->text, "Progress can't be saved: the save folder can't be written.");
+    StepSeconds(3.5);
+    EXPECT_FALSE(root->m_TopMaskBg->enabled());
+    GameDataManager::SaveSetting("Mission3", "1");
+    Step(2);
+    EXPECT_FALSE(root->m_TopMaskBg->enabled()) << "told once per run";
 }
 
 }  // namespace

@@ -126,6 +126,10 @@ TEST_F(SoundTest, SoundSwitchThroughTaps) {
     EXPECT_FLOAT_EQ(setting->m_SoundBtnTrans->anchoredPosition().x, onX);
     EXPECT_TRUE(setting->m_SoundTrigger->raycastTarget);
     EXPECT_NE(SettingFile().find(R"("OpenSound")"), std::string::npos);
+
+    // The state reads in the player's language: English, then German.
+    setting->Btn_LanguageClick();
+    EXPECT_EQ(setting->m_SoundText->text, "AN");
 }
 
 class SoundOffAtStart : public GameWorld {};

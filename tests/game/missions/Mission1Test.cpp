@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -473,6 +475,46 @@ TEST_F(Mission1Test, DrawerSlidesOutOnOpeningAndIsRestoredOut) {
     EXPECT_FLOAT_EQ(restored.y, -135);
 }
 
+// Each insect walks its own path: checked just before the end of each of the first three moves,
+// with the turns made on the way.
+TEST_F(Mission1Test, InsectsWalkTheirPaths) {
+    Mission1* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    auto* wall = dynamic_cast<Pop1InserctWall*>(chapter->m_Pops[3].get());
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->m_InserctTrans.size(), 4u);
+    struct Point { float x, y, turned; };
+    const float y1 = wall->m_InserctTrans[1]->anchoredPosition().y;
+    const std::vector<std::vector<Point>> paths = {
+        {},
+        {{50, y1, 0}, {50, 150, -90}, {250, 150, -180}},
+        {{-250, wall->m_InserctTrans[2]->anchoredPosition().y, 0}, {-150, -50, -120}, {-50, -150, -240}},
+        {{150, -150, 0}, {50, -100, -90}, {150, -50, -180}},
+    };
+    std::vector<float> start;
+    for (auto& rt : wall->m_InserctTrans) start.push_back(rt->localRotationZ());
+    const float ringStart = wall->m_InserctTrans[0]->parent()->localRotationZ();
+    auto turned = [](float now, float from) {
+        float d = std::fmod(now - from, 360.f);
+        return d > 0 ? d - 360 : d;
+    };
+    wall->Btn_Open();
+    for (size_t step = 0; step < 3; ++step) {
+        Step(step == 0 ? 59 : 60);  // 1/60 s before the move ends
+        for (size_t i = 1; i < 4; ++i) {
+            const auto* rt = wall->m_InserctTrans[i].get();
+            const Point& p = paths[i][step];
+            EXPECT_NEAR(rt->anchoredPosition().x, p.x, 4) << "insect " << i << " move " << step;
+            EXPECT_NEAR(rt->anchoredPosition().y, p.y, 4) << "insect " << i << " move " << step;
+            EXPECT_NEAR(p.turned == 0 ? rt->localRotationZ() - start[i] : turned(rt->localRotationZ(), start[i]),
+                        p.turned, 0.5f)
+                << "insect " << i << " move " << step;
+        }
+        const float ring = turned(wall->m_InserctTrans[0]->parent()->localRotationZ(), ringStart);
+        EXPECT_NEAR(ring, -360.f * (60 * step + 59) / 240, 1) << "the ring turns once in 4 s";
+    }
+}
+
 // The insects move only while the wall is open, resume where they stopped, and loop.
 TEST_F(Mission1Test, InsectsRunOnlyWhileOpenAndLoop) {
     Mission1* chapter = Open();
@@ -504,6 +546,28 @@ TEST_F(Mission1Test, InsectsRunOnlyWhileOpenAndLoop) {
     EXPECT_TRUE(wall->m_InserctTweeners[1].IsPlaying());
 }
 
+// The rag goes only once all four dishes are clean, whichever is cleaned last.
+class Mission1RagTest : public Mission1Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Mission1RagTest, TheRagGoesWithTheLastDish) {
+    const int last = GetParam();
+    Mission1* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    Give("M1Rag", false);
+    for (int i = 1; i <= 4; ++i) {
+        if (i == last) continue;
+        GameDataManager::SaveOperationData("CleanM1Dish" + std::to_string(i));
+        ASSERT_TRUE(MissionBase::CallAction(chapter, "CleanM1Dish" + std::to_string(i)));
+        EXPECT_TRUE(Bag()->HasItem("M1Rag")) << "dish " << last << " is still dirty";
+    }
+    GameDataManager::SaveOperationData("CleanM1Dish" + std::to_string(last));
+    ASSERT_TRUE(MissionBase::CallAction(chapter, "CleanM1Dish" + std::to_string(last)));
+    EXPECT_FALSE(Bag()->HasItem("M1Rag"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDishLast, Mission1RagTest, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "Dish" + std::to_string(info.param) + "Last"; });
+
 // The rag goes once all four dishes are clean; the shovel and the handle animate.
 TEST_F(Mission1Test, ChapterActions) {
     Mission1* chapter = Open();
@@ -531,6 +595,40 @@ TEST_F(Mission1Test, ChapterActions) {
     ASSERT_TRUE(MissionBase::CallAction(chapter, "PreSetM1DoorHand"));
     StepSeconds(1.1);
     EXPECT_FLOAT_EQ(chapter->m_SetDoorHandImage->color.a, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A tap on the pop-up's frame stays with the pop-up; a tap beyond the frame closes it. The HUD's
+// close buttons show only while there is something for them to close.
+TEST_F(Mission1Test, TheFrameKeepsItsTapsAndTheHudClosesOnlyWhatIsOpen) {
+    Mission1* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    auto* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    Step(2);
+    EXPECT_FALSE(hud->m_PopCloseGo->activeSelf());
+    EXPECT_FALSE(hud->m_PanelCloseGo->activeSelf());
+    missions->OpenPop(chapter->m_Pops[0].get());
+    StepSeconds(0.5);
+    PopBase* pop = missions->TopPop();
+    ASSERT_NE(pop, nullptr);
+    Step(2);
+    EXPECT_TRUE(hud->m_PopCloseGo->activeSelf());
+    const engine::Rect box = pop->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    TapAt({box.x + box.width + 20, box.center().y});
+    StepSeconds(0.5);
+    EXPECT_EQ(missions->TopPop(), pop) << "a tap on the frame";
+    TapAt({box.x + 10, box.y + 10});
+    StepSeconds(0.5);
+    EXPECT_EQ(missions->TopPop(), pop) << "a tap on the pop-up's own picture";
+    TapAt({box.x + box.width + 120, box.center().y});
+    StepSeconds(0.5);
+    EXPECT_EQ(missions->TopPop(), nullptr) << "a tap beyond the frame";
+    Step(2);
+    EXPECT_FALSE(hud->m_PopCloseGo->activeSelf());
 }
 
 }  // namespace

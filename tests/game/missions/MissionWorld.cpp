@@ -51,8 +51,14 @@ void AddTestPrefabs(const std::map<std::string, std::string>& extra,
     }
     for (auto& [path, bytes] : tests) files["tests/" + path] = bytes;
     Register("prefabs", files);
-    // The painting operation of the second test chapter needs a standalone readable picture.
-    Register("testpics", {{"Fog.png", SolidPng(24, 20, {0.5f, 0.5f, 0.5f, 1})}});
+    // The painting operation of the second test chapter needs a standalone readable picture; the
+    // scene effects of the test close-ups take frames and materials.
+    Register("testpics", {{"Fog.png", SolidPng(24, 20, {0.5f, 0.5f, 0.5f, 1})},
+                          {"FrameA.png", SolidPng(8, 8, {1, 0, 0, 1})},
+                          {"FrameB.png", SolidPng(8, 8, {0, 1, 0, 1})},
+                          {"FrameC.png", SolidPng(8, 8, {0, 0, 1, 1})},
+                          {"Haze.mat.json", R"({"shader": "UI/Distortion"})"},
+                          {"Sparks.mat.json", R"({"shader": "UI/ParticleClip"})"}});
     for (auto& [name, content] : bundles) Register(name, content);
 }
 

@@ -169,6 +169,19 @@ TEST_F(PopAndLockTest, TheSkipOfferWaitsForItsPreFlag) {
     EXPECT_FALSE(other);
 }
 
+// Opened while the offer waited for its pre-flag: when the flag comes, nothing is offered.
+TEST_F(PopAndLockTest, ALockOpenedWhileTheOfferWaitsIsNotOffered) {
+    SetSkipPrices({{"ShelfSkip", 5}});
+    missions->OpenPop(shelf);
+    Step(1);
+    shelf->LockOpen();
+    EXPECT_FALSE(Hud()->m_SkipCallBack);
+    GameDataManager::SaveOperationData("PopBox");
+    Step(2);
+    EXPECT_FALSE(Hud()->m_SkipCallBack) << "no skip for an open lock";
+    EXPECT_NE(Hud()->m_SkipID, "ShelfSkip");
+}
+
 TEST_F(PopAndLockTest, ClosingTheLockWithTheSkipOfferedHidesIt) {
     missions->OpenPop(box);
     ASSERT_TRUE(Hud()->m_SkipCallBack);
@@ -176,14 +189,14 @@ TEST_F(PopAndLockTest, ClosingTheLockWithTheSkipOfferedHidesIt) {
     EXPECT_FALSE(Hud()->m_SkipCallBack);
 }
 
-// A missing skip row reads as a price of -1: such a skip, or a free one, is never offered.
-TEST_F(PopAndLockTest, OnlyASkipWithAPositivePriceIsOffered) {
+// A missing skip row reads as a price of -1 and is never offered; a price of 0 is a free skip.
+TEST_F(PopAndLockTest, OnlyASkipWithATableRowIsOffered) {
     for (int price : {-1, 0, 5}) {
         Hud()->HideSkipBtn();
         if (price < 0) SetSkipPrices({});
         else SetSkipPrices({{"BoxSkip", price}});
         missions->OpenPop(box);
-        EXPECT_EQ(static_cast<bool>(Hud()->m_SkipCallBack), price > 0) << price;
+        EXPECT_EQ(static_cast<bool>(Hud()->m_SkipCallBack), price >= 0) << price;
         missions->ClosePop();
     }
 }

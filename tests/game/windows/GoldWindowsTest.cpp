@@ -14,6 +14,7 @@
 #include "game/flow/GameDataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LanguageManager.h"
+#include "game/flow/SkipManager.h"
 #include "game/flow/TipManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/ui/UIRoot.h"
@@ -131,6 +132,31 @@ TEST_F(GoldWindows, OneSkipOfferIsPaidOnceAndTheHudKeepsItsIdAndPrice) {
     FreeMode(true);
     hud->ShowSkip("M1Box", [] {});
     EXPECT_EQ(hud->m_SkipNumText->text, "x2") << "the free column";
+}
+
+TEST_F(GoldWindows, AFreeSkipIsOfferedAndCostsNothing) {
+    ASSERT_TRUE(Begin());
+    GameDataManager::SetGold(4);
+    SkipManager::Get()->ReadTable(R"({"skipConfig":[{"ID":"Gift","UseGold":0,"UseGold_Free":0,"Des":""}]})");
+    int opened = 0;
+    hud->ShowSkip("Gift", [&] { ++opened; });
+    ASSERT_TRUE(Shown(std::string(kHud) + "SkipBtn")) << "a price of 0 is a price";
+    EXPECT_EQ(hud->m_SkipNumText->text, "x0");
+    ASSERT_TRUE(Tap(std::string(kHud) + "SkipBtn"));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(GameDataManager::Gold(), 4);
+
+    // The given-price form: the id stays, the price is the one given.
+    hud->ShowSkipBtn(2, [&] { ++opened; });
+    EXPECT_EQ(hud->m_SkipNumText->text, "x2");
+    EXPECT_EQ(hud->m_SkipID, "Gift");
+    ASSERT_TRUE(Tap(std::string(kHud) + "SkipBtn"));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(GameDataManager::Gold(), 2);
+    hud->ShowSkipBtn(-1, [&] { ++opened; });
+    EXPECT_FALSE(Shown(std::string(kHud) + "SkipBtn"));
+    hud->Btn_Skip();
+    EXPECT_EQ(opened, 2);
 }
 
 TEST_F(GoldWindows, ChapterNameAndLabelsFollowTheLanguage) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animation.h"
 #include "engine/bundle/AssetBundle.h"
+#include "engine/input/TouchScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "foundation/assets/Asset.h"
@@ -16,6 +22,21 @@
 #include "tests/game/GameWorld.h"
 #include "tests/game/missions/MissionWorld.h"
 #include "tests/support/BundleFixtures.h"
+
+namespace small_windows_test {
+// A cut-scene's receiver: its clip's last event closes the host, as the game's cut-scenes do.
+class CutSceneEnd : public engine::Behaviour {
+public:
+    int ends = 0;
+    void End() {
+        ++ends;
+        WindowManager::Instance()->CloseWindow(WindowName::Window_Anim);
+    }
+    static void Reflect(engine::TypeBuilder<CutSceneEnd>& t) { t.Method("End", &CutSceneEnd::End); }
+};
+}  // namespace small_windows_test
+
+ENGINE_REGISTER_TYPE_AS(small_windows_test::CutSceneEnd, engine::Behaviour, "TestCutSceneEnd")
 
 namespace {
 
@@ -64,6 +85,62 @@ TEST_F(SmallWindowsTest, CloseDestroysEveryCutSceneAndBringsTheHudBack) {
     ExpectError("Anim9");
     host->OpenAnim("Anim9");
     EXPECT_EQ(host->gameObject()->childCount(), 0u);
+}
+
+// The host plays what it instantiates and takes the taps meant for what lies beneath; the clip's
+// own event closes the host, destroying the cut-scene at the end of that frame.
+TEST_F(SmallWindowsTest, CutScenesPlayBlockTapsAndEndThemselves) {
+    testing_support::TempDir dir;
+    std::string file = testing_support::PackBundle(dir.path() + "/content", dir.path(), "anims", {
+        {"Anim3.tmpl.json", R"({"format":1,"root":{"name":"Anim3","components":[
+            {"type":"Animation","fields":{"clip":"anims:Anim3Clip","playAutomatically":false}},{"type":"TestCutSceneEnd"}],
+            "children":[{"name":"Frame","rect":{"pos":[400,0],"size":[50,50]},"components":[{"type":"Image"}]}]}})"},
+        {"Anim3Clip.anim.json", R"({"format":1,"events":[{"t":1,"method":"End"}],
+            "curves":[{"path":"Frame","property":"alpha","keys":[{"t":0,"v":0},{"t":1,"v":1}]}]})"},
+    });
+    std::string error;
+    auto bundle = engine::AssetBundle::LoadFromFile(dir.path() + "/" + file, &error);
+    ASSERT_TRUE(bundle) << error;
+    Kestrel::Asset::Asset::RegisterAB("anims", bundle);
+
+    // A button of the chapter layer, beneath the windows.
+    auto* below = engine::RectTransform::Create("Below", (*UIRoot::Instance)->m_MissionPanel->gameObject());
+    below->SetSizeDelta({200, 200});
+    below->gameObject()->AddComponent<engine::Image>();
+    int taps = 0;
+    below->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([&] { ++taps; });
+    windows->CloseWindow(WindowName::Window_Start);
+    Step(2);
+    engine::Vector2 at;
+    ASSERT_TRUE(engine::TouchScript::ScreenPointOf(below->gameObject(), at));
+    TapAt(at);
+    ASSERT_EQ(taps, 1) << "the button is reachable when no cut-scene plays";
+
+    auto* host = windows->OpenWindow<Window_Anim>(WindowName::Window_Anim);
+    ASSERT_NE(host, nullptr);
+    host->OpenAnim("Anim3");
+    ASSERT_EQ(host->gameObject()->childCount(), 1u);
+    engine::GameObject* scene = host->gameObject()->GetChild(0);
+    auto* animation = scene->GetComponent<engine::Animation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->isPlaying()) << "played by the host, not by itself";
+    engine::Ref<engine::GameObject> alive(scene);
+    auto* frame = scene->GetComponentInChildren<engine::Image>();
+    Step(30);
+    EXPECT_NEAR(frame->color.a, 0.5f, 0.02f);
+    std::vector<engine::RaycastResult> hits;
+    engine::EventSystem::current()->RaycastAll(at, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject.get(), host->gameObject()) << hits.front().gameObject->name();
+    TapAt(at);
+    EXPECT_EQ(taps, 1) << "the cut-scene blocks taps beneath it";
+
+    StepUntil([&] { return !alive; }, 60);
+    EXPECT_FALSE(alive) << "the clip's event closed the host";
+    EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
+    EXPECT_TRUE(IsOpen(WindowName::Window_Common));
+    TapAt(at);
+    EXPECT_EQ(taps, 2);
 }
 
 TEST_F(SmallWindowsTest, PauseStopsGameTimeAndTheMusic) {

@@ -135,7 +135,17 @@ TEST_P(DeleteEverything, LeavesExactlyTheThreeSettingsAndNoSaves) {
     ASSERT_TRUE(Begin(std::string(R"({"keys":["Mission0","Language","SaveInstallTime","Gold","Mission2","OpenSound"],)") +
                       R"("values":["1","3","1","40","1",")" + (c.soundOn ? "True" : "False") + "\"]}"));
     for (const char* f : {"Mission1", "Mission1Bag", "Mission5", "Mission5Bag", "GameTips"}) WriteDataFile(f, "x");
+    // It asks first: cancelling keeps everything.
+    const std::string before = SettingFile();
     ASSERT_TRUE(Tap(std::string(kStart) + "DevButtons/BtnDeleteInfos"));
+    ASSERT_TRUE(IsOpen(WindowName::Window_CW));
+    EXPECT_EQ(Window<Window_CW>(WindowName::Window_CW)->m_CWContent->text,
+              "Alle Spielstände löschen? Gold, Kapitel und Einstellungen sind dann weg.");
+    ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_CW/Panel/YesNoGo/BtnNo"));
+    EXPECT_EQ(SettingFile(), before);
+    EXPECT_TRUE(DataFileExists("Mission5"));
+    ASSERT_TRUE(Tap(std::string(kStart) + "DevButtons/BtnDeleteInfos"));
+    ASSERT_TRUE(Tap("UIRoot/WindowTop/Window_CW/Panel/YesNoGo/BtnYes"));
 
     EXPECT_EQ(SettingFile(), SettingText(c.expected));
     for (const char* f : {"Mission1", "Mission1Bag", "Mission5", "Mission5Bag", "GameTips"})
@@ -155,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteAllCase{"SoundOff", false, R"({"keys":["Mission0","OpenSound","LastMission"],"values":["1","False","-1"]})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Release builds neither show nor obey the developer buttons.
+// Release builds neither show nor obey the cheat buttons; deleting everything works in every build.
 TEST_F(TitleTest, DeveloperButtonsOnlyInDeveloperBuilds) {
     engine::Resources::SetOverride("BuildSet", R"({"db":0})");
     Kestrel::Core::BuildSetting::ResetForTests();
@@ -163,10 +173,11 @@ TEST_F(TitleTest, DeveloperButtonsOnlyInDeveloperBuilds) {
     ASSERT_TRUE(Begin(kUnlockedTwo));
     EXPECT_FALSE(title->m_DevelopGo->activeSelf());
     const std::string before = SettingFile();
-    title->Btn_DeleteInfos();
     title->Btn_AddGold();
     title->Btn_UnlockAll();
     EXPECT_EQ(SettingFile(), before);
+    title->Btn_DeleteInfos();
+    EXPECT_EQ(SettingFile(), SettingText(R"({"keys":["Mission0","OpenSound","LastMission"],"values":["1","True","-1"]})"));
 }
 
 TEST_F(TitleTest, DeveloperButtonsUnlockAndAddGold) {

@@ -1,0 +1,3 @@
+#include "services/auth/AuthenticationWhite.h"
+
+bool AuthenticationWhite::CheckIsInWhiteList(const std::string&, const std::string&) const { return false; }

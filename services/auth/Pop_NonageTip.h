@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+template <class C>
+class TypeBuilder;
+}
+
+// The minors' gate and its blocking pop-up (template "Prefab/Pop_NonageTip"). A player under 18, or
+// with no stored ID number, may play only from 20:00 to 20:59 local time on a public holiday, or on
+// a Friday, Saturday or Sunday that is not a make-up working day.
+class Pop_NonageTip : public engine::Behaviour {
+public:
+    using Action = std::function<void()>;
+
+    engine::Ref<engine::Button> Btn_Know;
+    Action closeAction;
+
+    static inline engine::Ref<Pop_NonageTip> instance;
+
+    // The gate; closeAction runs when play is allowed.
+    static void IfNeedOpen(engine::GameObject* content, Action closeAction);
+    // The time rule alone.
+    static void IsNotNonageTimeOpen(engine::GameObject* content, Action closeAction);
+    static void Open(engine::GameObject* content, Action closeAction);
+    // 0 for an empty ID number or one that fails the format check.
+    static int32_t CalculateAge(const std::string& idNumber);
+    // The age by the birth date in the number, on the device's local date; 0 when it has none.
+    static int32_t AgeOfBirth(const std::string& idNumber);
+    // The stored identity counts as a minor.
+    static bool IsMinor();
+    // Play is allowed for a minor at this trusted time, by this calendar reply.
+    static bool Judge(const std::string& calendarText, int64_t serverTime);
+
+    static constexpr const char* kCacheKey = "HolidayAndNotRestDay";
+    static constexpr const char* kCalendarPath = "/api/getHolidayDate.php";
+
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Reflect(engine::TypeBuilder<Pop_NonageTip>& t);
+
+private:
+    void Know();
+    engine::UIEvent<>::Token m_knowToken = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "services/cloud/CosArgs.h"
+#include "services/cloud/CosHeadRet.h"
+#include "services/cloud/CosRet.h"
+#include "services/cloud/CosXmlClient.h"
+
+// The three transfers after a successful exchange. Each maps its outcome to a result, logs it, and
+// hands the result to the caller through the main-thread queue.
+class CosGetData {
+public:
+    static void Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, std::function<void(const CosRet&)> done);
+    static CosRet Map(const CosXmlResult& result);
+};
+
+class CosHeadData {
+public:
+    static void Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, std::function<void(const CosHeadRet&)> done);
+    static CosHeadRet Map(const CosXmlResult& result);
+};
+
+class CosPutData {
+public:
+    static void Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, std::function<void(const CosRet&)> done);
+    // An unsuccessful callback answers an existence-check result, as the store's client does.
+    static std::shared_ptr<CosRet> Map(const CosXmlResult& result);
+};
+
+// The operation's own credential.
+CosCredential CredentialOf(const CosArgs& args);

@@ -1,0 +1,161 @@
+#include "services/cloud/CosXmlClient.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/core/HttpClient.h"
+#include "services/cloud/CosSetting.h"
+#include "services/cloud/CosXmlSigner.h"
+
+namespace fs = std::filesystem;
+using Kestrel::Core::HttpClient;
+using Kestrel::Core::HttpRet;
+
+namespace {
+
+CosXmlResult ClientError(std::string message) {
+    CosXmlResult r;
+    r.kind = CosXmlResult::Kind::ClientError;
+    r.clientCode = -1;
+    r.message = std::move(message);
+    return r;
+}
+
+// The outcome of a finished request; the body is read here, inside the callback.
+CosXmlResult FromRet(const HttpRet& ret) {
+    CosXmlResult r;
+    if (ret.code == 0) return ClientError(ret.msg.empty() ? "no answer" : ret.msg);
+    r.httpStatus = ret.code;
+    if (ret.hasBody) {
+        r.kind = CosXmlResult::Kind::Success;
+        r.httpMessage = ret.isOk() ? "OK" : "HTTP " + std::to_string(ret.code);
+        r.description = "status " + std::to_string(ret.code);
+        return r;
+    }
+    r.kind = CosXmlResult::Kind::ServerError;
+    r.httpMessage = ret.msg;
+    r.message = ret.msg;
+    if (ret.request) {
+        pugi::xml_document doc;
+        const std::string& body = ret.request->downloadText();
+        if (!body.empty() && doc.load_buffer(body.data(), body.size())) {
+            pugi::xml_node error = doc.child("Error");
+            r.errorCode = error.child_value("Code");
+            std::string message = error.child_value("Message");
+            if (!message.empty()) r.message = message;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string CosXmlClient::EncodeKey(const std::string& key) {
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = key.find('/', start);
+        out += CosXmlSigner::UrlEncode(key.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        out += '/';
+        start = slash + 1;
+    }
+    return out;
+}
+
+bool CosXmlClient::Prepare(const std::string& method, const std::string& bucket, const std::string& key,
+                           const CosCredential& credential, const std::string* body, Prepared& out,
+                           std::string& error) const {
+    const CosSetting& setting = CosSetting::Current();
+    std::string base = setting.StoreBase(bucket, m_config.region);
+    if (base.empty()) {
+        error = "no usable object store address";
+        return false;
+    }
+    if (m_config.isHttps && base.rfind("https://", 0) != 0 && !setting.allowPlainHttp) {
+        error = "the object store address is not https";
+        return false;
+    }
+    size_t scheme = base.find("://");
+    size_t pathAt = base.find('/', scheme + 3);
+    std::string host = base.substr(scheme + 3, pathAt == std::string::npos ? std::string::npos : pathAt - scheme - 3);
+    std::string basePath = pathAt == std::string::npos ? "" : base.substr(pathAt);
+    out.url = base + "/" + EncodeKey(key);
+
+    CosXmlSigner::Pairs signedHeaders = {{"Host", host}, {"x-cos-security-token", credential.token}};
+    if (body) {
+        signedHeaders.emplace_back("Content-Type", "application/octet-stream");
+        signedHeaders.emplace_back("Content-Length", std::to_string(body->size()));
+    }
+    out.headers.clear();
+    for (const auto& [name, value] : signedHeaders) out.headers.insert(out.headers.end(), {name, value});
+    std::string authorization =
+        CosXmlSigner::Authorization(credential.secretId, credential.secretKey, method, basePath + "/" + key, {},
+                                    signedHeaders, CosXmlSigner::KeyTime(credential.startTime, credential.expireTime));
+    out.headers.insert(out.headers.end(), {"Authorization", authorization});
+    return true;
+}
+
+void CosXmlClient::GetObject(const std::string& bucket, const std::string& key, const CosCredential& credential,
+                             const std::string& dir, const std::string& fileName, Done done) const {
+    Prepared p;
+    std::string error;
+    if (!Prepare("GET", bucket, key, credential, nullptr, p, error)) {
+        done(ClientError(error));
+        return;
+    }
+    int timeout = CosSetting::Current().transferTimeout;
+    HttpClient::Get(
+        p.url, timeout,
+        [dir, fileName, done](const HttpRet& ret) {
+            CosXmlResult result = FromRet(ret);
+            if (result.IsOk()) {
+                // A temporary file renamed over the target: an error body or a cut transfer never
+                // replaces what was there.
+                std::error_code ec;
+                fs::create_directories(dir, ec);
+                fs::path target = fs::path(dir) / fileName;
+                fs::path temp = fs::path(dir) / ("." + fileName + ".download");
+                {
+                    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+                    const std::string& body = ret.request->downloadText();
+                    out.write(body.data(), static_cast<std::streamsize>(body.size()));
+                    out.flush();
+                    if (!out) ec = std::make_error_code(std::errc::io_error);
+                }
+                if (!ec) fs::rename(temp, target, ec);
+                if (ec) {
+                    fs::remove(temp, ec);
+                    result = ClientError("cannot write the download: " + ec.message());
+                }
+            }
+            done(result);
+        },
+        p.headers);
+}
+
+void CosXmlClient::HeadObject(const std::string& bucket, const std::string& key, const CosCredential& credential,
+                              Done done) const {
+    Prepared p;
+    std::string error;
+    if (!Prepare("HEAD", bucket, key, credential, nullptr, p, error)) {
+        done(ClientError(error));
+        return;
+    }
+    HttpClient::Head(p.url, CosSetting::Current().transferTimeout, [done](const HttpRet& ret) { done(FromRet(ret)); },
+                     p.headers);
+}
+
+void CosXmlClient::PutObject(const std::string& bucket, const std::string& key, const CosCredential& credential,
+                             std::string bytes, Done done) const {
+    Prepared p;
+    std::string error;
+    if (!Prepare("PUT", bucket, key, credential, &bytes, p, error)) {
+        done(ClientError(error));
+        return;
+    }
+    HttpClient::Put(p.url, CosSetting::Current().transferTimeout, std::move(bytes),
+                    [done](const HttpRet& ret) { done(FromRet(ret)); }, p.headers);
+}

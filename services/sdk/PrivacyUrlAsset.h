@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The maker's and its partners' fixed privacy and terms links. Nothing reads them: the links in use
+// come from the build record. They are addresses, so they live in a setting ("KSDK/PrivacyUrlAsset"),
+// not in code.
+struct PrivacyUrlAsset {
+    std::string kestrel_cn_privacy;
+    std::string kestrel_cn_terms;
+    std::string kestrel_en_privacy;
+    std::string kestrel_en_terms;
+    std::string partnerA_cn_privacy;
+    std::string partnerA_cn_terms;
+    std::string partnerB_cn_privacy;
+    std::string partnerB_cn_terms;
+
+    // None when the setting is missing or damaged.
+    static std::optional<PrivacyUrlAsset> Load();
+};

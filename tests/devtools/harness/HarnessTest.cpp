@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "devtools/harness/Dev2UITester.h"
+#include "devtools/harness/K_SDK_Test.h"
+#include "devtools/panel/DevButtonNext.h"
+#include "devtools/panel/DevGUIRenderer.h"
+#include "devtools/panel/DevPannel.h"
+#include "foundation/core/EventCenter.h"
+#include "services/ads/AdManager.h"
+#include "services/sdk/LocalNotification.h"
+#include "tests/services/sdk/SdkWorld.h"
+
+using K_SDK::ADTYPE;
+using K_SDK::EventCenter;
+using K_SDK::EventCenterName;
+using Kestrel::Develope::DevButtonNext;
+using Kestrel::Develope::DevGUIRenderer;
+using Kestrel::Develope::IDevGUIContainer;
+
+namespace {
+
+struct SpyAd : AdBase {
+    bool interReady = false, rewardReady = false;
+    std::vector<ADTYPE> rewardShows;
+    bool IsInterAdReady(ADTYPE) override { return interReady; }
+    void ShowInterstitialAd(ADTYPE) override {}
+    bool IsRewardAdReady(ADTYPE) override { return rewardReady; }
+    void ShowRewardAd(ADTYPE t) override { rewardShows.push_back(t); }
+};
+
+class SdkHarness : public testing_support::SdkWorld {
+protected:
+    void SetUp() override {
+        SdkWorld::SetUp();
+        AdManager::Create();
+        ads = AdManager::Instance();
+        spy = std::make_shared<SpyAd>();
+        ads->AdCtr()->RegisterAd(ADTYPE::A_Auto, spy);
+    }
+    AdManager* ads = nullptr;
+    std::shared_ptr<SpyAd> spy;
+};
+
+TEST_F(SdkHarness, StartKeepsTheFacadesRewardCloseListener) {
+    size_t before = EventCenter::ListenerCount("RewardClose");
+    ASSERT_GT(before, 0u);
+    K_SDK::Test::Start(nullptr);
+    EXPECT_EQ(EventCenter::ListenerCount("RewardClose"), before + 1);
+    EXPECT_TRUE(log().ContainsAny("=========Test.Start()=============="));
+    EXPECT_TRUE(log().ContainsAny("AppVersionCode:"));
+    EventCenter::SendEvent(EventCenterName::PlayVideoName, std::string("reward"));
+    EXPECT_TRUE(log().ContainsAny("=========================播放 reward 广告"));
+    ASSERT_TRUE(*LocalNotification::OnNotificationClick);
+    (*LocalNotification::OnNotificationClick)(7);
+    EXPECT_EQ(K_SDK::Test::Shown(), "这是点击通知的ID:7");
+}
+
+// The reward button shows the kind it tested and reports what happened.
+TEST_F(SdkHarness, RewardButtonReportsTheRealOutcome) {
+    K_SDK::Test::Start(nullptr);
+    K_SDK::Test::Btn_ShowRewardAd();
+    EXPECT_TRUE(spy->rewardShows.empty()) << "nothing was ready";
+    spy->rewardReady = true;
+    for (auto [event, shown] : {std::pair{EventCenterName::RewardComplete, "服务器配置广告->发放了奖励"},
+                                std::pair{EventCenterName::RewardFail, "服务器配置广告->没有发放奖励"}}) {
+        K_SDK::Test::Btn_ShowRewardAd();
+        log().Clear();
+        EventCenter::SendEvent(event);
+        EventCenter::SendEvent(EventCenterName::RewardClose);
+        Step(2);
+        EXPECT_TRUE(log().ContainsAny(shown)) << shown;
+        EXPECT_EQ(K_SDK::Test::Shown(), "激励视频关闭了");
+    }
+    EXPECT_EQ(spy->rewardShows, (std::vector<ADTYPE>{ADTYPE::A_Auto, ADTYPE::A_Auto}));
+}
+
+TEST_F(SdkHarness, InterstitialNotReadyAndCountersAndTexts) {
+    K_SDK::Test::Btn_ShowInter();
+    EXPECT_TRUE(log().ContainsAny("插页广告未准备好"));
+    for (int i = 0; i < 3; ++i) K_SDK::Test::Btn_updateLevelEvent();
+    EXPECT_EQ(K_SDK::Test::level, 3);
+    K_SDK::Test::Btn_HideBanner();
+    EXPECT_EQ(K_SDK::Test::Shown(), "隐藏底部广告");
+    K_SDK::Test::Btn_IsNotificationOpen();
+    EXPECT_TRUE(K_SDK::Test::Shown() == "通知打开了" || K_SDK::Test::Shown() == "通知未打开");
+}
+
+TEST_F(SdkHarness, PanelSampleMakesThePagesOnItsPath) {
+    DevGUIRenderer::Init();
+    Kestrel::Develope::Dev2UITester::StartTest();
+    std::shared_ptr<IDevGUIContainer> page = DevGUIRenderer::root();
+    for (const char* name : {"你好", "1", "1"}) {
+        auto next = std::dynamic_pointer_cast<DevButtonNext>(page->FindChild(name));
+        ASSERT_TRUE(next) << name;
+        page = next->NextPannel();
+        EXPECT_EQ(page->GetContents().front()->NameID(), "返回");
+    }
+    EXPECT_TRUE(page->FindChild("a"));
+}
+
+}  // namespace

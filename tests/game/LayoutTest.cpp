@@ -1,0 +1,93 @@
+// The layout a player sees: texts fit their boxes in every language, every glyph is in the game's
+// font, and taps reach what they are aimed at; each rule also over a small faulty fixture.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include "engine/ui/FontCache.h"
+#include "tests/game/LayoutRules.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+std::string Bundles() { return testing_support::SourceDir() + "/content/bundles"; }
+std::string BadFixture() { return testing_support::SourceDir() + "/tests/game/fixtures/content/layoutBad"; }
+
+// The font the game draws every text with.
+std::function<bool(char32_t)> GameFont() {
+    TTF_Font* font = engine::FontCache::Open(nullptr, 24);
+    return [font](char32_t cp) { return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0; };
+}
+
+std::vector<std::string> Ids(int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i) out.push_back(std::to_string(i));
+    return out;
+}
+
+// Texts the code puts into a node at run time.
+layout_rules::RuntimeTexts RuntimeTexts(const content_rules::Content& content) {
+    layout_rules::RuntimeTexts texts{
+        {"Window_Common/MissionNameText", Ids(150, 154)},
+        {"Window_Start/MissionSelectPanel/MissionName", Ids(150, 154)},
+        {"Window_CW/Panel/CWTitleText", {"104", "112", "114"}},
+        {"Window_CW/Panel/CWContent", {"105", "106", "107", "108", "109", "110", "111", "113", "115", "122"}},
+        {"Window_Setting/Panel/TitleText", {"101"}},
+        {"Window_Setting/Panel/LanguageTitleText", {"119"}},
+        {"Window_Setting/Panel/SoundTitleText", {"120"}},
+        {"Window_Store/Panel/TitleText", {"121"}},
+    };
+    // The top strip: the hints and answers of the chapters (ids 2000 to 2999).
+    for (const auto& row : content.tables.at("LanguageText").value("Infos", nlohmann::json::array())) {
+        const std::string id = row["Texts"][0].get<std::string>();
+        if (id.size() == 4 && id[0] == '2') texts["UIRoot/TopMaskBg/TopText"].push_back(id);
+    }
+    // Every chat line in the chat panel.
+    for (const auto& row : content.tables.at("ChatTexts").value("Infos", nlohmann::json::array()))
+        texts["Window_Chat/Panel/Content"].push_back(row["Texts"][0].get<std::string>());
+    return texts;
+}
+
+TEST(Layout, EveryTextFitsItsBoxInEveryLanguage) {
+    auto content = content_rules::Load({Bundles()});
+    ASSERT_FALSE(content.templates.empty());
+    for (const auto& p : layout_rules::CheckTextsFit(content, RuntimeTexts(content))) ADD_FAILURE() << p;
+}
+
+TEST(Layout, EveryCharacterIsInTheGamesFont) {
+    auto content = content_rules::Load({Bundles()});
+    for (const auto& p : layout_rules::CheckGlyphs(content, GameFont())) ADD_FAILURE() << p;
+}
+
+// (cover, target) pairs where the cover is meant to take the taps until the puzzle moves on.
+const std::vector<std::pair<std::string, std::string>> kStates = {
+    // Out of reach under the bed: the trigger answers until the broom sweeps the knife out.
+    {"Mission1/Pop1BedDown/UnderBed", "Mission1/Pop1BedDown/Knife"},
+};
+
+TEST(Layout, NoTapTargetIsCoveredByAnUnrelatedElement) {
+    auto content = content_rules::Load({Bundles()});
+    for (const auto& p : layout_rules::CheckTouchTargets(content, content_rules::RegisteredTypes(), kStates)) ADD_FAILURE() << p;
+}
+
+const content_rules::IsA kNoTypes = [](const std::string&, const std::string&) { return false; };
+
+TEST(LayoutRules, FindTheFaultsOfTheBadFixture) {
+    auto content = content_rules::Load({BadFixture()});
+    ASSERT_EQ(content.templates.size(), 1u);
+    auto joined = [](const std::vector<std::string>& problems) {
+        std::string all;
+        for (const auto& p : problems) all += p + "\n";
+        return all;
+    };
+    std::string fit = joined(layout_rules::CheckTextsFit(content, {}));
+    EXPECT_NE(fit.find("Pop9Bad/Sign: text 9102 language 3 needs"), std::string::npos) << fit;
+    EXPECT_EQ(fit.find("Pop9Bad/Title"), std::string::npos) << "a text that fits is no problem\n" << fit;
+    std::string glyphs = joined(layout_rules::CheckGlyphs(content, GameFont()));
+    EXPECT_EQ(glyphs, "text 9101 language 2: no glyph for U+1F642 in the game's font\n");
+    std::string taps = joined(layout_rules::CheckTouchTargets(content, kNoTypes, {}));
+    EXPECT_EQ(taps, "Pop9Bad/Dial: its taps go to Pop9Bad/BtnClose, drawn over it\n");
+    EXPECT_EQ(joined(layout_rules::CheckTouchTargets(content, kNoTypes, {{"Pop9Bad/BtnClose", "Pop9Bad/Dial"}})), "");
+}
+
+}  // namespace
