@@ -197,7 +197,7 @@ TEST_F(Mission5Test, BalloonStepsAndItsTopText) {
         StepSeconds(0.6);
         EXPECT_NEAR(m->m_BalloonTrans->anchoredPosition().x, x, 0.01);
     }
-    EXPECT_EQ((*UIRoot::Instance)->m_TopText->text, "2069");
+    EXPECT_EQ(UIRoot::Instance->get()->m_TopText->text, "2069");
     m->m_BalloonTrans->GetComponent<engine::Image>()->raycastTarget = false;
     m->m_BalloonTrans->SetAnchoredPosition({-400, 200});
     m->Btn_MoveBalloon();
@@ -231,7 +231,7 @@ TEST_F(Mission5Test, FinishTalksFirstThenTheEndingReturnsToTheTitle) {
     StepSeconds(2);
     EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
     EXPECT_TRUE(IsOpen(WindowName::Window_Start));
-    EXPECT_FLOAT_EQ((*UIRoot::Instance)->m_LoadingBg->color.a, 0);
+    EXPECT_FLOAT_EQ(UIRoot::Instance->get()->m_LoadingBg->color.a, 0);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
     // The ending saves nothing: the chapter's flags are as they were.
