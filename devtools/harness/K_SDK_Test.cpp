@@ -42,11 +42,11 @@ void Test::Start(engine::Text* text) {
     g_statics.get();
     m_Text = text;
     if (KSDK* sdk = KSDK::Instance()) sdk->Init();
-    LocalNotification::OnNotificationClick = [](int id) {
+    *LocalNotification::OnNotificationClick = [](int id) {
         Log::i("============OnNotificationClick======================:" + std::to_string(id));
         Show("这是点击通知的ID:" + std::to_string(id));
     };
-    AdManager::OnRewardClose = [] { Show("激励视频关闭了"); };
+    *AdManager::OnRewardClose = [] { Show("激励视频关闭了"); };
     // Added beside the advert facade's own listener, which replacing the list would drop.
     EventCenter::AddEvent(&kOwner, EventCenterName::RewardClose, [](const std::any&) { Show("激励视频关闭了"); });
     Log::i("AppVersionCode:" + Tools::GetAppVersionCode());

@@ -64,12 +64,12 @@ bool AnimationEvent::Once() {
 }
 
 void AnimationEvent::Ending() {
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     engine::Image* cover = root ? root->m_LoadingBg.get() : nullptr;
     auto back = [] {
         CloseAnim();
         if (GameManager* game = GameManager::Instance()) game->BackToStart();
-        if (UIRoot* r = UIRoot::Instance.get(); r && r->m_LoadingBg) Extension::InVisiable(r->m_LoadingBg.get());
+        if (UIRoot* r = UIRoot::Instance->get(); r && r->m_LoadingBg) Extension::InVisiable(r->m_LoadingBg.get());
         WindowManager* windows = WindowManager::Instance();
         if (windows && windows->HasWindow(WindowName::Window_Start))
             if (auto* title = windows->GetWindow<Window_Start>(WindowName::Window_Start)) {

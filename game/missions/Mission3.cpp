@@ -130,7 +130,7 @@ void Mission3::Btn_RodeEndClick() {
         Window_Chat::ChargeStartChat("12", true);
         return;
     }
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     if (!root) return;
     engine::Ref<UIRoot> rootRef(root);
     root->ShowBlack(false, [rootRef] {

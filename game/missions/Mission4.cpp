@@ -57,7 +57,7 @@ Window_Bag* Bag() {
 }
 
 void ShowTop(const char* id) {
-    if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop(id);
+    if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop(id);
 }
 
 // Puts the item in the bag with its fly-in, saved; false when the table has no such item.

@@ -156,7 +156,7 @@ void Mission5::Btn_MoveBalloon() {
     }
     engine::TweenAnchorPosX(balloon, 50.f * static_cast<float>(m_BallStep) + 50.f, 0.5);
     m_BallStep = (m_BallStep + 1) % 3;
-    if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop("2069");
+    if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop("2069");
 }
 
 void Mission5::Btn_Finish() {

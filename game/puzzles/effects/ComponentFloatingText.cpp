@@ -9,5 +9,5 @@ void ComponentFloatingText::Reflect(engine::TypeBuilder<ComponentFloatingText>& 
 }
 
 void ComponentFloatingText::OnPointerClick(engine::PointerEventData&) {
-    if (UIRoot* root = UIRoot::Instance.get()) root->ShowTop(m_TextId);
+    if (UIRoot* root = UIRoot::Instance->get()) root->ShowTop(m_TextId);
 }

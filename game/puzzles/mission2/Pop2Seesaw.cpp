@@ -40,7 +40,7 @@ void Pop2Seesaw::Init(const std::vector<std::string>& paramters) {
         if (!plate) continue;
         m_PlateTrans[static_cast<size_t>(p)] = plate->rectTransform();
         // Only "0" and "1" are sides; "", absent or anything else is off the seesaw.
-        const std::string* value = GameDataManager::m_MissionDic.Find(PlateKey(p));
+        const std::string* value = GameDataManager::m_MissionDic->Find(PlateKey(p));
         if (!value || (*value != "0" && *value != "1")) continue;
         const int side = *value == "0" ? 0 : 1;
         m_SetedPlates[static_cast<size_t>(side)].push_back(p);

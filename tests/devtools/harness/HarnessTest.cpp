@@ -52,8 +52,8 @@ TEST_F(SdkHarness, StartKeepsTheFacadesRewardCloseListener) {
     EXPECT_TRUE(log().ContainsAny("AppVersionCode:"));
     EventCenter::SendEvent(EventCenterName::PlayVideoName, std::string("reward"));
     EXPECT_TRUE(log().ContainsAny("=========================播放 reward 广告"));
-    ASSERT_TRUE(LocalNotification::OnNotificationClick);
-    LocalNotification::OnNotificationClick(7);
+    ASSERT_TRUE(*LocalNotification::OnNotificationClick);
+    (*LocalNotification::OnNotificationClick)(7);
     EXPECT_EQ(K_SDK::Test::Shown(), "这是点击通知的ID:7");
 }
 

@@ -251,7 +251,7 @@ TEST_F(GameManagerTest, UnwritableSavesAreToldOnceOnScreen) {
     ExpectError("Setting");
     std::filesystem::create_directories(dataDir() + "/Setting.tmp/in-the-way");
     ASSERT_TRUE(StartGame());
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     ASSERT_TRUE(root);
     EXPECT_TRUE(root->m_TopMaskBg->enabled());
     EXPECT_EQ(root->m_TopText->text, "Progress can't be saved: the save folder can't be written.");

@@ -80,15 +80,15 @@ protected:
         MissionWorld::SetUp();
         testing_support::AddTestPrefabs({{"Mission2.tmpl.json", Chapter()}, {"Anim1.tmpl.json", kAnim1}});
         for (const char* name : {"M2Plate0", "M2Plate1", "M2Plate2", "M2Plate3", "M2Key"})
-            GameDataManager::m_BagItemDic[name] = {name, "BagSlot", "0", ""};
+            (*GameDataManager::m_BagItemDic)[name] = {name, "BagSlot", "0", ""};
         testing_support::AddItemTexts({"M2Plate0", "M2Plate1", "M2Plate2", "M2Plate3", "M2Key"});
         Fresh();
     }
     static void Fresh() {
         GameDataManager::GetMissionDatas(1);
         GameDataManager::ClearMissionDatas(1);
-        GameDataManager::m_MissionDic.Clear();
-        GameDataManager::m_BagData.clear();
+        GameDataManager::m_MissionDic->Clear();
+        GameDataManager::m_BagData->clear();
         GameDataManager::SaveOperationData("WatchChat4");
     }
     Mission2* Open() {
@@ -113,7 +113,7 @@ protected:
         if (!Bag()->IsSelect(name)) Bag()->SelectItem(item);
     }
     static int Count(const std::string& name) {
-        return static_cast<int>(std::count(GameDataManager::m_BagData.begin(), GameDataManager::m_BagData.end(), name));
+        return static_cast<int>(std::count(GameDataManager::m_BagData->begin(), GameDataManager::m_BagData->end(), name));
     }
     static bool Flag(const std::string& key) { return GameDataManager::GetOpreationData(key); }
     float BeamAngle() { return Seesaw()->m_SeesawTrans->localRotationZ(); }
@@ -191,7 +191,7 @@ TEST_F(Mission2Test, TakenBackPlateStaysOffAndBadInputIsIgnored) {
     ASSERT_TRUE(Tap(kPops + "Pop2Seesaw/Beam/Holder1/Plate1"));
     StepSeconds(1.1);
     EXPECT_EQ(Count("M2Plate1"), 1);
-    EXPECT_EQ(GameDataManager::m_MissionDic.Find("SetM2Plate1") ? *GameDataManager::m_MissionDic.Find("SetM2Plate1") : "-", "");
+    EXPECT_EQ(GameDataManager::m_MissionDic->Find("SetM2Plate1") ? *GameDataManager::m_MissionDic->Find("SetM2Plate1") : "-", "");
     EXPECT_FLOAT_EQ(BeamAngle(), 2.0f * (1 - 5));
     // Off the seesaw now: a second call gives nothing.
     seesaw->Btn_GetPlate(1);
@@ -209,7 +209,7 @@ TEST_F(Mission2Test, TakenBackPlateStaysOffAndBadInputIsIgnored) {
     missions->OpenPop(seesaw);
     Step(1);
     testing_support::AddItemTexts({"M2Plank"});
-    GameDataManager::m_BagItemDic["M2Plank"] = {"M2Plank", "BagSlot", "0", ""};
+    (*GameDataManager::m_BagItemDic)["M2Plank"] = {"M2Plank", "BagSlot", "0", ""};
     Bag()->GetItem(GameDataManager::GetItemInfo("M2Plank"), false, true);
     Select("M2Plank");
     ASSERT_TRUE(Tap(kPops + "Pop2Seesaw/Side0"));
@@ -282,7 +282,7 @@ TEST_F(Mission2Test, RopeAndBucketActions) {
 // and once the chat was seen it does not come again.
 TEST_F(Mission2Test, OpeningCutSceneRunsUntilChatFourWasSeen) {
     GameDataManager::ClearMissionDatas(1);
-    GameDataManager::m_MissionDic.Clear();
+    GameDataManager::m_MissionDic->Clear();
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(IsOpen(WindowName::Window_Anim));
     EXPECT_FALSE(IsOpen(WindowName::Window_Common));
@@ -310,7 +310,7 @@ TEST_F(Mission2Test, NextOpensTheThirdChapter) {
     chapter->Btn_Next();
     StepSeconds(3);
     EXPECT_EQ(testing_support::OpenMissionIndex(), 2);
-    EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission3");
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, "Mission3");
 }
 
 }  // namespace

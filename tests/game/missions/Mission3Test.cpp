@@ -42,18 +42,18 @@ protected:
     void SetUp() override {
         MissionWorld::SetUp();
         testing_support::AddTestPrefabs({{"Mission4.tmpl.json", kChapter}, {"Anim3.tmpl.json", CutScene("Anim3")}});
-        GameDataManager::m_ChatParagraphDic["10"] = {"M3FishKey"};
-        for (const char* name : {"M3FishWorm", "M3FishKey"}) GameDataManager::m_BagItemDic[name] = {name, "BagSlot", "0", ""};
+        (*GameDataManager::m_ChatParagraphDic)["10"] = {"M3FishKey"};
+        for (const char* name : {"M3FishWorm", "M3FishKey"}) (*GameDataManager::m_BagItemDic)[name] = {name, "BagSlot", "0", ""};
         testing_support::AddItemTexts({"M3FishWorm", "M3FishKey"});
-        GameDataManager::m_ChatParagraphDic["11"] = {"M3FishKey"};
-        GameDataManager::m_ChatParagraphDic["12"] = {"M3FishKey"};
+        (*GameDataManager::m_ChatParagraphDic)["11"] = {"M3FishKey"};
+        (*GameDataManager::m_ChatParagraphDic)["12"] = {"M3FishKey"};
         Fresh({"WatchChat10"});
     }
     static void Fresh(const std::vector<std::string>& flags) {
         GameDataManager::GetMissionDatas(3);
         GameDataManager::ClearMissionDatas(3);
-        GameDataManager::m_MissionDic.Clear();
-        GameDataManager::m_BagData.clear();
+        GameDataManager::m_MissionDic->Clear();
+        GameDataManager::m_BagData->clear();
         for (const auto& f : flags) GameDataManager::SaveOperationData(f);
     }
     Mission3* Open() {
@@ -76,7 +76,7 @@ protected:
 TEST_F(Mission3Test, FishNeedsTheWormAndItsKeyClearsTheFish) {
     Mission3* chapter = Open();
     ASSERT_NE(chapter, nullptr);
-    EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission4");
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, "Mission4");
     chapter->Btn_Fish();
     EXPECT_FALSE(chapter->m_SetFish) << "nothing selected: nothing happens";
 
@@ -84,7 +84,7 @@ TEST_F(Mission3Test, FishNeedsTheWormAndItsKeyClearsTheFish) {
     chapter->Btn_Fish();
     EXPECT_TRUE(chapter->m_SetFish);
     EXPECT_TRUE(Flag("SetM3Fish"));
-    EXPECT_EQ(std::count(GameDataManager::m_BagData.begin(), GameDataManager::m_BagData.end(), "M3FishWorm"), 0);
+    EXPECT_EQ(std::count(GameDataManager::m_BagData->begin(), GameDataManager::m_BagData->end(), "M3FishWorm"), 0);
     StepSeconds(1.2);
     EXPECT_FLOAT_EQ(Alpha(chapter->m_FishImage.get()), 1);
     // The shake begins after 3 s and keeps going.
@@ -96,13 +96,13 @@ TEST_F(Mission3Test, FishNeedsTheWormAndItsKeyClearsTheFish) {
     chapter->Btn_Fish();
     EXPECT_TRUE(Flag("GetM3FishKey"));
     EXPECT_FALSE(Flag("SetM3Fish"));
-    ASSERT_TRUE(GameDataManager::m_MissionDic.Find("SetM3Fish"));
-    EXPECT_EQ(*GameDataManager::m_MissionDic.Find("SetM3Fish"), "");
+    ASSERT_TRUE(GameDataManager::m_MissionDic->Find("SetM3Fish"));
+    EXPECT_EQ(*GameDataManager::m_MissionDic->Find("SetM3Fish"), "");
     StepSeconds(1.5);
-    EXPECT_EQ(std::count(GameDataManager::m_BagData.begin(), GameDataManager::m_BagData.end(), "M3FishKey"), 1);
+    EXPECT_EQ(std::count(GameDataManager::m_BagData->begin(), GameDataManager::m_BagData->end(), "M3FishKey"), 1);
     chapter->Btn_Fish();  // the key is taken once
     StepSeconds(0.5);
-    EXPECT_EQ(std::count(GameDataManager::m_BagData.begin(), GameDataManager::m_BagData.end(), "M3FishKey"), 1);
+    EXPECT_EQ(std::count(GameDataManager::m_BagData->begin(), GameDataManager::m_BagData->end(), "M3FishKey"), 1);
 
     chapter = Recreate();
     ASSERT_NE(chapter, nullptr);
@@ -184,7 +184,7 @@ TEST_F(Mission3Test, OpeningCutSceneUntilItsChatWasSeenAndTheDoorLeadsOn) {
     chapter->Btn_OpenDoor();
     StepSeconds(3);
     EXPECT_EQ(testing_support::OpenMissionIndex(), 4);
-    EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission5");
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, "Mission5");
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ protected:
         testing_support::AddTestPrefabs({{"Mission3.tmpl.json", Chapter()}, {"Anim2.tmpl.json", kAnim2}});
         const std::vector<std::string> items = {"M4Screw", "M4Seesaw", "M4Saw", "M4Handle", "M4Pineapple",
                                                 "M4Paper1", "M4Paper2", "M4Coin", "M4Stone"};
-        for (const auto& name : items) GameDataManager::m_BagItemDic[name] = {name, "BagSlot", "0", ""};
+        for (const auto& name : items) (*GameDataManager::m_BagItemDic)[name] = {name, "BagSlot", "0", ""};
         testing_support::AddItemTexts(items);
         testing_support::AddItemTexts({"2054", "2064"});
         Fresh();
@@ -123,8 +123,8 @@ protected:
     static void Fresh() {
         GameDataManager::GetMissionDatas(2);
         GameDataManager::ClearMissionDatas(2);
-        GameDataManager::m_MissionDic.Clear();
-        GameDataManager::m_BagData.clear();
+        GameDataManager::m_MissionDic->Clear();
+        GameDataManager::m_BagData->clear();
         GameDataManager::SaveOperationData("WatchChat7");
         GameDataManager::SaveOperationData("WatchChat25");
     }
@@ -162,10 +162,10 @@ protected:
         if (!Bag()->IsSelect(name)) Bag()->SelectItem(item);
     }
     static int Count(const std::string& name) {
-        return static_cast<int>(std::count(GameDataManager::m_BagData.begin(), GameDataManager::m_BagData.end(), name));
+        return static_cast<int>(std::count(GameDataManager::m_BagData->begin(), GameDataManager::m_BagData->end(), name));
     }
     static bool Flag(const std::string& key) { return GameDataManager::GetOpreationData(key); }
-    static std::string Top() { return UIRoot::Instance->m_TopText->text; }
+    static std::string Top() { return (*UIRoot::Instance)->m_TopText->text; }
     static std::string Said(const std::string& id) { return LanguageManager::Instance()->GetText(id); }
 };
 
@@ -407,7 +407,7 @@ TEST_F(Mission4Test, BucketShowsThePaperTheFlagsCallFor) {
     EXPECT_EQ(Count("M4Paper2"), 1);
     // Without the handle the bucket does not move; the handle fits; the pineapple goes in.
     chapter = Restart({});
-    UIRoot::Instance->m_TopText->text.clear();
+    (*UIRoot::Instance)->m_TopText->text.clear();
     chapter->Btn_BucketDown();
     EXPECT_EQ(Top(), Said("2064"));
     StepSeconds(0.6);
@@ -457,7 +457,7 @@ TEST_F(Mission4Test, SawCannotBeSoftLocked) {
     EXPECT_EQ(chapter->m_SawTrans->anchoredPosition(), engine::Vector2(-280, -130)) << "restored on the ground";
     ASSERT_TRUE(Tap(kRoom + "Saw"));
     EXPECT_TRUE(Flag("GetM4Saw"));
-    UIRoot::Instance->m_TopText->text.clear();
+    (*UIRoot::Instance)->m_TopText->text.clear();
     chapter->Btn_HitSaw();
     EXPECT_EQ(Top(), Said("2054"));
 }
@@ -533,7 +533,7 @@ TEST_F(Mission4Test, ExitPlaysTheCutSceneOnceAndLeadsOn) {
     StepSeconds(3);
     EXPECT_EQ(anim->gameObject()->childCount(), 0u);
     EXPECT_EQ(testing_support::OpenMissionIndex(), 3);
-    EXPECT_EQ(GameDataManager::m_MissionFileName, "Mission4");
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, "Mission4");
 }
 
 }  // namespace

@@ -58,17 +58,17 @@ protected:
         MissionWorld::SetUp();
         testing_support::AddTestPrefabs(
             {{"Mission5.tmpl.json", Chapter()}, {"Anim4.tmpl.json", CutScene("Anim4")}, {"Anim5.tmpl.json", CutScene("Anim5")}});
-        for (const char* name : {"M5Mirrow1", "M5Mirrow2"}) GameDataManager::m_BagItemDic[name] = {name, "BagSlot", "0", ""};
+        for (const char* name : {"M5Mirrow1", "M5Mirrow2"}) (*GameDataManager::m_BagItemDic)[name] = {name, "BagSlot", "0", ""};
         testing_support::AddItemTexts({"M5Mirrow1", "M5Mirrow2", "2069"});
-        for (const char* id : {"14", "17", "18"}) GameDataManager::m_ChatParagraphDic[id] = {"M5Mirrow1"};
+        for (const char* id : {"14", "17", "18"}) (*GameDataManager::m_ChatParagraphDic)[id] = {"M5Mirrow1"};
         engine::Application::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
         Fresh({"WatchChat14"});
     }
     static void Fresh(const std::vector<std::string>& flags) {
         GameDataManager::GetMissionDatas(4);
         GameDataManager::ClearMissionDatas(4);
-        GameDataManager::m_MissionDic.Clear();
-        GameDataManager::m_BagData.clear();
+        GameDataManager::m_MissionDic->Clear();
+        GameDataManager::m_BagData->clear();
         for (const auto& f : flags) GameDataManager::SaveOperationData(f);
     }
     Mission5* Open() {
@@ -197,7 +197,7 @@ TEST_F(Mission5Test, BalloonStepsAndItsTopText) {
         StepSeconds(0.6);
         EXPECT_NEAR(m->m_BalloonTrans->anchoredPosition().x, x, 0.01);
     }
-    EXPECT_EQ(UIRoot::Instance->m_TopText->text, "2069");
+    EXPECT_EQ((*UIRoot::Instance)->m_TopText->text, "2069");
     m->m_BalloonTrans->GetComponent<engine::Image>()->raycastTarget = false;
     m->m_BalloonTrans->SetAnchoredPosition({-400, 200});
     m->Btn_MoveBalloon();
@@ -231,7 +231,7 @@ TEST_F(Mission5Test, FinishTalksFirstThenTheEndingReturnsToTheTitle) {
     StepSeconds(2);
     EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
     EXPECT_TRUE(IsOpen(WindowName::Window_Start));
-    EXPECT_FLOAT_EQ(UIRoot::Instance->m_LoadingBg->color.a, 0);
+    EXPECT_FLOAT_EQ((*UIRoot::Instance)->m_LoadingBg->color.a, 0);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
     // The ending saves nothing: the chapter's flags are as they were.
@@ -240,7 +240,7 @@ TEST_F(Mission5Test, FinishTalksFirstThenTheEndingReturnsToTheTitle) {
 
 // Without its chat the last cut-scene still ends the game.
 TEST_F(Mission5Test, TheEndingRunsAtOnceWhenItsChatCannotStart) {
-    GameDataManager::m_ChatParagraphDic.erase("18");
+    GameDataManager::m_ChatParagraphDic->erase("18");
     Mission5* m = Open();
     ASSERT_NE(m, nullptr);
     m->m_Step = 1;

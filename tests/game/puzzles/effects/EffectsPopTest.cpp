@@ -69,7 +69,7 @@ TEST_F(EffectsPop, ATapOnTheSignShowsItsTextOnTheTopStrip) {
     std::string reason;
     ASSERT_TRUE(engine::TouchScript::CanReach(pop->FindChild("Sign"), at, reason)) << reason;
     TapAt(at);
-    UIRoot* root = UIRoot::Instance.get();
+    UIRoot* root = UIRoot::Instance->get();
     EXPECT_TRUE(root->m_TopText->enabled());
     EXPECT_EQ(root->m_TopText->text, LanguageManager::Instance()->GetText("104"));
     EXPECT_FALSE(root->m_TopText->text.empty());

@@ -23,7 +23,7 @@ namespace {
 using testing_support::LockWorld;
 
 std::string Saved(const std::string& key) {
-    const std::string* value = GameDataManager::m_MissionDic.Find(key);
+    const std::string* value = GameDataManager::m_MissionDic->Find(key);
     return value ? *value : "<absent>";
 }
 
