@@ -62,12 +62,13 @@ TEST_P(LaterChapters, FromAFreshSaveToTheNextChapter) {
     ASSERT_TRUE(Replay(script));
     EXPECT_TRUE(replay->succeeded()) << replay->error();
     EXPECT_EQ(replay->stepsDone(), script->steps().size());
-    EXPECT_EQ(GameDataManager::m_MissionFileName, GetParam().save);
+    EXPECT_EQ(*GameDataManager::m_MissionFileName, GetParam().save);
     EXPECT_TRUE(GameDataManager::GetSetttingData(GetParam().setting, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, LaterChapters, testing::Values(LaterChapter{"Mission2.walk", "Mission3", "Mission2"},
-                                         LaterChapter{"Mission3.walk", "Mission4", "Mission3"}),
+                                         LaterChapter{"Mission3.walk", "Mission4", "Mission3"},
+                                         LaterChapter{"Mission4.walk", "Mission5", "Mission4"}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 struct BadScript {
@@ -245,7 +246,8 @@ TEST_P(WalkthroughRestartLater, FinishesAfterAQuitHalfway) {
 
 INSTANTIATE_TEST_SUITE_P(Game, WalkthroughRestartLater,
                          testing::Values(RestartCase{"Mission2.walk", "Mission2", "SetM2BirdFood", "DropM2Bucket", "Mission2"},
-                                         RestartCase{"Mission3.walk", "Mission3", "OpenM4GameBox", "SetM4Pineapple", "Mission3"}),
+                                         RestartCase{"Mission3.walk", "Mission3", "OpenM4GameBox", "SetM4Pineapple", "Mission3"},
+                                         RestartCase{"Mission4.walk", "Mission4", "GetM3Map", "GetM3FishWorm", "Mission4"}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 // With no display and nothing asked, the app plays the chapter 1 walkthrough that the build installed.
