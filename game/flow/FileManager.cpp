@@ -21,11 +21,11 @@ engine::PerRun<WriteFailure> g_writeFailure{WriteFailure::None};
 }  // namespace
 
 void FileManager::TellWriteFailure() {
-    if (*g_writeFailure != WriteFailure::Untold || !*UIRoot::Instance) return;
+    if (*g_writeFailure != WriteFailure::Untold || !UIRoot::Instance->get()) return;
     auto texts = LanguageManager::Instance();
     if (!texts || !texts->HasText(kCannotSaveText)) return;
     *g_writeFailure = WriteFailure::Told;
-    (*UIRoot::Instance)->ShowTop(kCannotSaveText);
+    UIRoot::Instance->get()->ShowTop(kCannotSaveText);
 }
 
 std::string FileManager::FilePath(const std::string& FileName) {

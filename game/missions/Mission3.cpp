@@ -3,6 +3,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/UiTweens.h"
 #include "game/flow/GameDataManager.h"
+#include "game/missions/ChapterHelpers.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/missions/MissionManager.h"
@@ -14,6 +15,8 @@
 #include "game/windows/Window_Bag.h"
 #include "game/windows/Window_Chat.h"
 #include "services/analytics/GameAnalysis.h"
+
+using namespace ChapterHelpers;
 
 ENGINE_REGISTER_TYPE(Mission3, MissionBase)
 
@@ -29,21 +32,6 @@ void Mission3::Reflect(engine::TypeBuilder<Mission3>& t) {
         .Method("Btn_OpenDoor", &Mission3::Btn_OpenDoor);
 }
 
-namespace {
-bool Flag(const char* key) { return GameDataManager::GetOpreationData(key); }
-
-Window_Bag* Bag() {
-    WindowManager* windows = WindowManager::Instance();
-    if (!windows || !windows->HasWindow(WindowName::Window_Bag)) return nullptr;
-    return windows->GetWindow<Window_Bag>(WindowName::Window_Bag);
-}
-
-void OpenAnim(const char* name) {
-    WindowManager* windows = WindowManager::Instance();
-    if (!windows) return;
-    if (auto* anim = windows->OpenWindow<Window_Anim>(WindowName::Window_Anim)) anim->OpenAnim(name);
-}
-}  // namespace
 
 void Mission3::Init(MissionName Name) {
     MissionBase::Init(Name);
@@ -61,7 +49,7 @@ void Mission3::Init(MissionName Name) {
         if (m_FishImage) Extension::Visiable(m_FishImage.get());
         ShakeFish(0);
     }
-    if (!Flag("WatchChat10")) OpenAnim("Anim3");
+    if (!Flag("WatchChat10")) OpenCutScene("Anim3");
 }
 
 void Mission3::Open() {
@@ -107,8 +95,7 @@ void Mission3::Btn_Fish() {
             engine::Tweens::Kill(fish->rectTransform());
             Extension::Hide(fish);
         }
-        if (Window_Bag* bag = Bag())
-            if (auto info = GameDataManager::GetItemInfo("M3FishKey")) bag->GetItem(info, true, true);
+        Give("M3FishKey");
         GameDataManager::SaveMissionData("SetM3Fish", "");
         GameDataManager::SaveOperationData("GetM3FishKey");
         return;

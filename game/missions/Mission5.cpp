@@ -2,6 +2,7 @@
 
 #include "engine/ui/UiTweens.h"
 #include "game/flow/GameDataManager.h"
+#include "game/missions/ChapterHelpers.h"
 #include "game/flow/SoundManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/ui/Extension.h"
@@ -11,6 +12,8 @@
 #include "game/windows/Window_Bag.h"
 #include "game/windows/Window_Chat.h"
 #include "services/analytics/GameAnalysis.h"
+
+using namespace ChapterHelpers;
 
 ENGINE_REGISTER_TYPE(Mission5, MissionBase)
 
@@ -35,20 +38,6 @@ void Mission5::Reflect(engine::TypeBuilder<Mission5>& t) {
 }
 
 namespace {
-bool Flag(const std::string& key) { return GameDataManager::GetOpreationData(key); }
-
-Window_Bag* Bag() {
-    WindowManager* windows = WindowManager::Instance();
-    if (!windows || !windows->HasWindow(WindowName::Window_Bag)) return nullptr;
-    return windows->GetWindow<Window_Bag>(WindowName::Window_Bag);
-}
-
-void OpenAnim(const char* name) {
-    WindowManager* windows = WindowManager::Instance();
-    if (!windows) return;
-    if (auto* anim = windows->OpenWindow<Window_Anim>(WindowName::Window_Anim)) anim->OpenAnim(name);
-}
-
 void Taps(engine::Image* image, bool on) {
     if (image) image->raycastTarget = on;
 }
@@ -64,7 +53,7 @@ bool Mission5::IceBoxReady() {
 
 void Mission5::Init(MissionName Name) {
     MissionBase::Init(Name);
-    if (!Flag("WatchChat14")) OpenAnim("Anim4");
+    if (!Flag("WatchChat14")) OpenCutScene("Anim4");
 }
 
 void Mission5::Open() {
@@ -168,7 +157,7 @@ void Mission5::Btn_Finish() {
     if (m_Step == 0) {
         Window_Chat::ChargeStartChat("17", false);
     } else {
-        OpenAnim("Anim5");
+        OpenCutScene("Anim5");
         if (SoundManager* sound = SoundManager::Instance()) {
             sound->PauseBGM();
             sound->PlayEffect(SoundName::bgm5);

@@ -36,7 +36,7 @@ std::set<std::string> AssetNames(const std::string& bundle) {
         if (!e.is_regular_file()) continue;
         std::string name = e.path().filename().string();
         if (name.ends_with(engine::TemplateIncludes::kPartSuffix)) continue;  // parts of templates, no assets
-        for (const char* ext : {".tmpl.json", ".anim.json", ".png", ".wav", ".json", ".txt"})
+        for (const char* ext : {".tmpl.json", ".anim.json", ".mat.json", ".cfg.json", ".png", ".wav", ".json", ".txt"})
             if (name.ends_with(ext)) {
                 names.insert(name.substr(0, name.size() - std::string(ext).size()));
                 break;

@@ -10,6 +10,7 @@
 #include "foundation/core/EventCenter.h"
 #include "services/ads/AdManager.h"
 #include "services/sdk/LocalNotification.h"
+#include "tests/services/ads/SpyAd.h"
 #include "tests/services/sdk/SdkWorld.h"
 
 using K_SDK::ADTYPE;
@@ -21,14 +22,7 @@ using Kestrel::Develope::IDevGUIContainer;
 
 namespace {
 
-struct SpyAd : AdBase {
-    bool interReady = false, rewardReady = false;
-    std::vector<ADTYPE> rewardShows;
-    bool IsInterAdReady(ADTYPE) override { return interReady; }
-    void ShowInterstitialAd(ADTYPE) override {}
-    bool IsRewardAdReady(ADTYPE) override { return rewardReady; }
-    void ShowRewardAd(ADTYPE t) override { rewardShows.push_back(t); }
-};
+using testing_support::SpyAd;
 
 class SdkHarness : public testing_support::SdkWorld {
 protected:
@@ -61,7 +55,7 @@ TEST_F(SdkHarness, StartKeepsTheFacadesRewardCloseListener) {
 TEST_F(SdkHarness, RewardButtonReportsTheRealOutcome) {
     K_SDK::Test::Start(nullptr);
     K_SDK::Test::Btn_ShowRewardAd();
-    EXPECT_TRUE(spy->rewardShows.empty()) << "nothing was ready";
+    EXPECT_TRUE(spy->rewardKinds.empty()) << "nothing was ready";
     spy->rewardReady = true;
     for (auto [event, shown] : {std::pair{EventCenterName::RewardComplete, "服务器配置广告->发放了奖励"},
                                 std::pair{EventCenterName::RewardFail, "服务器配置广告->没有发放奖励"}}) {
@@ -73,7 +67,7 @@ TEST_F(SdkHarness, RewardButtonReportsTheRealOutcome) {
         EXPECT_TRUE(log().ContainsAny(shown)) << shown;
         EXPECT_EQ(K_SDK::Test::Shown(), "激励视频关闭了");
     }
-    EXPECT_EQ(spy->rewardShows, (std::vector<ADTYPE>{ADTYPE::A_Auto, ADTYPE::A_Auto}));
+    EXPECT_EQ(spy->rewardKinds, (std::vector<ADTYPE>{ADTYPE::A_Auto, ADTYPE::A_Auto}));
 }
 
 TEST_F(SdkHarness, InterstitialNotReadyAndCountersAndTexts) {

@@ -165,7 +165,7 @@ protected:
         return static_cast<int>(std::count(GameDataManager::m_BagData->begin(), GameDataManager::m_BagData->end(), name));
     }
     static bool Flag(const std::string& key) { return GameDataManager::GetOpreationData(key); }
-    static std::string Top() { return (*UIRoot::Instance)->m_TopText->text; }
+    static std::string Top() { return UIRoot::Instance->get()->m_TopText->text; }
     static std::string Said(const std::string& id) { return LanguageManager::Instance()->GetText(id); }
 };
 
@@ -407,7 +407,7 @@ TEST_F(Mission4Test, BucketShowsThePaperTheFlagsCallFor) {
     EXPECT_EQ(Count("M4Paper2"), 1);
     // Without the handle the bucket does not move; the handle fits; the pineapple goes in.
     chapter = Restart({});
-    (*UIRoot::Instance)->m_TopText->text.clear();
+    UIRoot::Instance->get()->m_TopText->text.clear();
     chapter->Btn_BucketDown();
     EXPECT_EQ(Top(), Said("2064"));
     StepSeconds(0.6);
@@ -457,7 +457,7 @@ TEST_F(Mission4Test, SawCannotBeSoftLocked) {
     EXPECT_EQ(chapter->m_SawTrans->anchoredPosition(), engine::Vector2(-280, -130)) << "restored on the ground";
     ASSERT_TRUE(Tap(kRoom + "Saw"));
     EXPECT_TRUE(Flag("GetM4Saw"));
-    (*UIRoot::Instance)->m_TopText->text.clear();
+    UIRoot::Instance->get()->m_TopText->text.clear();
     chapter->Btn_HitSaw();
     EXPECT_EQ(Top(), Said("2054"));
 }

@@ -204,7 +204,7 @@ TEST_F(Mission5Test, BalloonStepsAndItsTopText) {
         EXPECT_NEAR(m->m_BalloonTrans->anchoredPosition().x, x, 0.01);
     }
     // The top text is the row "2069" in the player's language.
-    EXPECT_EQ((*UIRoot::Instance)->m_TopText->text, LanguageManager::Instance()->GetText("2069"));
+    EXPECT_EQ(UIRoot::Instance->get()->m_TopText->text, LanguageManager::Instance()->GetText("2069"));
     m->m_BalloonTrans->GetComponent<engine::Image>()->raycastTarget = false;
     m->m_BalloonTrans->SetAnchoredPosition({-400, 200});
     m->Btn_MoveBalloon();
@@ -238,7 +238,7 @@ TEST_F(Mission5Test, FinishTalksFirstThenTheEndingReturnsToTheTitle) {
     StepSeconds(2);
     EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
     EXPECT_TRUE(IsOpen(WindowName::Window_Start));
-    EXPECT_FLOAT_EQ((*UIRoot::Instance)->m_LoadingBg->color.a, 0);
+    EXPECT_FLOAT_EQ(UIRoot::Instance->get()->m_LoadingBg->color.a, 0);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
     // The ending saves nothing: the chapter's flags are as they were.

@@ -104,7 +104,7 @@ TEST_F(SmallWindowsTest, CutScenesPlayBlockTapsAndEndThemselves) {
     Kestrel::Asset::Asset::RegisterAB("anims", bundle);
 
     // A button of the chapter layer, beneath the windows.
-    auto* below = engine::RectTransform::Create("Below", (*UIRoot::Instance)->m_MissionPanel->gameObject());
+    auto* below = engine::RectTransform::Create("Below", UIRoot::Instance->get()->m_MissionPanel->gameObject());
     below->SetSizeDelta({200, 200});
     below->gameObject()->AddComponent<engine::Image>();
     int taps = 0;

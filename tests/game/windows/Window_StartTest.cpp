@@ -176,7 +176,12 @@ TEST_F(TitleTest, DeveloperButtonsOnlyInDeveloperBuilds) {
     title->Btn_AddGold();
     title->Btn_UnlockAll();
     EXPECT_EQ(SettingFile(), before);
+    // The title asks first; the confirmed deletion works in a release build too.
     title->Btn_DeleteInfos();
+    Step(2);
+    EXPECT_TRUE(IsOpen(WindowName::Window_CW));
+    EXPECT_EQ(SettingFile(), before);
+    title->DeleteInfos();
     EXPECT_EQ(SettingFile(), SettingText(R"({"keys":["Mission0","OpenSound","LastMission"],"values":["1","True","-1"]})"));
 }
 

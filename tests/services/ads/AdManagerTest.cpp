@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "foundation/core/EventCenter.h"
 #include "services/ads/AdManager.h"
+#include "tests/services/ads/SpyAd.h"
 #include "tests/services/sdk/SdkWorld.h"
 
 using K_SDK::ADTYPE;
@@ -18,15 +19,7 @@ using K_SDK::EventCenterName;
 
 namespace {
 
-// A network whose readiness the test sets and whose shows it counts.
-struct SpyAd : AdBase {
-    bool interReady = false, rewardReady = false;
-    int interShows = 0, rewardShows = 0;
-    bool IsInterAdReady(ADTYPE) override { return interReady; }
-    void ShowInterstitialAd(ADTYPE) override { ++interShows; }
-    bool IsRewardAdReady(ADTYPE) override { return rewardReady; }
-    void ShowRewardAd(ADTYPE) override { ++rewardShows; }
-};
+using testing_support::SpyAd;
 
 class AdManagerTest : public testing_support::SdkWorld {
 protected:

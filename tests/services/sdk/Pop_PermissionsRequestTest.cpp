@@ -37,11 +37,11 @@ protected:
         ASSERT_TRUE(StartGame());
     }
     void Open(const std::vector<std::string>& names) {
-        Pop_PermissionsRequest::IfNeedOpen(names, (*UIRoot::Instance)->gameObject(), [this] { ++closed; });
+        Pop_PermissionsRequest::IfNeedOpen(names, UIRoot::Instance->get()->gameObject(), [this] { ++closed; });
         Step(2);
     }
     std::string Path(const std::string& below) const {
-        return (*UIRoot::Instance)->gameObject()->Path() + "/Pop_PermissionsRequest" + (below.empty() ? "" : "/" + below);
+        return UIRoot::Instance->get()->gameObject()->Path() + "/Pop_PermissionsRequest" + (below.empty() ? "" : "/" + below);
     }
     bool Shown(const std::string& below) const {
         auto* go = engine::GameObject::Find("Pop_PermissionsRequest");
@@ -136,7 +136,7 @@ TEST_F(PermissionsPop, FifthTapOnTheTitleFlipsForcedLogging) {
 TEST_F(PermissionsPop, ASecondOpenWaitsForTheFirstToClose) {
     Open({kWrite});
     int second = 0;
-    Pop_PermissionsRequest::IfNeedOpen({kPhone}, (*UIRoot::Instance)->gameObject(), [&] { ++second; });
+    Pop_PermissionsRequest::IfNeedOpen({kPhone}, UIRoot::Instance->get()->gameObject(), [&] { ++second; });
     Step(2);
     EXPECT_EQ(second, 0);
     ASSERT_TRUE(Tap(Path("Panel/Btn_Permissions")));
