@@ -132,9 +132,9 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     }
     if (!frontend) frontend = std::make_unique<engine::HeadlessFrontend>();
     bool headless = dynamic_cast<engine::HeadlessFrontend*>(frontend.get()) != nullptr;
-    // A headless run with nothing else asked plays chapter 1 through.
+    // A headless run with nothing else asked plays the whole game through.
     if (!script && headless && !opt.frames) {
-        std::string path = FindFolder(exeDir, "walkthroughs", KESTREL_WALKTHROUGHS_DIR) + "/Mission1.walk";
+        std::string path = FindFolder(exeDir, "walkthroughs", KESTREL_WALKTHROUGHS_DIR) + "/Game.walk";
         if (!(script = LoadWalkthrough(path))) return 2;
     }
 

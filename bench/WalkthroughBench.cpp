@@ -1,5 +1,6 @@
-// Chapter 1's walkthrough replayed headless from a fresh save, as `./play` does without a display:
-// frames per second of wall time.
+// Walkthroughs replayed headless from a fresh save, as `./play` does without a display: chapter 1
+// alone, and the whole game (title, chapters 1 to 5, the ending). Frames per second of wall time,
+// and simulated seconds (fixed 1/60 s steps) per wall second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,10 +16,10 @@
 
 namespace {
 
-void BM_ChapterOneWalkthroughHeadless(benchmark::State& state) {
+void ReplayHeadless(benchmark::State& state, const char* file) {
     namespace fs = std::filesystem;
     std::string error;
-    auto script = devtools::Walkthrough::Load(std::string(KESTREL_BENCH_WALKTHROUGHS_DIR) + "/Mission1.walk", error);
+    auto script = devtools::Walkthrough::Load(std::string(KESTREL_BENCH_WALKTHROUGHS_DIR) + "/" + file, error);
     if (!script) {
         state.SkipWithError(error.c_str());
         return;
@@ -40,7 +41,7 @@ void BM_ChapterOneWalkthroughHeadless(benchmark::State& state) {
             app::Startup::Run();
             devtools::WalkthroughPlayer replay(*script, {});
             replay.Start();
-            for (int i = 0; i < 200000 && !replay.finished(); ++i) {
+            for (int i = 0; i < 400000 && !replay.finished(); ++i) {
                 player.Frame();
                 ++frames;
             }
@@ -56,8 +57,13 @@ void BM_ChapterOneWalkthroughHeadless(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(wall).count();
     state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["sim_s_per_wall_s"] = seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0;
 }
+
+void BM_ChapterOneWalkthroughHeadless(benchmark::State& state) { ReplayHeadless(state, "Mission1.walk"); }
+void BM_WholeGameWalkthroughHeadless(benchmark::State& state) { ReplayHeadless(state, "Game.walk"); }
 
 }  // namespace
 
 BENCHMARK(BM_ChapterOneWalkthroughHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeGameWalkthroughHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);

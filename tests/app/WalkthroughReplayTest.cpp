@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AppMain.h"
 #include "app/Startup.h"
 #include "devtools/walkthrough/WalkthroughPlayer.h"
+#include "engine/core/Application.h"
 #include "engine/core/FileIO.h"
+#include "game/flow/AppConst.h"
 #include "game/flow/GameDataManager.h"
 #include "tests/game/GameWorld.h"
 
@@ -67,7 +70,8 @@ TEST_P(LaterChapters, FromAFreshSaveToTheNextChapter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, LaterChapters, testing::Values(LaterChapter{"Mission2.walk", "Mission3", "Mission2"},
-                                         LaterChapter{"Mission3.walk", "Mission4", "Mission3"}),
+                                         LaterChapter{"Mission3.walk", "Mission4", "Mission3"},
+                                         LaterChapter{"Mission4.walk", "Mission5", "Mission4"}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 struct BadScript {
@@ -188,6 +192,40 @@ TEST(WalkthroughRestart, ChapterOneFinishesAfterAQuitHalfway) {
     EXPECT_NE(settings->find("Mission1Finish"), std::string::npos);
 }
 
+// The last chapter's walkthrough and the whole game's end in the ending: back on the title screen,
+// the store page opened once (on a recording opener, not a browser).
+class EndingWalks : public ReplayWorld, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        ReplayWorld::SetUp();
+        engine::Application::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
+    }
+    // The opener outlives the test otherwise: later runs in this process would call into it.
+    void TearDown() override {
+        engine::Application::SetUrlOpener(nullptr);
+        ReplayWorld::TearDown();
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_P(EndingWalks, EndOnTheTitleWithTheStoreLinkOpenedOnce) {
+    std::string error;
+    auto script = Walkthrough::Load(Walks() + "/" + GetParam(), error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(Replay(script));
+    EXPECT_TRUE(replay->succeeded()) << replay->error();
+    EXPECT_EQ(replay->stepsDone(), script->steps().size());
+    Step(120);  // a second link would come after the ending's last call
+    EXPECT_TRUE(IsOpen(WindowName::Window_Start));
+    EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
+    EXPECT_EQ(opened, std::vector<std::string>{AppConst::LikeUrl()});
+    for (const char* chapter : {"Mission1", "Mission2", "Mission3", "Mission4"})
+        EXPECT_TRUE(GameDataManager::GetSetttingData(chapter, false)) << chapter;
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, EndingWalks, testing::Values("Mission5.walk", "Game.walk"),
+                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+
 // A later chapter in two runs on one data folder: the first plays up to the "# Halfway" line of
 // its walkthrough (the chapters before it included), the second comes back through the title
 // screen's chapter picker and finishes the chapter from the saves alone.
@@ -196,7 +234,7 @@ struct RestartCase {
     const char* chapter;  // the chapter's save
     const char* doneFlag;   // saved in the first half
     const char* laterFlag;  // saved only in the second half
-    const char* unlock;     // the setting the way out writes
+    const char* unlock;     // the setting the way out writes; null: the ending, which writes none
 };
 
 class WalkthroughRestartLater : public testing::TestWithParam<RestartCase> {};
@@ -235,29 +273,38 @@ TEST_P(WalkthroughRestartLater, FinishesAfterAQuitHalfway) {
     EXPECT_EQ(save->find(c.laterFlag), std::string::npos);
     auto settings = engine::ReadFile(data + "/Setting");
     ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->find("\"" + std::string(c.unlock) + "\""), std::string::npos);
+    if (c.unlock) {
+        EXPECT_EQ(settings->find("\"" + std::string(c.unlock) + "\""), std::string::npos);
+    }
 
     run("second.walk", secondHalf);
     settings = engine::ReadFile(data + "/Setting");
     ASSERT_TRUE(settings);
-    EXPECT_NE(settings->find("\"" + std::string(c.unlock) + "\""), std::string::npos);
+    if (c.unlock) {
+        EXPECT_NE(settings->find("\"" + std::string(c.unlock) + "\""), std::string::npos);
+    }
+    save = engine::ReadFile(data + "/" + c.chapter);
+    ASSERT_TRUE(save);
+    EXPECT_NE(save->find(c.laterFlag), std::string::npos) << "the second run finished the chapter from the saves";
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, WalkthroughRestartLater,
                          testing::Values(RestartCase{"Mission2.walk", "Mission2", "SetM2BirdFood", "DropM2Bucket", "Mission2"},
-                                         RestartCase{"Mission3.walk", "Mission3", "OpenM4GameBox", "SetM4Pineapple", "Mission3"}),
+                                         RestartCase{"Mission3.walk", "Mission3", "OpenM4GameBox", "SetM4Pineapple", "Mission3"},
+                                         RestartCase{"Mission4.walk", "Mission4", "GetM3Map", "GetM3FishWorm", "Mission4"},
+                                         RestartCase{"Mission5.walk", "Mission5", "SetM5Mirrow2", "OpenM5Puppet", nullptr}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
-// With no display and nothing asked, the app plays the chapter 1 walkthrough that the build installed.
-TEST(WalkthroughDefault, AHeadlessRunReplaysChapterOne) {
+// With no display and nothing asked, the app plays the whole-game walkthrough that the build installed.
+TEST(WalkthroughDefault, AHeadlessRunReplaysTheWholeGame) {
     testing_support::TempDir dir;
     testing::internal::CaptureStdout();
     int status = app::AppMain({"--headless", "--data", dir.path()}, AppDir());
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("replaying Mission1.walk"), std::string::npos) << out;
+    EXPECT_NE(out.find("replaying Game.walk"), std::string::npos) << out;
     EXPECT_NE(out.find("[1/"), std::string::npos) << "each step is printed";
-    EXPECT_NE(out.find("walkthrough Mission1.walk: all"), std::string::npos) << out;
+    EXPECT_NE(out.find("walkthrough Game.walk: all"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "game/flow/GameDataManager.h"
+#include "game/flow/LanguageManager.h"
 #include "game/missions/Mission5.h"
 #include "game/ui/UIRoot.h"
 #include "game/windows/Window_Bag.h"
@@ -63,6 +64,11 @@ protected:
         for (const char* id : {"14", "17", "18"}) (*GameDataManager::m_ChatParagraphDic)[id] = {"M5Mirrow1"};
         engine::Application::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
         Fresh({"WatchChat14"});
+    }
+    // The opener captures this fixture: later tests in the process must not call into it.
+    void TearDown() override {
+        engine::Application::SetUrlOpener(nullptr);
+        MissionWorld::TearDown();
     }
     static void Fresh(const std::vector<std::string>& flags) {
         GameDataManager::GetMissionDatas(4);
@@ -197,7 +203,8 @@ TEST_F(Mission5Test, BalloonStepsAndItsTopText) {
         StepSeconds(0.6);
         EXPECT_NEAR(m->m_BalloonTrans->anchoredPosition().x, x, 0.01);
     }
-    EXPECT_EQ(UIRoot::Instance->get()->m_TopText->text, "2069");
+    // The top text is the row "2069" in the player's language.
+    EXPECT_EQ(UIRoot::Instance->get()->m_TopText->text, LanguageManager::Instance()->GetText("2069"));
     m->m_BalloonTrans->GetComponent<engine::Image>()->raycastTarget = false;
     m->m_BalloonTrans->SetAnchoredPosition({-400, 200});
     m->Btn_MoveBalloon();

@@ -90,12 +90,13 @@ TEST_F(SmallWindowsTest, CloseDestroysEveryCutSceneAndBringsTheHudBack) {
 // The host plays what it instantiates and takes the taps meant for what lies beneath; the clip's
 // own event closes the host, destroying the cut-scene at the end of that frame.
 TEST_F(SmallWindowsTest, CutScenesPlayBlockTapsAndEndThemselves) {
+    // A name no shipped cut-scene has: lookups fall back over every loaded bundle.
     testing_support::TempDir dir;
     std::string file = testing_support::PackBundle(dir.path() + "/content", dir.path(), "anims", {
-        {"Anim3.tmpl.json", R"({"format":1,"root":{"name":"Anim3","components":[
-            {"type":"Animation","fields":{"clip":"anims:Anim3Clip","playAutomatically":false}},{"type":"TestCutSceneEnd"}],
+        {"AnimProbe.tmpl.json", R"({"format":1,"root":{"name":"AnimProbe","components":[
+            {"type":"Animation","fields":{"clip":"anims:AnimProbeClip","playAutomatically":false}},{"type":"TestCutSceneEnd"}],
             "children":[{"name":"Frame","rect":{"pos":[400,0],"size":[50,50]},"components":[{"type":"Image"}]}]}})"},
-        {"Anim3Clip.anim.json", R"({"format":1,"events":[{"t":1,"method":"End"}],
+        {"AnimProbeClip.anim.json", R"({"format":1,"events":[{"t":1,"method":"End"}],
             "curves":[{"path":"Frame","property":"alpha","keys":[{"t":0,"v":0},{"t":1,"v":1}]}]})"},
     });
     std::string error;
@@ -118,7 +119,7 @@ TEST_F(SmallWindowsTest, CutScenesPlayBlockTapsAndEndThemselves) {
 
     auto* host = windows->OpenWindow<Window_Anim>(WindowName::Window_Anim);
     ASSERT_NE(host, nullptr);
-    host->OpenAnim("Anim3");
+    host->OpenAnim("AnimProbe");
     ASSERT_EQ(host->gameObject()->childCount(), 1u);
     engine::GameObject* scene = host->gameObject()->GetChild(0);
     auto* animation = scene->GetComponent<engine::Animation>();
