@@ -80,8 +80,10 @@ TEST_F(MaxWorld, StartsTheSdkOnceWithItsKeyAndLoadsBothUnits) {
     Start();
     auto calls = sdk().calls();
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
-              (std::vector<std::string>{"SetSdkKey", "InitializeSdk", "SetMuted true"}));
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
+              (std::vector<std::string>{"SetSdkKey", "InitializeSdk"}));
+    // Muting follows the start on the main thread; the SDK's own thread may load units meanwhile.
+    EXPECT_EQ(Count(calls, std::string("SetMuted true")), 1);
     EXPECT_TRUE(sdk().KeyEquals(kKey));
     EXPECT_EQ(Count(calls, std::string("LoadInterstitial ") + kInter), 1);
     EXPECT_EQ(Count(calls, std::string("LoadRewardedAd ") + kReward), 1);
