@@ -1,0 +1,5 @@
+"""Chapter 3, the fairground (red and gold)."""
+
+
+def pictures():
+    return {}
