@@ -431,8 +431,27 @@ def anim_door(p):  # 300 x 460: the cottage door
     p.circle(250, 240, 12, "#e7b23c")
 
 
+def garden_room(p):  # 1136 x 640: sky, far hills, a hedge along the horizon and the lawn; props stand in it
+    p.rect(0, 0, 1136, 640, P["sky"], outline=False, grad=True)
+    p.circle(980, 90, 46, "#fff1a8", outline=False)
+    for x, y, s in ((160, 90, 1.0), (620, 60, 0.8), (860, 150, 0.7)):
+        for dx, dy, r in ((0, 0, 26), (30, -10, 32), (62, 0, 24)):
+            p.circle(x + dx * s, y + dy * s, r * s, P["white"], outline=False)
+    for cx, cy, r in ((120, 470, 300), (560, 520, 360), (1020, 470, 300)):
+        p.circle(cx, cy, r, P["wall2"], outline=False)
+    for x in range(-20, 1150, 70):  # a hedge at the bottom of the hills
+        p.circle(x, 372, 44, P["leafd"], outline=False)
+        p.circle(x + 30, 380, 36, P["leaf"], outline=False)
+    p.path("M0 400 Q568 370 1136 400 L1136 640 L0 640 Z", P["floor"], outline=False, grad=True)
+    p.path("M380 640 Q500 520 560 400 L600 400 Q640 520 760 640 Z", "#d9c79a", outline=False)  # a path to the mill
+    for x, y in ((80, 470), (300, 560), (900, 520), (1060, 600), (200, 620), (760, 470)):
+        for dx in (-8, 0, 8):
+            p.line(x + dx, y, x + dx * 1.6, y - 14, P["floor2"], sw=3)
+    p.raw('<rect x="0" y="0" width="1136" height="640" fill="#fff8d0" opacity="0.06"/>')
+
+
 def pictures():
-    out = {}
+    out = {"Mission2Room": bg(garden_room)}
     items = {"M2Knife": knife, "M2Lollipop": lollipop, "M2BirdFood": food_bag, "M2Button": button, "M2Key": mill_key}
     for n, d in items.items():
         out[n] = item(d)

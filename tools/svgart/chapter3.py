@@ -628,8 +628,31 @@ def lever_scene(p, stone_on=False):  # 480 x 300 hint scene: stone on one end, s
             stone(q)
 
 
+def fair_room(p):  # 1136 x 640: the fairground: sky, bunting, a far big wheel, stalls' backs, red-gold ground
+    p.rect(0, 0, 1136, 640, P["sky"], outline=False, grad=True)
+    p.circle(960, 300, 190, "none", outline="#d9b886", sw=10)  # the far big wheel
+    for a in range(0, 360, 30):
+        p.line(960, 300, 960 + 190 * math.cos(math.radians(a)), 300 + 190 * math.sin(math.radians(a)), "#e2c79c", sw=4)
+    for a in range(0, 360, 30):
+        p.circle(960 + 190 * math.cos(math.radians(a)), 300 + 190 * math.sin(math.radians(a)), 12, "#e8a07a", outline=False)
+    for i in range(6):  # distant stall roofs, striped
+        x = i * 200 - 40
+        p.rect(x, 300, 170, 110, "#efd2a2", outline=False)
+        for k in range(0, 170, 34):
+            p.poly([(x + k, 300), (x + k + 17, 300), (x + k + 8, 326)], P["redl"] if i % 2 else "#e0b050", outline=False)
+    for y0 in (30, 90):  # bunting strung across the sky
+        pts = [(x, y0 + 26 * math.sin(x / 1136 * math.pi)) for x in range(0, 1137, 40)]
+        p.polyline(pts, P["woodd"], sw=2)
+        for i, (x, y) in enumerate(pts[:-1]):
+            p.poly([(x + 4, y + 1), (x + 36, y + 2), (x + 20, y + 26)], (P["red"], P["gold"], P["blue"])[i % 3], sw=1.2)
+    p.rect(0, 400, 1136, 240, P["floor"], outline=False, grad=True)
+    for x in range(-200, 1300, 120):  # boards of the fair's ground
+        p.line(568 + (x - 568) * 0.35, 400, x, 640, P["floor2"], sw=3)
+    p.rect(0, 396, 1136, 10, P["gold"], outline=False)
+
+
 def pictures():
-    out = {}
+    out = {"Mission3Room": bg(fair_room)}
     items = {"M4Stone": stone, "M4Saw": saw, "M4Handle": handle, "M4Pineapple": pineapple,
              "M4Paper1": lambda p: paper(p, 1), "M4Paper2": lambda p: paper(p, 2), "M4Coin": coin,
              "M4Hummer": hammer, "M4Screw": screw, "M4Seesaw": plank, "M4Apple": apple, "M4Key": basket_key,
