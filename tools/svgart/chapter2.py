@@ -41,13 +41,16 @@ def button(p):  # a big red push button on a round base
 
 
 def mill_key(p):  # a key whose bow is a little four-sail windmill
-    p.rect(42, 44, 54, 10, P["gold"], rx=3)
+    p.rect(46, 44, 50, 10, P["gold"], rx=3)
     p.rect(70, 54, 8, 14, P["gold"], rx=1)
     p.rect(84, 54, 8, 20, P["gold"], rx=1)
-    p.circle(28, 49, 12, P["gold"], grad=True)
-    for x, y in ((28, 20), (28, 78), (0, 49), (56, 49)):
-        p.poly([(28, 49), (x + (6 if y == 49 else 0), y - (0 if y == 49 else 6)), (x - (6 if y == 49 else 0), y + (0 if y == 49 else 6))], P["gold"])
-    p.circle(28, 49, 4, P["woodd"])
+    for a in (45, 135, 225, 315):
+        p.raw('<g transform="rotate(%d 28 49)">' % a)
+        p.rect(24, 49, 9, 28, P["gold"], rx=2, outline=darker(P["gold"]))
+        p.line(28.5, 55, 28.5, 74, darker(P["gold"], 0.3), sw=p.sw * 0.6)
+        p.raw("</g>")
+    p.circle(28, 49, 9, P["gold"], grad=True)
+    p.circle(28, 49, 3.5, P["woodd"])
 
 
 WEIGHTS = {"M2Plate0": 1, "M2Plate1": 3, "M2Plate2": 5, "M2Plate3": 7}

@@ -53,6 +53,12 @@ def paper(p, n):  # a folded note with a big numeral and a hint of its content
     p.text(52, 82, str(n), 40, P["ink"])
 
 
+def note(p):  # 100 x 80: a folded note lying in the bucket (both notes show this one)
+    p.path("M8 14 L80 6 L92 20 L94 70 L10 76 Z", P["cream"])
+    for y in (30, 44, 58):
+        p.line(22, y, 80, y - 4, darker(P["cream"], 0.35), sw=p.sw * 0.8)
+
+
 def coin(p):
     p.circle(50, 50, 40, P["gold"], grad=True)
     p.circle(50, 50, 30, "none", outline=darker(P["gold"], 0.3), sw=p.sw)
@@ -668,7 +674,7 @@ def pictures():
         "M3StoneGround": s(60, 45, stone, 100, 100), "M3Well": s(150, 110, well),
         "M3BucketRope": s(6, 150, lambda p: rope_v(p, 6, 150), shadow=False),
         "M3Bucket": s(70, 70, bucket, 100, 100, shadow=False), "M3PineappleIn": s(50, 50, pineapple, 100, 100, shadow=False),
-        "M3Paper": s(50, 40, lambda p: paper(p, 1), 100, 100, shadow=False),
+        "M3Paper": s(50, 40, note, 100, 80, shadow=False),
         "M3Crank": s(60, 60, crank, 100, 100, shadow=False), "M3HandleMask": s(60, 60, handle_mask, shadow=False),
         "M3Tent": s(140, 110, tent), "M3TornPoster": s(80, 80, torn_poster, shadow=False),
         "M3Booth": s(140, 110, booth), "M3CoinCup": s(70, 50, coin_cup, shadow=False),
