@@ -519,24 +519,28 @@ def face(p, k):  # 90 x 90: a carved pumpkin face, each with its own eyes and it
     p.circle(45, 45, 40, P["pumpkin"], grad=True)
     dark = "#3a1a08"
     if k == 0:
-        p.circle(30, 36, 7, dark, outline=False); p.circle(60, 36, 7, dark, outline=False)
+        for x in (30, 60):
+            p.circle(x, 28, 7, dark, outline=False)
     elif k == 1:
         for x in (30, 60):
-            p.poly([(x, 28), (x + 8, 42), (x - 8, 42)], dark, outline=False)
+            p.poly([(x, 20), (x + 8, 34), (x - 8, 34)], dark, outline=False)
     elif k == 2:
         for x in (30, 60):
-            p.rect(x - 7, 29, 14, 14, dark, outline=False)
+            p.rect(x - 7, 21, 14, 14, dark, outline=False)
     else:
         for x in (30, 60):
-            p.star(x, 36, 9, dark, outline=False)
-    p.path("M26 56 Q45 70 64 56 Q45 62 26 56 Z", dark, outline=False)
-    p.text(45, 84, FACES[k], 16, P["cream"], outline=dark, sw=3)
+            p.star(x, 28, 9, dark, outline=False)
+    p.path("M24 44 Q45 60 66 44 Q45 52 24 44 Z", dark, outline=False)
+    p.circle(45, 72, 12, P["cream"], outline=dark, sw=2)
+    p.text(45, 79, FACES[k], 19, dark)
 
 
 def pumpkin_bg(p):  # 560 x 360: the big pumpkin lock
     p.ellipse(280, 200, 270, 156, P["pumpkin"], grad=True)
-    for dx in (-170, -80, 0, 80, 170):
-        p.ellipse(280 + dx, 200, 50, 152, "none", outline=darker(P["pumpkin"], 0.25), sw=3)
+    p.raw('<clipPath id="pk"><ellipse cx="280" cy="200" rx="266" ry="152"/></clipPath><g clip-path="url(#pk)">')
+    for dx in (-200, -100, 0, 100, 200):  # ribs kept inside the pumpkin
+        p.ellipse(280 + dx, 200, 60 + abs(dx) * 0.2, 160, "none", outline=darker(P["pumpkin"], 0.25), sw=3)
+    p.raw("</g>")
     p.rect(264, 20, 32, 40, P["leaf"], rx=6)
 
 
