@@ -420,11 +420,11 @@ def anim_card(p):  # 1136 x 640: the cottage door swung open onto the windmill g
         tree(q)
     with place(p, 420, 490, 260, 90, 170, 60) as q:
         flowers(q)
-    # the doorway frame in front, its door swung open to the left
-    p.rect(0, 0, 1136, 40, "#8a5a2e", outline=False)
-    p.rect(0, 0, 120, 640, "#8a5a2e", outline=False)
-    p.rect(1016, 0, 120, 640, "#8a5a2e", outline=False)
-    p.poly([(120, 40), (300, 100), (300, 600), (120, 640)], "#b87a42")
+    # the cottage doorway's frame in front; the door itself slides away over it in the clip
+    p.rect(0, 0, 1136, 40, "#8a5a2e", outline="#5a3a1e")
+    p.rect(0, 0, 90, 640, "#8a5a2e", outline="#5a3a1e")
+    p.rect(1046, 0, 90, 640, "#8a5a2e", outline="#5a3a1e")
+    p.rect(0, 618, 1136, 22, "#7e4e25", outline="#5a3a1e")
 
 
 def anim_door(p):  # 300 x 460: the cottage door

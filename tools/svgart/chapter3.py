@@ -599,11 +599,10 @@ def tiles_bg(p):  # 760 x 470
 
 
 def anim_card(p):  # 1136 x 640: the balloon rising over the fairground
-    p.rect(0, 0, 1136, 640, "#f6c98a", outline=False, grad=True)
-    p.circle(900, 520, 90, "#fff1a8", outline=False)
-    p.rect(0, 520, 1136, 120, "#7ea848", outline=False)
-    for x, s in ((80, 1.2), (320, 1.0), (820, 1.1)):
-        with place(p, x, 520 - 110 * s, 140 * s, 110 * s, 140, 110) as q:
+    fair_room(p)
+    p.circle(140, 120, 60, "#fff1a8", outline=False)
+    for x, s in ((60, 1.5), (300, 1.2), (760, 1.4)):
+        with place(p, x, 560 - 110 * s, 140 * s, 110 * s, 140, 110) as q:
             tent(q)
     with place(p, 460, 40, 220, 260, 220, 260) as q:
         balloon(q)
