@@ -44,7 +44,7 @@ void Startup::BeforeSceneLoad() {
 // The one scene: the game manager, whose first frame starts the game, and the UI event system.
 void Startup::BuildFirstScene() {
     if (engine::Player* player = engine::Player::Current())
-        player->AddHook(engine::FramePhase::Input, &WaitForLoadsInFixedStep);
+        player->AddHook(engine::FramePhase::Input, engine::hook_order::kWaitForLoads, &WaitForLoadsInFixedStep);
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     g_steps.push_back("first scene loaded");

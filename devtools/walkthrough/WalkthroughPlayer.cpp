@@ -82,8 +82,8 @@ void WalkthroughPlayer::Start() {
         Fail("no player is running");
         return;
     }
-    // The end of a frame: the frame's work and destructions are done, as between a test's steps.
-    m_hook = m_player->AddHook(engine::FramePhase::Render, [this] { Tick(); });
+    // After the frame: its work, destructions and layout are done, as between a test's steps.
+    m_hook = m_player->AddHook(engine::FramePhase::AfterFrame, engine::hook_order::kDefault, [this] { Tick(); });
 }
 
 void WalkthroughPlayer::Abandon(const std::string& why) {

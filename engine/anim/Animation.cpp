@@ -35,7 +35,7 @@ void Join(Animation* animation) {
     if (p && s.player != p) {
         s.player = p;
         s.animations.clear();
-        p->AddHook(FramePhase::Animation, [] {
+        p->AddHook(FramePhase::Animation, hook_order::kDefault, [] {
             Player* current = Player::Current();
             if (!current) return;
             double dt = current->time().deltaTime;

@@ -106,44 +106,66 @@ void Player::Frame() {
     m_time.realtimeSinceStartup = now;
     ++m_time.frameCount;
 
-    RunHooks(FramePhase::Input);
-    RunHooks(FramePhase::EventSystem);
-    RunStarts();
-    RunUpdates(false);
-    m_routines.Step();
-    RunUpdates(true);
-    RunHooks(FramePhase::Animation);
-    RunHooks(FramePhase::Tweens);
-    MainThreadQueue::Drain();
-    auto endOfFrame = std::move(m_endOfFrame);
-    m_endOfFrame.clear();
-    for (auto& action : endOfFrame) Guarded("end of frame", action);
-    RunDeferredDestroys();
-    RunHooks(FramePhase::Render);
+    for (int i = 0; i < kFramePhaseCount; ++i) {
+        auto phase = static_cast<FramePhase>(i);
+        RunPhaseStep(phase);
+        RunHooks(phase);
+    }
 }
 
 void Player::RunFrames(uint64_t count) {
     for (uint64_t i = 0; i < count && !m_quit; ++i) Frame();
 }
 
-Player::HookId Player::AddHook(FramePhase phase, std::function<void()> hook) {
-    m_hooks.push_back({m_nextHook, phase, std::move(hook)});
+void Player::RunPhaseStep(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Update:
+            RunStarts();
+            RunUpdates(false);
+            break;
+        case FramePhase::Routines: m_routines.Step(); break;
+        case FramePhase::LateUpdate: RunUpdates(true); break;
+        case FramePhase::MainQueue: MainThreadQueue::Drain(); break;
+        case FramePhase::EndOfFrame: {
+            auto endOfFrame = std::move(m_endOfFrame);
+            m_endOfFrame.clear();
+            for (auto& action : endOfFrame) Guarded("end of frame", action);
+            RunDeferredDestroys();
+            break;
+        }
+        default: break;
+    }
+}
+
+Player::HookId Player::AddHook(FramePhase phase, int order, std::function<void()> hook) {
+    int p = static_cast<int>(phase);
+    auto& list = m_hooks[p];
+    auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& h) { return o < h.order; });
+    size_t index = static_cast<size_t>(at - list.begin());
+    list.insert(at, {m_nextHook, order, std::move(hook)});
+    // Behind the running hook: it waits for the next frame, and the running one keeps its place.
+    if (m_runningPhase == p && index <= m_runningIndex) ++m_runningIndex;
     return m_nextHook++;
 }
 
 void Player::RemoveHook(HookId id) {
-    for (auto& h : m_hooks)
-        if (h.id == id) h.fn = nullptr;
+    for (auto& list : m_hooks)
+        for (auto& h : list)
+            if (h.id == id) h.fn = nullptr;
 }
 
 void Player::RunHooks(FramePhase phase) {
-    for (size_t i = 0; i < m_hooks.size(); ++i)
-        if (m_hooks[i].phase == phase && m_hooks[i].fn) {
-            auto fn = m_hooks[i].fn;  // a hook may add hooks
+    int p = static_cast<int>(phase);
+    auto& list = m_hooks[p];
+    if (list.empty()) return;
+    m_runningPhase = p;
+    for (m_runningIndex = 0; m_runningIndex < list.size(); ++m_runningIndex)
+        if (list[m_runningIndex].fn) {
+            auto fn = list[m_runningIndex].fn;  // a hook may add hooks
             Guarded("frame hook", fn);
         }
-    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const Hook& h) { return !h.fn; }),
-                  m_hooks.end());
+    m_runningPhase = -1;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return !h.fn; }), list.end());
 }
 
 void Player::AtEndOfFrame(std::function<void()> action) { m_endOfFrame.push_back(std::move(action)); }

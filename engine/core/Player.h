@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,37 @@ class GameObject;
 class Component;
 class Behaviour;
 
-// Engine subsystems (input, UI events, tweens, drawing) plug into the frame here.
-enum class FramePhase { Input, EventSystem, Animation, Tweens, Render };
+// The frame, in order. Each phase runs the player's own step for it (if any), then the hooks that
+// joined it, by their order and then in the order they were added. The player's steps: Update runs
+// the Starts of new behaviours and then Update; Routines steps the routines; LateUpdate; MainQueue
+// drains the main-thread queue; EndOfFrame runs the end-of-frame actions and deferred destruction.
+enum class FramePhase {
+    Input,        // the frame's pointer and key events are taken
+    Network,      // web transfers are polled and finish
+    EventSystem,  // the UI's event system sends pointer events
+    Update,
+    Routines,
+    LateUpdate,
+    Animation,    // animation components sample their clips
+    Tweens,       // tweens step
+    MainQueue,
+    EndOfFrame,
+    Layout,      // canvases are laid out
+    Gui,         // the immediate-mode GUI pass
+    Render,      // drawing
+    AfterFrame,  // observers of the finished frame (walkthrough replays)
+};
+inline constexpr int kFramePhaseCount = static_cast<int>(FramePhase::AfterFrame) + 1;
+
+// Orders within a phase, where they matter (lower runs first).
+namespace hook_order {
+inline constexpr int kDefault = 0;
+// Input: the frame's input is taken first; a focused text field then reads it (typing, a press
+// elsewhere ends the edit); a fixed-step run then waits for background loads.
+inline constexpr int kInputTake = 0;
+inline constexpr int kInputFieldEndEdit = 50;
+inline constexpr int kWaitForLoads = 100;
+}  // namespace hook_order
 
 // Runs the one world: objects, frames, routines, deferred destruction.
 class Player {
@@ -37,10 +67,14 @@ public:
     RoutineScheduler& routines() { return m_routines; }
 
     using HookId = uint64_t;
-    HookId AddHook(FramePhase phase, std::function<void()> hook);
+    // A hook added while its own phase runs joins the same pass when its place is still ahead.
+    HookId AddHook(FramePhase phase, int order, std::function<void()> hook);
+    HookId AddHook(FramePhase phase, std::function<void()> hook) {
+        return AddHook(phase, hook_order::kDefault, std::move(hook));
+    }
     void RemoveHook(HookId id);
 
-    // Runs at the end of the frame (after routines and tweens), once.
+    // Runs in the EndOfFrame phase (after routines, tweens and the main-thread queue), once.
     void AtEndOfFrame(std::function<void()> action);
 
     // Destroys the loaded scene's roots at once (kept objects stay), then builds the new one.
@@ -73,6 +107,7 @@ private:
     void QueueDestroy(Object* object);
     void DestroyObjectNow(GameObject* object);
     void DestroyComponentNow(Component* component);
+    void RunPhaseStep(FramePhase phase);
     void RunHooks(FramePhase phase);
     void RunStarts();
     void RunUpdates(bool late);
@@ -95,10 +130,12 @@ private:
 
     struct Hook {
         HookId id;
-        FramePhase phase;
+        int order;
         std::function<void()> fn;
     };
-    std::vector<Hook> m_hooks;
+    std::vector<Hook> m_hooks[kFramePhaseCount];  // each sorted by order, then by id
+    int m_runningPhase = -1;
+    size_t m_runningIndex = 0;
     HookId m_nextHook = 1;
 
     bool m_paused = false;

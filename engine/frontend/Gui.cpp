@@ -62,7 +62,7 @@ void EnsureHooked() {
     Player* player = Player::Current();
     if (player && s.hookedPlayer != player) {
         s.hookedPlayer = player;
-        player->AddHook(FramePhase::Render, [] { Gui::RunPass(); });
+        player->AddHook(FramePhase::Gui, hook_order::kDefault, [] { Gui::RunPass(); });
     }
 }
 

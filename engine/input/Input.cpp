@@ -94,7 +94,7 @@ void EnsureHooked() {
     Player* player = Player::Current();
     if (player && s.hookedPlayer != player) {
         s.hookedPlayer = player;
-        player->AddHook(FramePhase::Input, TakeFrameInput);
+        player->AddHook(FramePhase::Input, hook_order::kInputTake, TakeFrameInput);
     }
 }
 }  // namespace

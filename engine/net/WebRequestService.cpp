@@ -66,7 +66,7 @@ void EnsureService() {
     if (s.multi && s.player == current) return;
     if (!s.multi) s.multi = curl_multi_init();
     s.player = current;
-    if (current) s.hook = current->AddHook(FramePhase::Input, [] { WebRequestService::Poll(); });
+    if (current) s.hook = current->AddHook(FramePhase::Network, hook_order::kDefault, [] { WebRequestService::Poll(); });
 }
 
 }  // namespace

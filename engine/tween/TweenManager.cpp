@@ -27,7 +27,7 @@ void TweenManager::EnsureHooked() {
     Player* p = Player::Current();
     if (!p || s.player == p) return;
     s.player = p;
-    p->AddHook(FramePhase::Tweens, [] {
+    p->AddHook(FramePhase::Tweens, hook_order::kDefault, [] {
         Player* current = Player::Current();
         if (!current) return;
         const TimeState& t = current->time();

@@ -135,7 +135,7 @@ void EnsureHooks() {
     Player* player = Player::Current();
     if (player && s.hookedPlayer != player) {
         s.hookedPlayer = player;
-        player->AddHook(FramePhase::Render, [] { Canvas::UpdateCanvasesForFrame(); });
+        player->AddHook(FramePhase::Layout, hook_order::kDefault, [] { Canvas::UpdateCanvasesForFrame(); });
     }
 }
 }  // namespace

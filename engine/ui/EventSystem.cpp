@@ -25,7 +25,7 @@ EventSystem* EventSystem::current() { return S().enabled.empty() ? nullptr : S()
 void EventSystem::OnEnable() {
     S().enabled.push_back(this);
     Ref<EventSystem> self(this);
-    m_hook = Player::Current()->AddHook(FramePhase::EventSystem, [self] {
+    m_hook = Player::Current()->AddHook(FramePhase::EventSystem, hook_order::kDefault, [self] {
         if (EventSystem* es = self.get(); es && es == EventSystem::current()) es->Process();
     });
 }

@@ -62,11 +62,11 @@ void InputField::Refresh() {
 void InputField::ActivateInputField() {
     if (!interactable || isFocused()) return;
     if (InputField* previous = *g_focused) previous->DeactivateInputField();
-    Input::inputString();  // the input queue's own hook first, so this frame's input is taken
+    Input::inputString();  // the input queue joins the frame now, so the first typed frame is taken
     Player* player = Player::Current();
     if (player && *g_hooked != player) {
         *g_hooked = player;
-        player->AddHook(FramePhase::Input, &InputField::EndEditOnPressElsewhere);
+        player->AddHook(FramePhase::Input, hook_order::kInputFieldEndEdit, &InputField::EndEditOnPressElsewhere);
     }
     *g_focused = this;
     Refresh();

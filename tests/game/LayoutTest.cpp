@@ -10,6 +10,10 @@
 
 namespace {
 
+// A player runs, so the fonts the checks open are closed at its teardown.
+class Layout : public testing_support::TestWorld {};
+class LayoutRules : public testing_support::TestWorld {};
+
 std::string Bundles() { return testing_support::SourceDir() + "/content/bundles"; }
 std::string BadFixture() { return testing_support::SourceDir() + "/tests/game/fixtures/content/layoutBad"; }
 
@@ -48,13 +52,13 @@ layout_rules::RuntimeTexts RuntimeTexts(const content_rules::Content& content) {
     return texts;
 }
 
-TEST(Layout, EveryTextFitsItsBoxInEveryLanguage) {
+TEST_F(Layout, EveryTextFitsItsBoxInEveryLanguage) {
     auto content = content_rules::Load({Bundles()});
     ASSERT_FALSE(content.templates.empty());
     for (const auto& p : layout_rules::CheckTextsFit(content, RuntimeTexts(content))) ADD_FAILURE() << p;
 }
 
-TEST(Layout, EveryCharacterIsInTheGamesFont) {
+TEST_F(Layout, EveryCharacterIsInTheGamesFont) {
     auto content = content_rules::Load({Bundles()});
     for (const auto& p : layout_rules::CheckGlyphs(content, GameFont())) ADD_FAILURE() << p;
 }
@@ -65,14 +69,14 @@ const std::vector<std::pair<std::string, std::string>> kStates = {
     {"Mission1/Pop1BedDown/UnderBed", "Mission1/Pop1BedDown/Knife"},
 };
 
-TEST(Layout, NoTapTargetIsCoveredByAnUnrelatedElement) {
+TEST_F(Layout, NoTapTargetIsCoveredByAnUnrelatedElement) {
     auto content = content_rules::Load({Bundles()});
     for (const auto& p : layout_rules::CheckTouchTargets(content, content_rules::RegisteredTypes(), kStates)) ADD_FAILURE() << p;
 }
 
 const content_rules::IsA kNoTypes = [](const std::string&, const std::string&) { return false; };
 
-TEST(LayoutRules, FindTheFaultsOfTheBadFixture) {
+TEST_F(LayoutRules, FindTheFaultsOfTheBadFixture) {
     auto content = content_rules::Load({BadFixture()});
     ASSERT_EQ(content.templates.size(), 1u);
     auto joined = [](const std::vector<std::string>& problems) {
