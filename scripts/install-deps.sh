@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
+  clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   nlohmann-json3-dev libssl-dev libsqlite3-dev
   libcurl4-openssl-dev libpugixml-dev libzip-dev zlib1g-dev libfmt-dev libpng-dev

@@ -1,7 +1,6 @@
 #include "devtools/harness/HarnessData.h"
 
-#include "engine/core/PerRun.h"
-#include "services/analytics/ConfigResource.h"
+#include "foundation/core/ConfigRecord.h"
 
 void from_json(const nlohmann::json& j, HarnessData::Identity& i) {
     i.name = j.value("name", "");
@@ -22,7 +21,8 @@ void from_json(const nlohmann::json& j, HarnessData& d) {
 
 const HarnessData& HarnessData::Get() {
     // Read once a run, so a test's override of the resource is seen.
-    static engine::PerRun<std::optional<HarnessData>> cached;
-    if (!*cached) *cached = analytics_config::Load<HarnessData>("Dev/HarnessData").value_or(HarnessData{});
-    return **cached;
+    static Kestrel::Core::ConfigRecord<HarnessData> record;
+    static const HarnessData none;
+    const HarnessData* data = record.Get([] { return std::optional<std::string>("Dev/HarnessData"); });
+    return data ? *data : none;
 }

@@ -48,7 +48,9 @@ void HarnessPage::Init() {
         {"HeadData", &CosTest::Btn_HeadData}, {"PutData", &CosTest::Btn_PutData},
         {"PutLog", &CosTest::Btn_PutLog},     {"GetData", &CosTest::Btn_GetData},
     };
-    for (auto [name, action] : cloud) AddDelegateButton(std::string("云存档/") + name, [cos, action] { (cos()->*action)(); });
+    // Plain pairs: clang 14 lets no lambda capture a structured binding.
+    for (const auto& entry : cloud)
+        AddDelegateButton(std::string("云存档/") + entry.first, [cos, action = entry.second] { (cos()->*action)(); });
 
     using Kestrel::Authentication::AuthenticationTest;
     using Kestrel::Authentication::AuthenticationTest2;
@@ -60,7 +62,8 @@ void HarnessPage::Init() {
         {"testcase05", &AuthenticationTest::testcase05}, {"testcase06", &AuthenticationTest::testcase06},
         {"testcase07", &AuthenticationTest::testcase07}, {"testcase08", &AuthenticationTest::testcase08},
     };
-    for (auto [name, action] : cases) AddDelegateButton(std::string("实名/") + name, [code, action] { action(*code); });
+    for (const auto& entry : cases)
+        AddDelegateButton(std::string("实名/") + entry.first, [code, action = entry.second] { action(*code); });
     const std::pair<const char*, void (*)()> fixed[] = {
         {"GetIdCard", &AuthenticationTest2::GetIdCard},
         {"QueryIdCard", &AuthenticationTest2::QueryIdCard},

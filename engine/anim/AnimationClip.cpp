@@ -37,11 +37,14 @@ constexpr std::pair<const char*, Ease> kEases[] = {
 bool Allowed(const Json& j, std::initializer_list<const char*> keys, const std::string& where,
              std::vector<std::string>& errors) {
     bool ok = true;
-    for (const auto& [key, value] : j.items())
+    for (const auto& item : j.items()) {
+        // A named reference: clang 14 lets no lambda capture a structured binding.
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
             errors.push_back(where + ": unknown key '" + key + "'");
             ok = false;
         }
+    }
     return ok;
 }
 

@@ -10,16 +10,4 @@ namespace {
 engine::PerRun<engine::Ref<CoroutineManager>> m_Instance;
 }
 
-CoroutineManager* CoroutineManager::Instance() {
-    if (*m_Instance || !engine::Player::Current()) return m_Instance->get();
-    engine::GameObject* host = nullptr;
-    if (GameManager* manager = GameManager::Instance()) {
-        host = manager->gameObject();
-    } else {
-        engine::Debug::LogError("CoroutineManager used before the GameManager exists");
-        host = engine::GameObject::Create("CoroutineManager");
-        engine::GameObject::DontDestroyOnLoad(host);
-    }
-    *m_Instance = host->AddComponent<CoroutineManager>();
-    return m_Instance->get();
-}
+CoroutineManager* CoroutineManager::Instance() { return GameManagerComponent(m_Instance, "CoroutineManager"); }

@@ -13,19 +13,7 @@ namespace {
 engine::PerRun<engine::Ref<HttpRequestManager>> g_instance;
 }
 
-HttpRequestManager* HttpRequestManager::Instance() {
-    if (*g_instance || !engine::Player::Current()) return g_instance->get();
-    engine::GameObject* host = nullptr;
-    if (GameManager* manager = GameManager::Instance()) {
-        host = manager->gameObject();
-    } else {
-        engine::Debug::LogError("HttpRequestManager used before the GameManager exists");
-        host = engine::GameObject::Create("HttpRequestManager");
-        engine::GameObject::DontDestroyOnLoad(host);
-    }
-    *g_instance = host->AddComponent<HttpRequestManager>();
-    return g_instance->get();
-}
+HttpRequestManager* HttpRequestManager::Instance() { return GameManagerComponent(g_instance, "HttpRequestManager"); }
 
 void HttpRequestManager::Request(std::string URL, FinishCallBack finishCallBack, bool FailedDefaultInit,
                                  bool /*FailedRequest*/) {

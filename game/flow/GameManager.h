@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Debug.h"
 #include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/core/Routine.h"
@@ -39,15 +40,24 @@ private:
     bool m_Started = false;
 };
 
-// The one T on the GameManager's object, added on first use; null while there is no GameManager.
-// slot caches it for the run (cleared when the player is torn down).
+// The one T on the GameManager's object, added on first use; slot caches it for the run (cleared
+// when the player is torn down). Without a GameManager: null, or, when a fallback name is given, an
+// error and a kept object of that name of its own.
 template <class T>
-T* GameManagerComponent(engine::PerRun<engine::Ref<T>>& cached) {
+T* GameManagerComponent(engine::PerRun<engine::Ref<T>>& cached, const char* fallbackName = nullptr) {
     engine::Ref<T>& slot = *cached;
     if (slot || !engine::Player::Current()) return slot.get();
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return nullptr;
-    slot = manager->gameObject()->GetComponent<T>();
-    if (!slot) slot = manager->gameObject()->AddComponent<T>();
+    engine::GameObject* host = nullptr;
+    if (GameManager* manager = GameManager::Instance()) {
+        host = manager->gameObject();
+        slot = host->GetComponent<T>();
+    } else if (fallbackName) {
+        engine::Debug::LogError(std::string(fallbackName) + " used before the GameManager exists");
+        host = engine::GameObject::Create(fallbackName);
+        engine::GameObject::DontDestroyOnLoad(host);
+    } else {
+        return nullptr;
+    }
+    if (!slot) slot = host->AddComponent<T>();
     return slot.get();
 }

@@ -231,7 +231,7 @@ bool Window_Bag::GetItem(const std::string& name, BagItem*& item) const {
 
 void Window_Bag::UseItem(bool Destroy) {
     if (!m_SelectedItem) return;
-    BagItem* used = m_SelectedItem;
+    BagItem* used = m_SelectedItem.get();
     used->UnSelect();
     m_SelectedItem = nullptr;
     if (!Destroy || !used->m_Info) return;
@@ -250,7 +250,7 @@ void Window_Bag::DeleteItem(const std::string& name) {
     Sort();
 }
 
-bool Window_Bag::IsSelect(const std::string& name) const { return Holds(m_SelectedItem, name); }
+bool Window_Bag::IsSelect(const std::string& name) const { return Holds(m_SelectedItem.get(), name); }
 
 bool Window_Bag::HasItem(const std::string& name) const {
     BagItem* item = nullptr;
@@ -258,7 +258,7 @@ bool Window_Bag::HasItem(const std::string& name) const {
 }
 
 void Window_Bag::CloseBagPop(const std::string& ItemName) {
-    if (!Holds(m_SelectedItem, ItemName)) return;
+    if (!Holds(m_SelectedItem.get(), ItemName)) return;
     m_SelectedItem->UnSelect();
     m_SelectedItem = nullptr;
 }
@@ -280,7 +280,7 @@ void Window_Bag::SelectItem(BagItem* item) {
             case ItemType::Normal: break;
         }
     } else {
-        BagItem* previous = m_SelectedItem;
+        BagItem* previous = m_SelectedItem.get();
         previous->UnSelect();
         if (item == previous) {
             if (IsBigShown()) {
@@ -398,10 +398,10 @@ void Window_Bag::Btn_BigIconClick() {
         RemoveItem(slot);
     };
     if (rule.m_Part2Name.empty()) {
-        remove(m_SelectedItem);
+        remove(m_SelectedItem.get());
     } else {
         // Each part is one of the two slots in play, matched by name; the same slot never goes twice.
-        BagItem* candidates[2] = {m_LastItemSelect, m_SelectedItem == m_LastItemSelect ? nullptr : m_SelectedItem};
+        BagItem* candidates[2] = {m_LastItemSelect.get(), m_SelectedItem == m_LastItemSelect ? nullptr : m_SelectedItem.get()};
         auto take = [&](const std::string& name) -> BagItem* {
             for (BagItem*& c : candidates)
                 if (Holds(c, name)) {

@@ -29,8 +29,8 @@ public:
     engine::Ref<engine::VerticalLayoutGroup> m_VerticalTrans;
     std::shared_ptr<engine::Template> m_BagItemPrefab;
 
-    BagItem* m_SelectedItem = nullptr;
-    BagItem* m_LastItemSelect = nullptr;
+    engine::Ref<BagItem> m_SelectedItem;
+    engine::Ref<BagItem> m_LastItemSelect;
     std::vector<engine::Ref<BagItem>> m_ItemList;  // in order of creation
     std::vector<engine::Ref<engine::Image>> m_FloatingImageStack;
     int m_ItemCount = 0;

@@ -1,12 +1,24 @@
 #include "services/ads/AppLovinBridge.h"
 
 #include "engine/core/Debug.h"
-#include "services/ads/MaxAdManager.h"
+#include "engine/core/PerRun.h"
 #include "services/ads/ThirdSDK_ID.h"
 
 using platform::AdSdk;
 
-AppLovinBridge& AppLovinBridge::instance() { return MaxAdManager::Bridge(); }
+namespace {
+// The bridge of the run. The SDK's thread calls into it, so the SDK stops before it goes.
+engine::PerRun<std::unique_ptr<AppLovinBridge>> g_bridge{[] { return std::unique_ptr<AppLovinBridge>(); },
+                                                         [](std::unique_ptr<AppLovinBridge>& bridge) {
+                                                             platform::AdSdk::Shutdown();
+                                                             bridge.reset();
+                                                         }};
+}  // namespace
+
+AppLovinBridge& AppLovinBridge::instance() {
+    if (!*g_bridge) *g_bridge = std::make_unique<AppLovinBridge>();
+    return **g_bridge;
+}
 
 void AppLovinBridge::Init(std::function<void()> callBack) {
     if (m_isInit() || m_isInitStart) return;

@@ -11,7 +11,6 @@
 namespace {
 struct State {
     std::unique_ptr<MaxAdManager> manager;
-    std::unique_ptr<AppLovinBridge> bridge;
     MaxAdManager::Slot<std::function<void()>> onRewardClose;
     MaxAdManager::Slot<std::function<void()>> onAdClose;
 };
@@ -22,7 +21,6 @@ State& S() {
                                        platform::AdSdk::Shutdown();
                                        MaxSdkAdapter::Adapter.reset();
                                        st.manager.reset();
-                                       st.bridge.reset();
                                        st.onRewardClose.Set(nullptr);
                                        st.onAdClose.Set(nullptr);
                                    }};
@@ -33,11 +31,6 @@ State& S() {
 MaxAdManager& MaxAdManager::Instance() {
     if (!S().manager) S().manager = std::make_unique<MaxAdManager>();
     return *S().manager;
-}
-
-AppLovinBridge& MaxAdManager::Bridge() {
-    if (!S().bridge) S().bridge = std::make_unique<AppLovinBridge>();
-    return *S().bridge;
 }
 
 MaxAdManager::Slot<std::function<void()>>& MaxAdManager::OnRewardClose() { return S().onRewardClose; }

@@ -7,7 +7,6 @@
 #include "platform/ads/AdSdk.h"
 #include "services/ads/ADTYPE.h"
 
-class AppLovinBridge;
 
 // Keeps the per-show callbacks and turns the mediation SDK's dismissals and rewards into advert
 // outcomes on the event centre. Callbacks are set on the main thread and taken on the SDK's.
@@ -43,7 +42,6 @@ public:
 
     static MaxAdManager& Instance();
     // The bridge of the same run (made with the manager's state).
-    static AppLovinBridge& Bridge();
 
     void Create();
     bool IsInterAdOk(ADTYPE adtype);

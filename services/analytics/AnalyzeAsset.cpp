@@ -1,7 +1,7 @@
 #include "services/analytics/AnalyzeAsset.h"
 
 #include "engine/core/Player.h"
-#include "services/analytics/ConfigResource.h"
+#include "foundation/core/ConfigRecord.h"
 #include "services/sdk/KSDK.h"
 #include "services/sdk/Tools.h"
 
@@ -20,10 +20,14 @@ void from_json(const Kestrel::Core::JsonUtil::Json& j, AnalyzeAsset& asset) {
     JsonUtil::Read(j, "BDActionAppName", asset.BDActionAppName);
 }
 
-std::optional<AnalyzeAsset>& AnalyzeAsset::m_config() {
-    static engine::PerRun<std::optional<AnalyzeAsset>> config;
-    return *config;
+namespace {
+Kestrel::Core::ConfigRecord<AnalyzeAsset>& Record() {
+    static Kestrel::Core::ConfigRecord<AnalyzeAsset> record;
+    return record;
 }
+}  // namespace
+
+std::optional<AnalyzeAsset>& AnalyzeAsset::m_config() { return Record().held(); }
 
 std::optional<std::string> AnalyzeAsset::ConfigPath() {
     std::string channel = KSDK::ChannelName();
@@ -33,14 +37,7 @@ std::optional<std::string> AnalyzeAsset::ConfigPath() {
     return "KSDK/" + *platform + "/" + channel + "/AnalyzeAsset";
 }
 
-AnalyzeAsset* AnalyzeAsset::GetConfig() {
-    auto& config = m_config();
-    if (config) return &*config;
-    auto path = ConfigPath();
-    if (!path) return nullptr;
-    config = analytics_config::Load<AnalyzeAsset>(*path);
-    return config ? &*config : nullptr;
-}
+AnalyzeAsset* AnalyzeAsset::GetConfig() { return Record().Get(&ConfigPath); }
 
 namespace {
 bool Alert(const std::string& message) {

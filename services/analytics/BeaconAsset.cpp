@@ -2,7 +2,7 @@
 
 #include "engine/core/PerRun.h"
 
-#include "services/analytics/ConfigResource.h"
+#include "foundation/core/ConfigRecord.h"
 #include "services/sdk/KSDK.h"
 #include "services/sdk/Tools.h"
 
@@ -14,10 +14,14 @@ void from_json(const Kestrel::Core::JsonUtil::Json& j, BeaconAsset& asset) {
     JsonUtil::Read(j, "Version", asset.Version);
 }
 
-std::optional<BeaconAsset>& BeaconAsset::m_config() {
-    static engine::PerRun<std::optional<BeaconAsset>> config;
-    return *config;
+namespace {
+Kestrel::Core::ConfigRecord<BeaconAsset>& Record() {
+    static Kestrel::Core::ConfigRecord<BeaconAsset> record;
+    return record;
 }
+}  // namespace
+
+std::optional<BeaconAsset>& BeaconAsset::m_config() { return Record().held(); }
 
 std::optional<std::string> BeaconAsset::ConfigPath() {
     std::string channel = KSDK::ChannelName();
@@ -27,14 +31,7 @@ std::optional<std::string> BeaconAsset::ConfigPath() {
     return "KSDK/" + *platform + "/" + channel + "/BeaconAsset";
 }
 
-BeaconAsset* BeaconAsset::GetConfig() {
-    auto& config = m_config();
-    if (config) return &*config;
-    auto path = ConfigPath();
-    if (!path) return nullptr;
-    config = analytics_config::Load<BeaconAsset>(*path);
-    return config ? &*config : nullptr;
-}
+BeaconAsset* BeaconAsset::GetConfig() { return Record().Get(&ConfigPath); }
 
 bool BeaconAsset::CheckBeacon(const BeaconAsset* config) {
     if (!config || config->AppKey.empty()) return true;

@@ -86,7 +86,10 @@ void CosTime::Start(const std::shared_ptr<Round>& round) {
         return;
     }
     round->pending = static_cast<int>(urls.size());
-    for (const auto& [url, store] : urls) {
+    for (const auto& entry : urls) {
+        // Named copies: clang 14 lets no lambda capture a structured binding.
+        const auto& url = entry.first;
+        const bool store = entry.second;
         Kestrel::Core::HttpClient::Get(url, [round, generation, store, finishFailed](const Kestrel::Core::HttpRet& ret) {
             if (round->done || generation != round->generation) return;
             --round->pending;

@@ -111,35 +111,31 @@ int ArtTool::Run(const std::vector<std::string>& args, std::ostream& err) {
         return 2;
     }
     Request r;
-    std::string out, batch, outDir;
+    ToolFiles::CommonOptions common;
     for (auto& [key, value] : options) {
-        if (key == "out") out = value;
-        else if (key == "size") r.size = value;
+        if (common.Take(key, value)) continue;
+        if (key == "size") r.size = value;
         else if (key == "shape") r.shape = value;
         else if (key == "palette") r.palette = value;
         else if (key == "color") r.color = value;
         else if (key == "label") r.label = value;
-        else if (key == "batch") batch = value;
-        else if (key == "out-dir") outDir = value;
         else {
             err << "unknown option --" << key << "\n";
             return 2;
         }
     }
-    if (!batch.empty()) {
-        if (outDir.empty()) {
-            err << "--batch needs --out-dir\n";
-            return 2;
-        }
-        return Batch(batch, outDir, err);
-    }
-    if (out.empty()) {
+    if (int rc = ToolFiles::RunBatch(common, err, [&](const std::string& list, const std::string& dir) {
+            return Batch(list, dir, err);
+        });
+        rc >= 0)
+        return rc;
+    if (common.out.empty()) {
         err << "usage: --out FILE.png --size WxH [--shape S] [--palette P] [--color C] [--label TEXT]\n"
                "       --batch LIST.json --out-dir DIR\n";
         return 2;
     }
     std::string png;
-    if (!Make(r, png, error) || !ToolFiles::Write(out, png, error)) {
+    if (!Make(r, png, error) || !ToolFiles::Write(common.out, png, error)) {
         err << error << "\n";
         return 2;
     }

@@ -119,16 +119,12 @@ int SoundTool::Run(const std::vector<std::string>& args, std::ostream& err) {
         return 2;
     }
     Request r;
-    std::string out, batch, outDir;
+    ToolFiles::CommonOptions common;
     bool tone = false;
     for (auto& [key, value] : options) {
         double number = 0;
-        if (key == "out") {
-            out = value;
-        } else if (key == "batch") {
-            batch = value;
-        } else if (key == "out-dir") {
-            outDir = value;
+        if (common.Take(key, value)) {
+            continue;
         } else if (key == "tone") {
             tone = true;
             std::stringstream list(value);
@@ -164,20 +160,18 @@ int SoundTool::Run(const std::vector<std::string>& args, std::ostream& err) {
             return 2;
         }
     }
-    if (!batch.empty()) {
-        if (outDir.empty()) {
-            err << "--batch needs --out-dir\n";
-            return 2;
-        }
-        return Batch(batch, outDir, err);
-    }
-    if (out.empty() || tone == r.music) {
+    if (int rc = ToolFiles::RunBatch(common, err, [&](const std::string& list, const std::string& dir) {
+            return Batch(list, dir, err);
+        });
+        rc >= 0)
+        return rc;
+    if (common.out.empty() || tone == r.music) {
         err << "usage: --out FILE.wav --tone HZ[,HZ...] [--note-ms N] [--wave W] [--volume V]\n"
                "       --out FILE.wav --music CHAPTER [--seconds S]\n"
                "       --batch LIST.json --out-dir DIR\n";
         return 2;
     }
-    if (!Check(r, error) || !ToolFiles::Write(out, Make(r), error)) {
+    if (!Check(r, error) || !ToolFiles::Write(common.out, Make(r), error)) {
         err << error << "\n";
         return 2;
     }

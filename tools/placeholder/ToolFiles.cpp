@@ -63,4 +63,22 @@ bool ToolFiles::ParseOptions(const std::vector<std::string>& args,
     return true;
 }
 
+bool ToolFiles::CommonOptions::Take(const std::string& key, const std::string& value) {
+    if (key == "out") out = value;
+    else if (key == "batch") batch = value;
+    else if (key == "out-dir") outDir = value;
+    else return false;
+    return true;
+}
+
+int ToolFiles::RunBatch(const CommonOptions& options, std::ostream& err,
+                        const std::function<int(const std::string& list, const std::string& dir)>& batch) {
+    if (options.batch.empty()) return -1;
+    if (options.outDir.empty()) {
+        err << "--batch needs --out-dir\n";
+        return 2;
+    }
+    return batch(options.batch, options.outDir);
+}
+
 }  // namespace placeholder

@@ -31,7 +31,7 @@ void LockJigsawBase::Init(const std::vector<std::string>& paramters) {
 
 void LockJigsawBase::Btn_SetPart() {
     Window_Bag* bag = m_Bag.get();
-    const BagItem* selected = bag ? bag->m_SelectedItem : nullptr;
+    const BagItem* selected = bag ? bag->m_SelectedItem.get() : nullptr;
     if (!selected || !selected->m_Info || m_PartName.empty()) return;
     const std::string& item = selected->m_Info->m_ItemName;
     if (item.compare(0, m_PartName.size(), m_PartName) != 0) return;

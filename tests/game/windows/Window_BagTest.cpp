@@ -218,6 +218,19 @@ TEST_F(BagTest, UseItemTakesOnlyTheSelection) {
     EXPECT_EQ(BagFile(), BagText(R"("Map")"));
 }
 
+// The window holds its selection by handle: a slot destroyed under it reads as no selection.
+TEST_F(BagTest, ADestroyedSlotIsNoLongerTheSelection) {
+    Give("Rope");
+    TapSlot("Rope");
+    ASSERT_TRUE(bag->IsSelect("Rope"));
+    engine::GameObject::Destroy(Slot("Rope")->gameObject());
+    Step();
+    EXPECT_FALSE(bag->m_SelectedItem);
+    EXPECT_FALSE(bag->IsSelect("Rope"));
+    bag->UseItem(true);  // nothing to use, nothing to crash on
+    EXPECT_FALSE(bag->m_LastItemSelect);
+}
+
 struct SelectCase {
     const char* name;
     std::vector<std::string> taps;
