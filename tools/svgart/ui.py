@@ -252,7 +252,7 @@ def pictures():
     }
     for n in range(1, 6):
         out["StartMission%d" % n] = chapter_picture(n)
-    for n in range(2, 6):
+    for n in range(4, 6):  # chapters 2 and 3 draw their own rooms
         out["Mission%dRoom" % n] = chapter_room(n)
     return out
 
