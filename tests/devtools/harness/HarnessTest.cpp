@@ -24,18 +24,7 @@ namespace {
 
 using testing_support::SpyAd;
 
-class SdkHarness : public testing_support::SdkWorld {
-protected:
-    void SetUp() override {
-        SdkWorld::SetUp();
-        AdManager::Create();
-        ads = AdManager::Instance();
-        spy = std::make_shared<SpyAd>();
-        ads->AdCtr()->RegisterAd(ADTYPE::A_Auto, spy);
-    }
-    AdManager* ads = nullptr;
-    std::shared_ptr<SpyAd> spy;
-};
+class SdkHarness : public testing_support::SpyAdWorld {};
 
 TEST_F(SdkHarness, StartKeepsTheFacadesRewardCloseListener) {
     size_t before = EventCenter::ListenerCount("RewardClose");

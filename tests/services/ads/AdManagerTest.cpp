@@ -21,18 +21,7 @@ namespace {
 
 using testing_support::SpyAd;
 
-class AdManagerTest : public testing_support::SdkWorld {
-protected:
-    void SetUp() override {
-        SdkWorld::SetUp();
-        AdManager::Create();
-        ads = AdManager::Instance();
-        spy = std::make_shared<SpyAd>();
-        ads->AdCtr()->RegisterAd(ADTYPE::A_Auto, spy);
-    }
-    AdManager* ads = nullptr;
-    std::shared_ptr<SpyAd> spy;
-};
+class AdManagerTest : public testing_support::SpyAdWorld {};
 
 struct GateCase {
     const char* name;

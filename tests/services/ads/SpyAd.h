@@ -1,7 +1,11 @@
 #pragma once
 #include <vector>
 
+#include <memory>
+
 #include "services/ads/AdBase.h"
+#include "services/ads/AdManager.h"
+#include "tests/services/sdk/SdkWorld.h"
 
 namespace testing_support {
 
@@ -18,6 +22,20 @@ struct SpyAd : AdBase {
         ++rewardShows;
         rewardKinds.push_back(t);
     }
+};
+
+// An SDK world whose advert facade serves every request from a spy network.
+class SpyAdWorld : public SdkWorld {
+protected:
+    void SetUp() override {
+        SdkWorld::SetUp();
+        AdManager::Create();
+        ads = AdManager::Instance();
+        spy = std::make_shared<SpyAd>();
+        ads->AdCtr()->RegisterAd(K_SDK::ADTYPE::A_Auto, spy);
+    }
+    AdManager* ads = nullptr;
+    std::shared_ptr<SpyAd> spy;
 };
 
 }  // namespace testing_support
