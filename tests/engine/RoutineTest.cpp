@@ -87,7 +87,8 @@ TEST_P(ScaledWait, CountsScaledGameTime) {
     const auto& c = GetParam();
     engine::Time::SetTimeScale(static_cast<float>(c.timeScale));
     Tracker t;
-    MakeHost()->StartCoroutine(WaitSeconds(&t, c.seconds));
+    auto* host = MakeHost();
+    host->StartCoroutine(WaitSeconds(&t, c.seconds));
     EXPECT_EQ(t.steps, 1);  // the first step ran inside StartCoroutine
     int frames = 0;
     while (!t.finished && frames < 600) {
@@ -100,6 +101,10 @@ TEST_P(ScaledWait, CountsScaledGameTime) {
         EXPECT_TRUE(t.finished);
         EXPECT_EQ(frames, c.framesToFinish);
     }
+    // A routine still waiting goes with its host while the tracker it writes to lives.
+    engine::GameObject::Destroy(host->gameObject());
+    Step();
+    EXPECT_EQ(t.destroyed, 1);
 }
 
 // At 60 frames per second: one second is 60 frames at scale 1, 30 at scale 2, never at 0.
