@@ -119,51 +119,32 @@ void CosMgr::HeadData(const std::string& unionID, HeadAction headAction) {
 }
 
 void CosMgr::GetData(const std::string& unionID, RetAction getAction) {
-    if (!isInit) {
-        engine::Debug::Log(kNotInit);
-        Answer(getAction, CosRet(-1, kNotInit));
-        return;
-    }
-    if (unionID.empty()) {
-        Log::e(kNoId);
-        Answer(getAction, CosRet(-1, kNoId));
-        return;
-    }
-    auto args = std::make_shared<CosArgs>(cosArgsConfig, CosArgs::Type::Data);
-    args->unionID = unionID;
-    Run(Op::Get, args, true, std::move(getAction), nullptr);
+    Transfer(Op::Get, CosArgs::Type::Data, unionID, std::move(getAction));
 }
 
 void CosMgr::PutData(const std::string& unionID, RetAction putAction) {
-    if (!isInit) {
-        engine::Debug::Log(kNotInit);
-        Answer(putAction, CosRet(-1, kNotInit));
-        return;
-    }
-    if (unionID.empty()) {
-        Log::e(kNoId);
-        Answer(putAction, CosRet(-1, kNoId));
-        return;
-    }
-    auto args = std::make_shared<CosArgs>(cosArgsConfig, CosArgs::Type::Data);
-    args->unionID = unionID;
-    Run(Op::Put, args, true, std::move(putAction), nullptr);
+    Transfer(Op::Put, CosArgs::Type::Data, unionID, std::move(putAction));
 }
 
 void CosMgr::PutLogData(const std::string& unionID, RetAction putAction) {
+    Transfer(Op::Put, CosArgs::Type::CrashLog, unionID, std::move(putAction));
+}
+
+// A download or upload for a player; refused with an answer before Init or without a player id.
+void CosMgr::Transfer(Op op, CosArgs::Type type, const std::string& unionID, RetAction action) {
     if (!isInit) {
         engine::Debug::Log(kNotInit);
-        Answer(putAction, CosRet(-1, kNotInit));
+        Answer(action, CosRet(-1, kNotInit));
         return;
     }
     if (unionID.empty()) {
         Log::e(kNoId);
-        Answer(putAction, CosRet(-1, kNoId));
+        Answer(action, CosRet(-1, kNoId));
         return;
     }
-    auto args = std::make_shared<CosArgs>(cosArgsConfig, CosArgs::Type::CrashLog);
+    auto args = std::make_shared<CosArgs>(cosArgsConfig, type);
     args->unionID = unionID;
-    Run(Op::Put, args, true, std::move(putAction), nullptr);
+    Run(op, args, true, std::move(action), nullptr);
 }
 
 std::shared_ptr<CosArgs> CosMgr::UserArgs() const {

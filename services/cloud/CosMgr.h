@@ -43,6 +43,7 @@ public:
 private:
     enum class Op { Head, Get, Put };
     void Run(Op op, std::shared_ptr<CosArgs> args, bool timer, RetAction retAction, HeadAction headAction);
+    void Transfer(Op op, CosArgs::Type type, const std::string& unionID, RetAction action);
     std::shared_ptr<CosArgs> UserArgs() const;
     static void Configure(const CosArgs& args);
 };
