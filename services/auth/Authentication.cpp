@@ -208,6 +208,22 @@ ResponseData Authentication::GetResult(const std::string& text) {
     return data;
 }
 
+namespace {
+// Reads a check's or query's reply into its action; a failed request logs its own line.
+std::function<void(const Kestrel::Core::HttpRet&)> ReplyTo(Authentication::CallAction callAction, const char* failureLog) {
+    return [callAction, failureLog](const Kestrel::Core::HttpRet& ret) {
+        if (ret.isOk()) {
+            std::string text = ret.text();
+            Authentication::Logs(Authentication::RedactReply(text));
+            Call(callAction, Authentication::GetResult(text));
+        } else {
+            Authentication::Logs(failureLog);
+            Call(callAction, Failure(Authentication::kHttpError, kRequestError));
+        }
+    };
+}
+}  // namespace
+
 void Authentication::GetIdCard(const std::string& name, const std::string& cardID, const std::string& ai,
                                CallAction callAction, const std::string& testCode) {
     if (name.empty() || cardID.empty() || cardID.size() != 18) {
@@ -241,16 +257,7 @@ void Authentication::GetIdCard(const std::string& name, const std::string& cardI
     NativeLoadingDialog::ShowLoading("", "");
     Kestrel::Core::HttpClient::Post(
         url, body,
-        [callAction](const Kestrel::Core::HttpRet& ret) {
-            if (ret.isOk()) {
-                std::string text = ret.text();
-                Logs(RedactReply(text));
-                Call(callAction, GetResult(text));
-            } else {
-                Logs(kRequestError);
-                Call(callAction, Failure(kHttpError, kRequestError));
-            }
-        },
+        ReplyTo(callAction, kRequestError),
         headers);
 }
 
@@ -279,16 +286,7 @@ void Authentication::QueryIdCard(const std::string& ai, CallAction callAction, c
     Logs("Get:" + host + path + "?ai=" + Mask(ai));
     Kestrel::Core::HttpClient::Get(
         url,
-        [callAction](const Kestrel::Core::HttpRet& ret) {
-            if (ret.isOk()) {
-                std::string text = ret.text();
-                Logs(RedactReply(text));
-                Call(callAction, GetResult(text));
-            } else {
-                Logs(kQueryError);
-                Call(callAction, Failure(kHttpError, kRequestError));
-            }
-        },
+        ReplyTo(callAction, kQueryError),
         headers);
 }
 
