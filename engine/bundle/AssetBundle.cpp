@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "engine/bundle/BuiltinDecoders.h"
 #include "engine/bundle/BundleFormat.h"
@@ -21,20 +22,22 @@ std::shared_ptr<AssetBundle> AssetBundle::Build(std::string_view bytes, std::str
     if (!BundleReader::Read(bytes, contents, error)) return nullptr;
     auto result = std::make_shared<AssetBundle>();
     result->m_name = contents.manifest.bundle;
+    // Files are shared: atlas sprites name one picture.
+    std::map<std::string, std::shared_ptr<const std::string>> files;
+    for (auto& [path, data] : contents.files) files.emplace(path, std::make_shared<const std::string>(std::move(data)));
+    result->m_entries.reserve(contents.manifest.assets.size());
     for (auto& manifestEntry : contents.manifest.assets) {
         Entry entry;
         entry.manifest = std::move(manifestEntry);
-        const std::string& data = contents.files.at(entry.manifest.file);
-        if (AssetDecoders::Has(entry.manifest.kind)) {
+        entry.bytes = files.at(entry.manifest.file);
+        // Assets decode at their first request; a picture's header is checked now, so a file that
+        // is no picture still fails the load.
+        if (IsPictureKind(entry.manifest.kind)) {
             std::string why;
-            entry.asset =
-                AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, data, entry.manifest.json, why);
-            if (!entry.asset) {
-                error = entry.manifest.kind + " '" + entry.manifest.name + "': " + (why.empty() ? "cannot be decoded" : why);
+            if (!CheckPicture(entry.manifest.kind, *entry.bytes, entry.manifest.json, why)) {
+                error = entry.manifest.kind + " '" + entry.manifest.name + "': " + why;
                 return nullptr;
             }
-        } else {
-            entry.pending = data;
         }
         result->m_entries.push_back(std::move(entry));
     }
@@ -106,13 +109,13 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::
 AssetPtr AssetBundle::Resolve(Entry& entry) {
     if (entry.asset || entry.failed) return entry.asset;
     std::string why;
-    entry.asset = AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, entry.pending, entry.manifest.json, why);
+    entry.asset = AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, *entry.bytes, entry.manifest.json, why);
     if (!entry.asset) {
         entry.failed = true;
         Debug::LogError("AssetBundle '" + m_name + "': " + entry.manifest.kind + " '" + entry.manifest.name +
                         "': " + (why.empty() ? "cannot be decoded" : why));
     }
-    entry.pending.clear();
+    entry.bytes.reset();
     return entry.asset;
 }
 

@@ -22,14 +22,15 @@ bool IsAssetOf(const Asset* asset) {
     return dynamic_cast<const T*>(asset) != nullptr;
 }
 
-// A loaded bundle: the decoded assets of one bundle file, looked up by name and type.
+// A loaded bundle: the index of one bundle file's assets, looked up by name and type. An asset is
+// decoded at its first request and kept; a picture's pixels wait for its first draw or pixel read.
 // Built on a worker thread, then used on the main thread only.
 class AssetBundle {
 public:
     // Blocking forms (a worker, a tool, or a cache read that must be synchronous).
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::string_view bytes, std::string* error = nullptr);
-    // Reading, checking and decoding run on the background runner; poll the request each frame.
+    // Reading and checking run on the background runner; poll the request each frame.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(std::string path);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::string bytes);
 
@@ -66,8 +67,8 @@ public:
 private:
     struct Entry {
         BundleManifestEntry manifest;
-        AssetPtr asset;
-        std::string pending;  // bytes kept for a kind whose decoder was not registered at load time
+        AssetPtr asset;                            // once requested
+        std::shared_ptr<const std::string> bytes;  // until then
         bool failed = false;
     };
     static std::shared_ptr<AssetBundle> Build(std::string_view bytes, std::string& error);
