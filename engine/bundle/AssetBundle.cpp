@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 
@@ -177,6 +178,36 @@ std::string AssetBundleCreateRequest::error() const {
     return m_error;
 }
 
+namespace {
+struct RunningLoads {
+    std::mutex mutex;
+    std::condition_variable finished;
+    size_t count = 0;
+};
+RunningLoads& Running() {
+    static RunningLoads r;
+    return r;
+}
+
+void StopCounting(bool& counted) {
+    RunningLoads& running = Running();
+    {
+        std::lock_guard<std::mutex> lock(running.mutex);
+        if (!counted) return;
+        counted = false;
+        --running.count;
+    }
+    running.finished.notify_all();
+}
+}  // namespace
+
+AssetBundleCreateRequest::AssetBundleCreateRequest() {
+    std::lock_guard<std::mutex> lock(Running().mutex);
+    ++Running().count;
+}
+
+AssetBundleCreateRequest::~AssetBundleCreateRequest() { StopCounting(m_counted); }
+
 void AssetBundleCreateRequest::Finish(std::shared_ptr<AssetBundle> bundle, std::string error) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -184,6 +215,18 @@ void AssetBundleCreateRequest::Finish(std::shared_ptr<AssetBundle> bundle, std::
         m_error = std::move(error);
     }
     m_done.store(true, std::memory_order_release);
+    StopCounting(m_counted);
+}
+
+bool AssetBundleCreateRequest::WaitForRunningLoads(std::chrono::microseconds bound) {
+    RunningLoads& running = Running();
+    std::unique_lock<std::mutex> lock(running.mutex);
+    return running.finished.wait_for(lock, bound, [&] { return running.count == 0; });
+}
+
+size_t AssetBundleCreateRequest::runningLoads() {
+    std::lock_guard<std::mutex> lock(Running().mutex);
+    return Running().count;
 }
 
 }  // namespace engine

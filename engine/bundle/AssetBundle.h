@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -79,9 +80,15 @@ private:
     bool m_unloaded = false;
 };
 
-// The asynchronous load of one bundle.
+// The asynchronous load of one bundle. It counts as running from its creation until Finish (or
+// its end, for one that is never finished).
 class AssetBundleCreateRequest : public AsyncOperation {
 public:
+    AssetBundleCreateRequest();
+    ~AssetBundleCreateRequest() override;
+    AssetBundleCreateRequest(const AssetBundleCreateRequest&) = delete;
+    AssetBundleCreateRequest& operator=(const AssetBundleCreateRequest&) = delete;
+
     bool isDone() const override { return m_done.load(std::memory_order_acquire); }
     // Null when the load failed (see error()).
     std::shared_ptr<AssetBundle> assetBundle() const;
@@ -90,11 +97,17 @@ public:
     // Called once by whoever performs the load.
     void Finish(std::shared_ptr<AssetBundle> bundle, std::string error);
 
+    // Any thread: blocks until no bundle load is running, or at most `bound`; true when none runs.
+    // Fixed-step runs wait here, woken by the load that finishes, rather than napping.
+    static bool WaitForRunningLoads(std::chrono::microseconds bound);
+    static size_t runningLoads();
+
 private:
     mutable std::mutex m_mutex;
     std::shared_ptr<AssetBundle> m_bundle;
     std::string m_error;
     std::atomic<bool> m_done{false};
+    bool m_counted = true;  // still counted as running; guarded by the count's lock
 };
 
 // The asynchronous load of one asset from a loaded bundle.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/bundle/AssetBundle.h"
@@ -232,6 +235,35 @@ TEST_F(AssetBundleTest, AsyncLoadsFinishOnLaterFramesAndReportFailures) {
     Step();
     ASSERT_TRUE(request->isDone());
     EXPECT_TRUE(engine::AssetAs<engine::AudioClip>(request->asset()));
+}
+
+TEST_F(AssetBundleTest, WaitingForRunningLoadsEndsWhenTheLastOneFinishes) {
+    using namespace std::chrono_literals;
+    using engine::AssetBundleCreateRequest;
+    ASSERT_EQ(AssetBundleCreateRequest::runningLoads(), 0u);
+    EXPECT_TRUE(AssetBundleCreateRequest::WaitForRunningLoads(0us)) << "nothing runs";
+    auto first = std::make_shared<AssetBundleCreateRequest>();
+    auto second = std::make_shared<AssetBundleCreateRequest>();
+    EXPECT_EQ(AssetBundleCreateRequest::runningLoads(), 2u);
+    EXPECT_FALSE(AssetBundleCreateRequest::WaitForRunningLoads(1ms)) << "the wait is bounded";
+
+    std::thread worker([&] {
+        first->Finish(nullptr, "one");
+        std::this_thread::sleep_for(10ms);
+        second->Finish(nullptr, "two");
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(AssetBundleCreateRequest::WaitForRunningLoads(std::chrono::minutes(2)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1)) << "woken by the last finish, not the bound";
+    worker.join();
+    EXPECT_TRUE(first->isDone() && second->isDone());
+    second->Finish(nullptr, "again");
+    EXPECT_EQ(AssetBundleCreateRequest::runningLoads(), 0u) << "a second finish counts nothing";
+
+    auto dropped = std::make_shared<AssetBundleCreateRequest>();
+    EXPECT_EQ(AssetBundleCreateRequest::runningLoads(), 1u);
+    dropped.reset();
+    EXPECT_EQ(AssetBundleCreateRequest::runningLoads(), 0u) << "a load dropped unfinished stops counting";
 }
 
 // A PNG whose header is sound and whose pixel data is not: only a decode can tell.
