@@ -1,10 +1,10 @@
 #include "app/Startup.h"
 
 #include <chrono>
-#include <thread>
 
 #include "devtools/panel/DevLogViewer.h"
 #include "devtools/panel/DevelopeManager.h"
+#include "engine/bundle/AssetBundle.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
@@ -26,11 +26,14 @@ std::vector<std::string> g_steps;
 std::vector<std::string> g_report;
 
 // A fixed-step run has no frame time in which background loads could finish: while bundles load,
-// each of its frames waits a little for them, as a device's frames would take that time.
+// its frame waits until the running loads have finished (woken by the last of them, bounded, so a
+// load that never ends cannot hold the run), as a device's frames would take that time.
+constexpr std::chrono::milliseconds kLoadWaitBound{100};
+
 void WaitForLoadsInFixedStep() {
     engine::Player* player = engine::Player::Current();
     if (!player || !dynamic_cast<engine::FixedStepClock*>(&player->clock())) return;
-    for (int i = 0; i < 20 && ABMgr::IsAnyLoading(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(250));
+    if (ABMgr::IsAnyLoading()) engine::AssetBundleCreateRequest::WaitForRunningLoads(kLoadWaitBound);
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
-// Bundles, their manifests and their pictures and sounds. The first byte picks the reader.
+// Bundles, their manifests, and their pictures and sounds, also as first used after a load.
+// The first byte picks the reader.
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleManifest.h"
 #include "engine/bundle/BundleReader.h"
@@ -34,7 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         default:
-            if (auto bundle = engine::AssetBundle::LoadFromMemory(body, &error)) bundle->Unload(true);
+            if (auto bundle = engine::AssetBundle::LoadFromMemory(body, &error)) {
+                // Assets decode at their first request and pictures at their first pixel read:
+                // use each, so what a load leaves undecoded is fuzzed too.
+                for (const auto& asset : bundle->LoadAllAssets<engine::Asset>()) {
+                    auto texture = engine::AssetAs<engine::Texture2D>(asset);
+                    if (auto sprite = engine::AssetAs<engine::Sprite>(asset)) texture = sprite->texture;
+                    if (texture && texture->pixels.Decode())
+                        fuzz::Require(texture->pixels.size() == static_cast<size_t>(texture->width) * texture->height * 4);
+                }
+                bundle->Unload(true);
+            }
             break;
     }
     return 0;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <map>
 
 #include "engine/bundle/BuiltinDecoders.h"
 #include "engine/bundle/BundleFormat.h"
@@ -21,20 +23,22 @@ std::shared_ptr<AssetBundle> AssetBundle::Build(std::string_view bytes, std::str
     if (!BundleReader::Read(bytes, contents, error)) return nullptr;
     auto result = std::make_shared<AssetBundle>();
     result->m_name = contents.manifest.bundle;
+    // Files are shared: atlas sprites name one picture.
+    std::map<std::string, std::shared_ptr<const std::string>> files;
+    for (auto& [path, data] : contents.files) files.emplace(path, std::make_shared<const std::string>(std::move(data)));
+    result->m_entries.reserve(contents.manifest.assets.size());
     for (auto& manifestEntry : contents.manifest.assets) {
         Entry entry;
         entry.manifest = std::move(manifestEntry);
-        const std::string& data = contents.files.at(entry.manifest.file);
-        if (AssetDecoders::Has(entry.manifest.kind)) {
+        entry.bytes = files.at(entry.manifest.file);
+        // Assets decode at their first request; a picture's header is checked now, so a file that
+        // is no picture still fails the load.
+        if (IsPictureKind(entry.manifest.kind)) {
             std::string why;
-            entry.asset =
-                AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, data, entry.manifest.json, why);
-            if (!entry.asset) {
-                error = entry.manifest.kind + " '" + entry.manifest.name + "': " + (why.empty() ? "cannot be decoded" : why);
+            if (!CheckPicture(entry.manifest.kind, *entry.bytes, entry.manifest.json, why)) {
+                error = entry.manifest.kind + " '" + entry.manifest.name + "': " + why;
                 return nullptr;
             }
-        } else {
-            entry.pending = data;
         }
         result->m_entries.push_back(std::move(entry));
     }
@@ -106,13 +110,13 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::
 AssetPtr AssetBundle::Resolve(Entry& entry) {
     if (entry.asset || entry.failed) return entry.asset;
     std::string why;
-    entry.asset = AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, entry.pending, entry.manifest.json, why);
+    entry.asset = AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, *entry.bytes, entry.manifest.json, why);
     if (!entry.asset) {
         entry.failed = true;
         Debug::LogError("AssetBundle '" + m_name + "': " + entry.manifest.kind + " '" + entry.manifest.name +
                         "': " + (why.empty() ? "cannot be decoded" : why));
     }
-    entry.pending.clear();
+    entry.bytes.reset();
     return entry.asset;
 }
 
@@ -174,6 +178,36 @@ std::string AssetBundleCreateRequest::error() const {
     return m_error;
 }
 
+namespace {
+struct RunningLoads {
+    std::mutex mutex;
+    std::condition_variable finished;
+    size_t count = 0;
+};
+RunningLoads& Running() {
+    static RunningLoads r;
+    return r;
+}
+
+void StopCounting(bool& counted) {
+    RunningLoads& running = Running();
+    {
+        std::lock_guard<std::mutex> lock(running.mutex);
+        if (!counted) return;
+        counted = false;
+        --running.count;
+    }
+    running.finished.notify_all();
+}
+}  // namespace
+
+AssetBundleCreateRequest::AssetBundleCreateRequest() {
+    std::lock_guard<std::mutex> lock(Running().mutex);
+    ++Running().count;
+}
+
+AssetBundleCreateRequest::~AssetBundleCreateRequest() { StopCounting(m_counted); }
+
 void AssetBundleCreateRequest::Finish(std::shared_ptr<AssetBundle> bundle, std::string error) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -181,6 +215,18 @@ void AssetBundleCreateRequest::Finish(std::shared_ptr<AssetBundle> bundle, std::
         m_error = std::move(error);
     }
     m_done.store(true, std::memory_order_release);
+    StopCounting(m_counted);
+}
+
+bool AssetBundleCreateRequest::WaitForRunningLoads(std::chrono::microseconds bound) {
+    RunningLoads& running = Running();
+    std::unique_lock<std::mutex> lock(running.mutex);
+    return running.finished.wait_for(lock, bound, [&] { return running.count == 0; });
+}
+
+size_t AssetBundleCreateRequest::runningLoads() {
+    std::lock_guard<std::mutex> lock(Running().mutex);
+    return Running().count;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,14 +23,15 @@ bool IsAssetOf(const Asset* asset) {
     return dynamic_cast<const T*>(asset) != nullptr;
 }
 
-// A loaded bundle: the decoded assets of one bundle file, looked up by name and type.
+// A loaded bundle: the index of one bundle file's assets, looked up by name and type. An asset is
+// decoded at its first request and kept; a picture's pixels wait for its first draw or pixel read.
 // Built on a worker thread, then used on the main thread only.
 class AssetBundle {
 public:
     // Blocking forms (a worker, a tool, or a cache read that must be synchronous).
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::string_view bytes, std::string* error = nullptr);
-    // Reading, checking and decoding run on the background runner; poll the request each frame.
+    // Reading and checking run on the background runner; poll the request each frame.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(std::string path);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::string bytes);
 
@@ -66,8 +68,8 @@ public:
 private:
     struct Entry {
         BundleManifestEntry manifest;
-        AssetPtr asset;
-        std::string pending;  // bytes kept for a kind whose decoder was not registered at load time
+        AssetPtr asset;                            // once requested
+        std::shared_ptr<const std::string> bytes;  // until then
         bool failed = false;
     };
     static std::shared_ptr<AssetBundle> Build(std::string_view bytes, std::string& error);
@@ -78,9 +80,15 @@ private:
     bool m_unloaded = false;
 };
 
-// The asynchronous load of one bundle.
+// The asynchronous load of one bundle. It counts as running from its creation until Finish (or
+// its end, for one that is never finished).
 class AssetBundleCreateRequest : public AsyncOperation {
 public:
+    AssetBundleCreateRequest();
+    ~AssetBundleCreateRequest() override;
+    AssetBundleCreateRequest(const AssetBundleCreateRequest&) = delete;
+    AssetBundleCreateRequest& operator=(const AssetBundleCreateRequest&) = delete;
+
     bool isDone() const override { return m_done.load(std::memory_order_acquire); }
     // Null when the load failed (see error()).
     std::shared_ptr<AssetBundle> assetBundle() const;
@@ -89,11 +97,17 @@ public:
     // Called once by whoever performs the load.
     void Finish(std::shared_ptr<AssetBundle> bundle, std::string error);
 
+    // Any thread: blocks until no bundle load is running, or at most `bound`; true when none runs.
+    // Fixed-step runs wait here, woken by the load that finishes, rather than napping.
+    static bool WaitForRunningLoads(std::chrono::microseconds bound);
+    static size_t runningLoads();
+
 private:
     mutable std::mutex m_mutex;
     std::shared_ptr<AssetBundle> m_bundle;
     std::string m_error;
     std::atomic<bool> m_done{false};
+    bool m_counted = true;  // still counted as running; guarded by the count's lock
 };
 
 // The asynchronous load of one asset from a loaded bundle.

@@ -33,33 +33,40 @@ bool ReadNumbers(const Json& entry, const char* key, size_t count, float* out, s
     return true;
 }
 
-std::shared_ptr<Texture2D> DecodeTexture(std::string_view bytes, const Json& entry, std::string& error) {
-    PngImage image;
-    if (!DecodePng(bytes, image, error)) return nullptr;
-    auto texture = std::make_shared<Texture2D>();
-    texture->width = image.width;
-    texture->height = image.height;
-    texture->pixels = std::move(image.rgba);
+// A sprite's rect and pivot from its entry, checked against its picture's size.
+bool SpriteGeometry(const Json& entry, int width, int height, float (&rect)[4], float (&pivot)[2], std::string& error) {
+    rect[0] = rect[1] = 0;
+    rect[2] = static_cast<float>(width);
+    rect[3] = static_cast<float>(height);
+    pivot[0] = pivot[1] = 0.5f;
+    if (!ReadNumbers(entry, "rect", 4, rect, error) || !ReadNumbers(entry, "pivot", 2, pivot, error)) return false;
+    if (rect[0] < 0 || rect[1] < 0 || rect[2] <= 0 || rect[3] <= 0 || rect[0] + rect[2] > width ||
+        rect[1] + rect[3] > height) {
+        error = "sprite rect lies outside its " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+        return false;
+    }
+    return true;
+}
+
+// Reads the header only: the pixels are decoded when first drawn or read.
+std::shared_ptr<Texture2D> DecodeTexture(const std::string& name, std::string_view bytes, const Json& entry,
+                                         std::string& error) {
+    int width = 0, height = 0;
+    if (!ReadPngSize(bytes, width, height, error)) return nullptr;
+    auto texture = Texture2D::FromPicture(std::make_shared<const std::string>(bytes), name, width, height);
     auto readable = entry.find("readable");
     if (readable != entry.end() && readable->is_boolean()) texture->readable = readable->get<bool>();
     return texture;
 }
 
 AssetPtr DecodeSprite(const std::string& name, std::string_view bytes, const Json& entry, std::string& error) {
-    auto texture = DecodeTexture(bytes, entry, error);
-    if (!texture) return nullptr;
-    texture->name = name;
-    float rect[4] = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
-    float pivot[2] = {0.5f, 0.5f};
-    if (!ReadNumbers(entry, "rect", 4, rect, error) || !ReadNumbers(entry, "pivot", 2, pivot, error)) return nullptr;
-    if (rect[0] < 0 || rect[1] < 0 || rect[2] <= 0 || rect[3] <= 0 || rect[0] + rect[2] > texture->width ||
-        rect[1] + rect[3] > texture->height) {
-        error = "sprite rect lies outside its " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
-                " picture";
+    int width = 0, height = 0;
+    float rect[4], pivot[2];
+    if (!ReadPngSize(bytes, width, height, error) || !SpriteGeometry(entry, width, height, rect, pivot, error))
         return nullptr;
-    }
     auto sprite = std::make_shared<Sprite>();
-    sprite->texture = std::move(texture);
+    sprite->texture = DecodeTexture(name, bytes, entry, error);
+    if (!sprite->texture) return nullptr;
     sprite->rect = Rect(rect[0], rect[1], rect[2], rect[3]);
     sprite->pivot = Vector2{pivot[0], pivot[1]};
     return sprite;
@@ -70,6 +77,16 @@ void RegisterOnce(const char* kind, AssetDecoders::Decoder decoder) {
 }
 }  // namespace
 
+bool IsPictureKind(std::string_view kind) { return kind == bundle::kTexture || kind == bundle::kSprite; }
+
+bool CheckPicture(std::string_view kind, std::string_view bytes, const nlohmann::ordered_json& entry,
+                  std::string& error) {
+    int width = 0, height = 0;
+    if (!ReadPngSize(bytes, width, height, error)) return false;
+    float rect[4], pivot[2];
+    return kind != bundle::kSprite || SpriteGeometry(entry, width, height, rect, pivot, error);
+}
+
 void RegisterBuiltinDecoders() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -78,8 +95,8 @@ void RegisterBuiltinDecoders() {
             text->text.assign(bytes);
             return text;
         });
-        RegisterOnce(bundle::kTexture, [](const std::string&, std::string_view bytes, const Json& entry,
-                                          std::string& error) -> AssetPtr { return DecodeTexture(bytes, entry, error); });
+        RegisterOnce(bundle::kTexture, [](const std::string& name, std::string_view bytes, const Json& entry,
+                                          std::string& error) -> AssetPtr { return DecodeTexture(name, bytes, entry, error); });
         RegisterOnce(bundle::kSprite, DecodeSprite);
         RegisterOnce(bundle::kAudio, [](const std::string&, std::string_view bytes, const Json&,
                                         std::string& error) -> AssetPtr {

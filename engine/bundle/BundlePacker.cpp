@@ -88,7 +88,12 @@ bool Check(const BundleManifestEntry& entry, const std::string& bytes, const std
     if (entry.kind == bundle::kTemplate) {
         Json parsed = Json::parse(bytes, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) why = "not a JSON object";
-    } else if (!AssetDecoders::Decode(entry.kind, entry.name, bytes, entry.json, why) && why.empty()) {
+    } else if (AssetPtr asset = AssetDecoders::Decode(entry.kind, entry.name, bytes, entry.json, why)) {
+        // Pictures decode on first use in the game; the build decodes them now.
+        auto texture = AssetAs<Texture2D>(asset);
+        if (auto sprite = AssetAs<Sprite>(asset)) texture = sprite->texture;
+        if (texture) texture->pixels.Decode(&why);
+    } else if (why.empty()) {
         why = "cannot be decoded";
     }
     if (why.empty()) return true;

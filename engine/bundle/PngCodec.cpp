@@ -32,6 +32,27 @@ bool DecodePng(std::string_view bytes, PngImage& out, std::string& error) {
     return true;
 }
 
+bool ReadPngSize(std::string_view bytes, int& width, int& height, std::string& error) {
+    // Signature, then the first chunk, which must be IHDR: length 13, type, width, height.
+    static constexpr unsigned char kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (bytes.size() < sizeof kStart + 8 || std::memcmp(bytes.data(), kStart, sizeof kStart) != 0) {
+        error = "not a readable PNG: no PNG header";
+        return false;
+    }
+    auto be32 = [&](size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxPngSide) || h > static_cast<uint32_t>(kMaxPngSide)) {
+        error = "PNG size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool EncodePng(const PngImage& source, std::string& out, std::string& error) {
     if (source.width <= 0 || source.height <= 0 ||
         source.rgba.size() != static_cast<size_t>(source.width) * static_cast<size_t>(source.height) * 4) {

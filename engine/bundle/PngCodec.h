@@ -17,6 +17,8 @@ struct PngImage {
 inline constexpr int kMaxPngSide = 8192;
 
 bool DecodePng(std::string_view bytes, PngImage& out, std::string& error);
+// The picture's size from its header chunk alone; the rest of the file is not looked at.
+bool ReadPngSize(std::string_view bytes, int& width, int& height, std::string& error);
 // Same pixels -> same bytes.
 bool EncodePng(const PngImage& image, std::string& out, std::string& error);
 

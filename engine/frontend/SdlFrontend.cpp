@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Application.h"
@@ -76,6 +77,8 @@ SdlFrontend::~SdlFrontend() {
 }
 
 void SdlFrontend::Attach(Player&) {
+    // Every frame is drawn: the pictures of new templates are decoded ahead, on the runner.
+    Texture2D::SetDecodeAhead(true);
     std::string error;
     if (auto mixer = SdlMixerAudio::Open(error))
         Audio::SetBackend(std::move(mixer));

@@ -38,7 +38,13 @@ engine::AssetTypeTest TestFor(const std::string& type) {
 engine::AssetPtr ResolveTemplateAsset(const std::string& bundle, const std::string& name, const std::string& type) {
     engine::AssetTypeTest test = TestFor(type);
     if (!test || !*Asset::_Loader) return nullptr;
-    return (*Asset::_Loader)->LoadAsset(Asset::Lower(bundle), name, test);
+    engine::AssetPtr asset = (*Asset::_Loader)->LoadAsset(Asset::Lower(bundle), name, test);
+    // The pictures of a template being instantiated are about to be drawn.
+    if (auto sprite = engine::AssetAs<engine::Sprite>(asset))
+        engine::Texture2D::DecodeAhead(sprite->texture);
+    else
+        engine::Texture2D::DecodeAhead(engine::AssetAs<engine::Texture2D>(asset));
+    return asset;
 }
 }  // namespace
 

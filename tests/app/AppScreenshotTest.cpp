@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppMain.h"
+#include "engine/assets/Asset.h"
 #include "engine/bundle/PngCodec.h"
 #include "engine/core/FileIO.h"
 #include "tests/support/TestWorld.h"
@@ -49,6 +50,22 @@ TEST(AppScreenshot, AfterAWalkthroughThePictureShowsTheScreenNotTheFade) {
     double sum = 0;
     for (size_t i = 0; i + 2 < png.rgba.size(); i += 4) sum += png.rgba[i] + png.rgba[i + 1] + png.rgba[i + 2];
     EXPECT_GT(sum / (png.rgba.size() / 4) / 3, 60) << "mean brightness of the picture";
+}
+
+// Pictures decode when drawn: a headless run decodes none of the title's until its screenshot.
+TEST(AppScreenshot, OnlyAScreenshotDecodesPicturesInAHeadlessRun) {
+    testing_support::TempDir dir;
+    const std::string appDir = testing_support::BuildDir() + "/app";
+    uint64_t before = engine::TexturePixels::pictureDecodes();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::AppMain({"--headless", "--frames", "120", "--data", dir.path() + "/a"}, appDir), 0);
+    EXPECT_EQ(engine::TexturePixels::pictureDecodes(), before) << "no draw, no decode";
+    ASSERT_EQ(app::AppMain({"--headless", "--frames", "120", "--data", dir.path() + "/b", "--screenshot",
+                            dir.path() + "/shot.png"},
+                           appDir),
+              0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(engine::TexturePixels::pictureDecodes(), before) << "the screenshot draws the title's pictures";
 }
 
 // Headless runs and replays without --data never touch the player's folder.

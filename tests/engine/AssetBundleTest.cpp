@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/bundle/AssetBundle.h"
@@ -236,6 +239,121 @@ TEST_F(AssetBundleTest, AsyncLoadsFinishOnLaterFramesAndReportFailures) {
     Step();
     ASSERT_TRUE(request->isDone());
     EXPECT_TRUE(engine::AssetAs<engine::AudioClip>(request->asset()));
+}
+
+TEST_F(AssetBundleTest, WaitingForRunningLoadsEndsWhenTheLastOneFinishes) {
+    using namespace std::chrono_literals;
+    using engine::AssetBundleCreateRequest;
+    ASSERT_EQ(AssetBundleCreateRequest::runningLoads(), 0u);
+    EXPECT_TRUE(AssetBundleCreateRequest::WaitForRunningLoads(0us)) << "nothing runs";
+    auto first = std::make_shared<AssetBundleCreateRequest>();
+    auto second = std::make_shared<AssetBundleCreateRequest>();
+    EXPECT_EQ(AssetBundleCreateRequest::runningLoads(), 2u);
+    EXPECT_FALSE(AssetBundleCreateRequest::WaitForRunningLoads(1ms)) << "the wait is bounded";
+
+    std::thread worker([&] {
+        first->Finish(nullptr, "one");
+        std::this_thread::sleep_for(10ms);
+        second->Finish(nullptr, "two");
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(AssetBundleCreateRequest::WaitForRunningLoads(std::chrono::minutes(2)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1)) << "woken by the last finish, not the bound";
+    worker.join();
+    EXPECT_TRUE(first->isDone() && second->isDone());
+    second->Finish(nullptr, "again");
+    EXPECT_EQ(AssetBundleCreateRequest::runningLoads(), 0u) << "a second finish counts nothing";
+
+    auto dropped = std::make_shared<AssetBundleCreateRequest>();
+    EXPECT_EQ(AssetBundleCreateRequest::runningLoads(), 1u);
+    dropped.reset();
+    EXPECT_EQ(AssetBundleCreateRequest::runningLoads(), 0u) << "a load dropped unfinished stops counting";
+}
+
+// A PNG whose header is sound and whose pixel data is not: only a decode can tell.
+std::string PngWithDamagedData(int width, int height) {
+    std::string png = testing_support::SolidPng(width, height, engine::Color{1, 0, 0, 1});
+    size_t at = png.find("IDAT");
+    for (size_t i = at + 4; i < at + 12 && i < png.size(); ++i) png[i] = static_cast<char>(png[i] ^ 0x5a);
+    return png;
+}
+
+std::string OnePictureBundle(const std::string& png) {
+    return testing_support::RawZip(
+        {{"manifest.json", Manifest(R"([{"name":"s","kind":"sprite","file":"s.png","rect":[1,1,2,2]}])")}, {"s.png", png}});
+}
+
+TEST_F(AssetBundleTest, PicturesDecodeAtTheirFirstPixelReadAndOnlyOnce) {
+    auto bundle = AssetBundle::LoadFromMemory(MixedBundle());
+    ASSERT_TRUE(bundle);
+    auto sprite = bundle->LoadAsset<engine::Sprite>("Logo");
+    ASSERT_TRUE(sprite && sprite->texture);
+    const engine::Texture2D& texture = *sprite->texture;
+    EXPECT_FALSE(texture.pixels.decoded()) << "neither the load nor the request decodes the picture";
+    EXPECT_EQ(texture.width, 8) << "the size comes from the header";
+    EXPECT_EQ(texture.height, 4);
+    EXPECT_EQ(sprite->rect, engine::Rect(2, 0, 4, 4));
+    EXPECT_EQ(texture.pixels.decodes(), 0);
+
+    EXPECT_EQ(texture.GetPixel(3, 2).r, 1.f);
+    EXPECT_TRUE(texture.pixels.decoded());
+    EXPECT_EQ(texture.pixels.size(), 8u * 4u * 4u);
+    EXPECT_EQ(texture.GetPixel(7, 3).r, 1.f);
+    EXPECT_EQ(texture.pixels.decodes(), 1) << "kept decoded";
+    EXPECT_EQ(bundle->LoadAsset<engine::Sprite>("Logo"), sprite) << "the request's result is kept too";
+}
+
+TEST_F(AssetBundleTest, ADamagedPictureLoadsAndFailsCleanlyAtFirstUse) {
+    std::string error;
+    auto bundle = AssetBundle::LoadFromMemory(OnePictureBundle(PngWithDamagedData(4, 4)), &error);
+    ASSERT_TRUE(bundle) << error;
+    auto sprite = bundle->LoadAsset<engine::Sprite>("s");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture->width, 4) << "a size query reads only the header";
+
+    ExpectError("picture 's' cannot be decoded");
+    EXPECT_EQ(sprite->texture->GetPixel(1, 1).a, 0.f) << "no pixels: reads are clear";
+    EXPECT_TRUE(sprite->texture->pixels.empty());
+    EXPECT_FALSE(sprite->texture->pixels.Decode(&error));
+    EXPECT_NE(error.find("PNG"), std::string::npos) << error;
+    EXPECT_EQ(sprite->texture->pixels.decodes(), 1) << "the failure is kept, not retried";
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), 1u);
+
+    // Written pixels replace the failed picture.
+    sprite->texture->pixels.assign(4 * 4 * 4, 255);
+    EXPECT_TRUE(sprite->texture->pixels.Decode());
+    EXPECT_EQ(sprite->texture->GetPixel(1, 1).a, 1.f);
+}
+
+TEST_F(AssetBundleTest, APendingPictureThatIsOverwrittenIsNeverDecoded) {
+    auto texture = engine::Texture2D::FromPicture(std::make_shared<const std::string>(PngWithDamagedData(2, 2)), "p", 2, 2);
+    texture->pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    EXPECT_EQ(texture->pixels.decodes(), 0);
+    EXPECT_EQ(texture->pixels[4], 5);
+    auto copy = engine::Texture2D::FromPicture(std::make_shared<const std::string>(testing_support::SolidPng(2, 2, {0, 0, 1, 1})), "q", 2, 2);
+    engine::Texture2D plain;
+    plain.pixels = copy->pixels;  // copying reads the source, so it decodes
+    EXPECT_EQ(copy->pixels.decodes(), 1);
+    EXPECT_EQ(plain.pixels.size(), 16u);
+    EXPECT_EQ(plain.pixels[2], 255);
+}
+
+TEST_F(AssetBundleTest, AForeseenDecodeAndAConcurrentFirstReadDecodeOnce) {
+    EXPECT_FALSE(engine::Texture2D::decodeAhead()) << "off unless a front end that draws turns it on";
+    engine::Texture2D::SetDecodeAhead(true);
+    const std::string png = testing_support::SolidPng(64, 64, engine::Color{0, 1, 0, 1});
+    std::vector<std::shared_ptr<engine::Texture2D>> textures;
+    for (int i = 0; i < 64; ++i)
+        textures.push_back(engine::Texture2D::FromPicture(std::make_shared<const std::string>(png), "t", 64, 64));
+    for (auto& texture : textures) engine::Texture2D::DecodeAhead(texture);
+    // Some of these reads find the runner's decode done, some running (and wait), some not begun
+    // (and decode themselves; the runner's turn then finds nothing to do).
+    for (auto& texture : textures) {
+        EXPECT_EQ(texture->GetPixel(10, 10).g, 1.f);
+        EXPECT_EQ(texture->pixels.size(), 64u * 64u * 4u);
+    }
+    // Every texture is decoded now, so a runner's turn still to come finds nothing to do.
+    for (auto& texture : textures) EXPECT_EQ(texture->pixels.decodes(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/template/Template.h"
+#include "engine/ui/Image.h"
 #include "foundation/assets/ABMgr.h"
 #include "foundation/assets/AssetBundleManager.h"
 #include "foundation/assets/AssetConfig.h"
@@ -128,6 +130,34 @@ TEST_F(AssetFacadeTest, TypedAsyncLoadsDeliverTheAssetThePlaceholderOrNone) {
     EXPECT_EQ(image->sets, 1);
     EXPECT_EQ(image->sprite->name, "KestrelMask_a");
     EXPECT_TRUE(log().Contains("===未找到资源[Nope] int ABName[textures] 默认使用透明图片代替", engine::LogLevel::Info));
+}
+
+// Instantiating a template foresees the drawing of its pictures: with a front end that draws, they
+// are decoded on the runner; without one, not at all.
+TEST_F(AssetFacadeTest, InstantiatingATemplateDecodesItsPicturesAheadOnlyWhenFramesAreDrawn) {
+    const std::string prefabs = AddBundle(
+        "prefabs", {{"Panel.tmpl.json", R"({"format": 1, "root": {"name": "Panel", "rect": {"size": [10, 10]},
+                     "components": [{"type": "Image", "fields": {"sprite": "textures:Logo_Cn"}}]}})"}});
+    SetAbList({m_textures, m_sounds, prefabs});
+    InitMgr();
+    LoadAll({"textures", "prefabs"});
+    auto prefab = ABMgr::LoadAsset<engine::Template>("prefabs", "Panel");
+    ASSERT_TRUE(prefab);
+    auto sprite = ABMgr::LoadAsset<engine::Sprite>("textures", "Logo_Cn");
+    ASSERT_TRUE(sprite);
+
+    prefab->Instantiate(nullptr);
+    Step(3);
+    EXPECT_FALSE(sprite->texture->pixels.decoded()) << "nothing draws: nothing decodes";
+
+    engine::Texture2D::SetDecodeAhead(true);
+    auto* copy = prefab->Instantiate(nullptr);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<engine::Image>()->sprite, sprite);
+    ASSERT_TRUE(WaitFor([&] { return sprite->texture->pixels.decoded(); }));
+    EXPECT_EQ(sprite->texture->pixels.decodes(), 1);
+    EXPECT_EQ(sprite->texture->GetPixel(0, 0).g, 1.f);
+    EXPECT_EQ(sprite->texture->pixels.decodes(), 1) << "the first read takes the runner's result";
 }
 
 TEST_F(AssetFacadeTest, TypedAsyncLoadOfAFailedBundle) {
