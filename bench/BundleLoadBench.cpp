@@ -56,5 +56,5 @@ void BM_BundleLoadAllAssetsVsRawRead(benchmark::State& state) { LoadBundles(stat
 
 }  // namespace
 
-BENCHMARK(BM_BundleLoadVsRawRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BundleLoadAllAssetsVsRawRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BundleLoadVsRawRead)->UseManualTime()->MinTime(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BundleLoadAllAssetsVsRawRead)->UseManualTime()->MinTime(3)->Unit(benchmark::kMicrosecond);

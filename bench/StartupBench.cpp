@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+#include <zip.h>
+
 #include "app/Startup.h"
-#include "engine/bundle/BundleReader.h"
 #include "engine/bundle/PngCodec.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileIO.h"
@@ -51,17 +53,33 @@ std::set<std::string> TitleSprites(engine::Player& player) {
     return names;
 }
 
-// The PNG bytes of those sprites, from the bundles' own archives.
+// One file of a bundle's zip archive, read with libzip itself (not the engine's reader, so the
+// reference stays a raw read whatever the engine does at load).
+std::string ZipEntry(zip_t* archive, const std::string& name) {
+    zip_stat_t st;
+    zip_file_t* file = zip_stat(archive, name.c_str(), 0, &st) == 0 ? zip_fopen(archive, name.c_str(), 0) : nullptr;
+    if (!file) return {};
+    std::string bytes(static_cast<size_t>(st.size), '\0');
+    const zip_int64_t got = zip_fread(file, bytes.data(), st.size);
+    zip_fclose(file);
+    return got == static_cast<zip_int64_t>(st.size) ? bytes : std::string();
+}
+
+// The PNG bytes of those sprites, from the bundles' archives as their manifests name them.
 std::vector<std::string> PicturesOf(const std::vector<std::string>& files, const std::set<std::string>& sprites) {
     std::vector<std::string> pictures;
-    for (const auto& file : files) {
-        engine::BundleContents contents;
-        std::string error;
-        if (!engine::BundleReader::Read(engine::ReadFile(file).value_or(""), contents, error)) continue;
+    for (const auto& path : files) {
+        zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, nullptr);
+        if (!archive) continue;
+        const auto manifest = nlohmann::json::parse(ZipEntry(archive, "manifest.json"), nullptr, false);
         std::set<std::string> taken;
-        for (const auto& entry : contents.manifest.assets)
-            if ((entry.kind == "sprite" || entry.kind == "texture") && sprites.count(entry.name) && taken.insert(entry.file).second)
-                pictures.push_back(contents.files[entry.file]);
+        if (manifest.is_object() && manifest.contains("assets") && manifest["assets"].is_array())
+            for (const auto& entry : manifest["assets"]) {
+                const std::string kind = entry.value("kind", ""), name = entry.value("name", ""), file = entry.value("file", "");
+                if ((kind == "sprite" || kind == "texture") && sprites.count(name) && taken.insert(file).second)
+                    if (std::string bytes = ZipEntry(archive, file); !bytes.empty()) pictures.push_back(std::move(bytes));
+            }
+        zip_close(archive);
     }
     return pictures;
 }
@@ -102,6 +120,9 @@ void BM_StartupToTitleVsRawRead(benchmark::State& state) {
         });
     }
     fs::remove_all(data, ec);
+    std::string names;
+    for (const auto& name : sprites) names += (names.empty() ? "" : ",") + name;
+    state.SetLabel(names);
     state.counters["title_sprites"] = static_cast<double>(sprites.size());
     state.counters["title_pictures"] = static_cast<double>(pictures.size());
     ref.Report();
@@ -109,4 +130,4 @@ void BM_StartupToTitleVsRawRead(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartupToTitleVsRawRead)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToTitleVsRawRead)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
