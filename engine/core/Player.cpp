@@ -227,12 +227,12 @@ void Player::CompactBehaviours() {
     m_deadBehaviours = 0;
 }
 
-GameObject* Player::NewObject(std::string name) {
+GameObject* Player::NewObject(std::string name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = object.get();
     raw->m_objectSlot = m_objects.size();
     m_objects.push_back(std::move(object));
-    AddRoot(raw);
+    if (!parent) AddRoot(raw);
     return raw;
 }
 

@@ -97,7 +97,8 @@ private:
     friend class GameObject;
     friend class Behaviour;
 
-    GameObject* NewObject(std::string name);
+    // A root of the loaded scene, unless a parent is given (the caller links it there).
+    GameObject* NewObject(std::string name, GameObject* parent = nullptr);
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
     void RegisterBehaviour(Behaviour* behaviour);
