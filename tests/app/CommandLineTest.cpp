@@ -8,9 +8,12 @@
 #include "app/AppMain.h"
 #include "app/CommandLine.h"
 #include "engine/core/FileIO.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 struct CliCase {
     const char* name;
@@ -18,6 +21,7 @@ struct CliCase {
     bool ok;
     std::string errorPart;
 };
+void CaseDetail(const CliCase& c, std::ostream& os) { os << (c.ok ? "accepted" : "rejected"); }
 
 class CommandLine : public ::testing::TestWithParam<CliCase> {};
 

@@ -12,8 +12,11 @@
 #include "game/flow/AppConst.h"
 #include "game/flow/GameDataManager.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using devtools::Walkthrough;
 using devtools::WalkthroughPlayer;
@@ -55,6 +58,7 @@ struct LaterChapter {
     const char* save;     // the chapter save open at the end
     const char* setting;  // the unlock written on the way out
 };
+void PrintTo(const LaterChapter& c, std::ostream* os) { *os << c.file << ": save " << c.save; }
 
 class LaterChapters : public ReplayWorld, public testing::WithParamInterface<LaterChapter> {};
 
@@ -80,6 +84,7 @@ struct BadScript {
     size_t failedStep;
     const char* why;
 };
+void CaseDetail(const BadScript& c, std::ostream& os) { os << "fails at step " << c.failedStep; }
 
 class ReplayFailures : public ReplayWorld, public testing::WithParamInterface<BadScript> {};
 
@@ -121,6 +126,7 @@ struct CliRun {
     int status;
     const char* stderrPart;
 };
+void CaseDetail(const CliRun& c, std::ostream& os) { os << "status " << c.status; }
 
 class WalkthroughCli : public testing::TestWithParam<CliRun> {};
 
@@ -236,6 +242,7 @@ struct RestartCase {
     const char* laterFlag;  // saved only in the second half
     const char* unlock;     // the setting the way out writes; null: the ending, which writes none
 };
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.file << ": chapter " << c.chapter; }
 
 class WalkthroughRestartLater : public testing::TestWithParam<RestartCase> {};
 

@@ -6,6 +6,7 @@
 #include "engine/bundle/BundleWriter.h"
 #include "engine/core/FileIO.h"
 #include "tests/support/BundleFixtures.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/TestWorld.h"
 
 using engine::AssetBundle;
@@ -14,6 +15,8 @@ using engine::BundleWriter;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+using testing_support::operator<<;
 
 class AssetBundleTest : public testing_support::TestWorld {
 protected:
@@ -128,6 +131,7 @@ struct DamageCase {
     std::function<std::string(const std::string& good)> make;
     const char* expected;  // part of the error
 };
+void CaseDetail(const DamageCase& c, std::ostream& os) { os << "error \"" << c.expected << "\""; }
 
 class DamagedBundle : public AssetBundleTest, public ::testing::WithParamInterface<DamageCase> {};
 

@@ -10,6 +10,7 @@
 #include "engine/template/Template.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/support/BundleFixtures.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/TestWorld.h"
 
 using engine::BundlePacker;
@@ -17,6 +18,8 @@ using engine::PackedBundle;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing_support::operator<<;
 
 class BundlePackerTest : public testing_support::TestWorld {
 protected:
@@ -77,6 +80,7 @@ struct BadContent {
     std::map<std::string, std::string> files;
     const char* expected;
 };
+void CaseDetail(const BadContent& c, std::ostream& os) { os << "error \"" << c.expected << "\""; }
 
 class BadContentTest : public BundlePackerTest, public ::testing::WithParamInterface<BadContent> {};
 

@@ -6,11 +6,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/TestWorld.h"
 
 using engine::GameObject;
 
 namespace {
+
+using testing_support::operator<<;
 
 std::vector<std::string>* g_calls = nullptr;
 
@@ -192,6 +195,7 @@ struct FindCase {
     bool deactivateParent;
     bool expectFound;
 };
+void CaseDetail(const FindCase& c, std::ostream& os) { os << (c.expectFound ? "found" : "not found"); }
 
 class FindByName : public testing_support::TestWorld, public ::testing::WithParamInterface<FindCase> {};
 

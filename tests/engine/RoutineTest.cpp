@@ -80,6 +80,9 @@ struct ScaledCase {
     double seconds;
     int framesToFinish;  // -1: never within the test
 };
+void PrintTo(const ScaledCase& c, std::ostream* os) {
+    *os << "scale " << c.timeScale << ", " << c.seconds << " s wait, " << c.framesToFinish << " frames";
+}
 
 class ScaledWait : public Routines, public ::testing::WithParamInterface<ScaledCase> {};
 
@@ -184,6 +187,9 @@ std::string StopName(StopBy how) {
     const char* names[] = {"DeactivateObject", "DeactivateParent", "DestroyObject", "DestroyComponent",
                            "Handle", "Name", "DisableOnly"};
     return names[static_cast<int>(how)];
+}
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << StopName(c.how) << (c.expectStopped ? ": stops" : ": keeps running");
 }
 
 class StopRules : public Routines, public ::testing::WithParamInterface<StopCase> {};

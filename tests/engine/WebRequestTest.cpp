@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestService.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RealTimeSteps.h"
 #include "tests/support/TestWorld.h"
@@ -16,6 +17,8 @@ using testing_support::LoopbackHttpServer;
 using testing_support::ScriptedReply;
 
 namespace {
+
+using testing_support::operator<<;
 
 class WebRequests : public testing_support::TestWorld {
 protected:
@@ -86,6 +89,7 @@ struct FailureCase {
     long code;
     const char* errorPart;
 };
+void CaseDetail(const FailureCase& c, std::ostream& os) { os << "code " << c.code; }
 
 class WebRequestFailures : public WebRequests, public ::testing::WithParamInterface<FailureCase> {};
 

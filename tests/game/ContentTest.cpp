@@ -317,6 +317,7 @@ struct RuleCase {
     const char* fault;  // the fixture folder laid over the good one
     const char* problem;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.fault << ": " << c.problem; }
 
 class ContentRuleFaults : public testing::TestWithParam<RuleCase> {};
 

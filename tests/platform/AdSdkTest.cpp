@@ -9,10 +9,13 @@
 
 #include "engine/frontend/Gui.h"
 #include "platform/ads/AdSdk.h"
+#include "tests/support/CasePrinter.h"
 
 using platform::AdSdk;
 
 namespace {
+
+using testing_support::operator<<;
 
 // Collects what the SDK reports, and on which thread.
 struct Heard {
@@ -96,6 +99,7 @@ struct ScriptCase {
     AdSdk::Script script;
     V afterShow;  // events after "init" and the load
 };
+void CaseDetail(const ScriptCase& c, std::ostream& os) { os << c.afterShow.size() << " events after the show"; }
 
 class Scripts : public AdSdkStandIn, public ::testing::WithParamInterface<ScriptCase> {};
 

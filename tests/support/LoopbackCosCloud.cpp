@@ -287,7 +287,10 @@ ScriptedReply LoopbackCosCloud::Store(const SeenRequest& request) {
         if (request.Header("Content-Length").value_or("") != std::to_string(request.body.size()))
             return finish(XmlError(400, "InvalidArgument", "length"), "InvalidArgument");
         fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << request.body;
+        // Whole or not at all: the test thread polls for the object while this thread writes it.
+        const std::string partial = path + ".part";
+        std::ofstream(partial, std::ios::binary | std::ios::trunc) << request.body;
+        fs::rename(partial, path);
         return finish(ScriptedReply::Ok(""), "");
     }
     std::ifstream in(path, std::ios::binary);

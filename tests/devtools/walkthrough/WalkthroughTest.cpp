@@ -9,15 +9,18 @@
 #include <filesystem>
 
 #include "devtools/walkthrough/Walkthrough.h"
+#include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Random.h"
-#include "tests/support/TestWorld.h"
-#include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/input/TouchScript.h"
 #include "engine/ui/EventHandlers.h"
 #include "tests/engine/ui/UiWorld.h"
+#include "tests/support/CasePrinter.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using devtools::WalkCondition;
 using devtools::Walkthrough;
@@ -31,6 +34,7 @@ struct BadLine {
     const char* where;  // "name:line"
     const char* why;
 };
+void CaseDetail(const BadLine& c, std::ostream& os) { os << "at " << c.where; }
 
 class WalkthroughParse : public testing::TestWithParam<BadLine> {};
 
@@ -287,6 +291,7 @@ struct BadRun {
     size_t failedStep;
     const char* why;
 };
+void PrintTo(const BadRun& c, std::ostream* os) { *os << "fails at step " << c.failedStep << ": " << c.why; }
 
 class WalkFailures : public WalkWorld, public testing::WithParamInterface<BadRun> {};
 

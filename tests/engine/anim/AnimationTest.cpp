@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/BundleFixtures.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/TestWorld.h"
 
 namespace anim_test {
@@ -47,6 +48,8 @@ public:
 ENGINE_REGISTER_TYPE_AS(anim_test::Receiver, engine::Behaviour, "TestAnimReceiver")
 
 namespace {
+
+using testing_support::operator<<;
 
 using engine::Animation;
 using engine::AnimationClip;
@@ -100,6 +103,7 @@ struct PropertyCase {
     float at;           // sampled there
     std::function<void(AnimationWorld&, engine::RectTransform* door, engine::Image* image)> check;
 };
+void CaseDetail(const PropertyCase& c, std::ostream& os) { os << "at " << c.at; }
 
 class AnimationProperties : public AnimationWorld, public testing::WithParamInterface<PropertyCase> {};
 
@@ -199,6 +203,9 @@ struct WrapCase {
     float timeAfter;
     bool playing;
 };
+void CaseDetail(const WrapCase& c, std::ostream& os) {
+    os << "wrap " << c.wrap << (c.playing ? ", playing" : ", stopped");
+}
 
 class AnimationWraps : public AnimationWorld, public testing::WithParamInterface<WrapCase> {};
 
@@ -358,6 +365,7 @@ struct BadClip {
     const char* json;
     const char* error;
 };
+void CaseDetail(const BadClip& c, std::ostream& os) { os << "error \"" << c.error << "\""; }
 
 class BadClips : public testing::TestWithParam<BadClip> {};
 

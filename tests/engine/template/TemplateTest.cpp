@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -101,6 +102,8 @@ ENGINE_REGISTER_TYPE_AS(tmpl_test::Widget, engine::Behaviour, "TestWidget")
 ENGINE_REGISTER_TYPE_AS(tmpl_test::Panel, tmpl_test::Widget, "TestPanel")
 
 namespace {
+
+using testing_support::operator<<;
 
 using tmpl_test::Panel;
 
@@ -283,6 +286,7 @@ struct BadCase {
     const char* json;
     const char* error;
 };
+void CaseDetail(const BadCase& c, std::ostream& os) { os << "error \"" << c.error << "\""; }
 
 class BadTemplates : public TemplateWorld, public testing::WithParamInterface<BadCase> {};
 

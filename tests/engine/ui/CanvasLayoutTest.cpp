@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "tests/engine/ui/UiWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using engine::CanvasScaler;
 using engine::Rect;
@@ -15,6 +16,8 @@ using engine::RectTransform;
 using engine::Vector2;
 
 namespace {
+
+using testing_support::operator<<;
 
 // A child's box in its parent's space.
 Rect InParent(const RectTransform* rt) {
@@ -38,6 +41,7 @@ struct ScalerCase {
     float matchWidthOrHeight;
     float expected;
 };
+void CaseDetail(const ScalerCase& c, std::ostream& os) { os << "scale " << c.expected; }
 
 class ScalerMaths : public testing::TestWithParam<ScalerCase> {};
 
@@ -188,6 +192,7 @@ struct AspectCase {
     float ratio;
     Vector2 expected;
 };
+void CaseDetail(const AspectCase& c, std::ostream& os) { os << "ratio " << c.ratio; }
 
 class AspectFitting : public testing_support::UiWorld, public testing::WithParamInterface<AspectCase> {};
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UiWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using engine::Image;
 using engine::PointerEventData;
@@ -19,6 +20,8 @@ using engine::Vector2;
 using testing_support::UiWorld;
 
 namespace {
+
+using testing_support::operator<<;
 
 const Vector2 kCentre{568, 320};
 
@@ -71,6 +74,7 @@ struct RaycastCase {
     std::function<void(RectTransform* canvas)> build;
     const char* expected;  // "" for nothing
 };
+void CaseDetail(const RaycastCase& c, std::ostream& os) { os << "hits \"" << c.expected << "\""; }
 
 class RaycastOrder : public EventWorld, public testing::WithParamInterface<RaycastCase> {};
 

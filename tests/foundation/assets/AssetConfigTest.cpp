@@ -5,11 +5,14 @@
 #include "foundation/assets/AssetConfig.h"
 #include "foundation/assets/AssetUtility.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using Kestrel::Asset::AssetConfig;
 using Kestrel::Asset::AssetUtility;
 
 namespace {
+
+using testing_support::operator<<;
 
 const std::string kMd5 = "0123456789abcdef0123456789abcdef";
 const std::string kMd5b = "fedcba9876543210fedcba9876543210";
@@ -20,6 +23,9 @@ struct ParseCase {
     std::map<std::string, std::string> expected;  // ABName -> RealName
     const char* error;                            // the entry named in the error line, or null
 };
+void CaseDetail(const ParseCase& c, std::ostream& os) {
+    os << c.expected.size() << " entries, error " << testing_support::OrNone(c.error);
+}
 
 class AbListParse : public testing_support::KestrelWorld, public ::testing::WithParamInterface<ParseCase> {};
 

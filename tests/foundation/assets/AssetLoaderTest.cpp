@@ -13,6 +13,7 @@
 #include "platform/AssetDelivery.h"
 #include "tests/foundation/assets/AssetTestWorld.h"
 #include "tests/support/BundleFixtures.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/RunnerBlock.h"
 
 using Kestrel::Asset::Asset;
@@ -20,6 +21,8 @@ using Kestrel::Asset::AssetConfig;
 using Kestrel::Asset::AssetMobile;
 
 namespace {
+
+using testing_support::operator<<;
 
 class AssetLoaderTest : public testing_support::AssetTestWorld {
 protected:

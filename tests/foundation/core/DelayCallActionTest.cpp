@@ -14,8 +14,11 @@
 #include "foundation/core/K_SDK_DelayCallAction.h"
 #include "game/flow/GameManager.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using Action = std::function<void()>;
 
@@ -67,6 +70,9 @@ struct TimingCase {
     double frameStep;
     long expectedFrame;
 };
+void CaseDetail(const TimingCase& c, std::ostream& os) {
+    os << "delay " << c.delay << ", scale " << c.timeScale << ", frame " << c.expectedFrame;
+}
 
 class DelayTiming : public DelayHosts, public ::testing::WithParamInterface<TimingCase> {};
 

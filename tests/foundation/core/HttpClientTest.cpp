@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "foundation/core/HttpClient.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RealTimeSteps.h"
 
@@ -16,6 +17,8 @@ using testing_support::LoopbackHttpServer;
 using testing_support::ScriptedReply;
 
 namespace {
+
+using testing_support::operator<<;
 
 struct Heard {
     std::string url;
@@ -55,6 +58,9 @@ struct RetryCase {
     std::string text;
     bool warned;
 };
+void CaseDetail(const RetryCase& c, std::ostream& os) {
+    os << "status " << c.code << ", " << c.hits << (c.hits == 1 ? " attempt" : " attempts");
+}
 
 class HttpRetries : public HttpClients, public ::testing::WithParamInterface<RetryCase> {};
 
@@ -92,6 +98,7 @@ struct WarningCase {
     std::string prefix;
     std::string beforeError;
 };
+void CaseDetail(const WarningCase& c, std::ostream& os) { os << "prefix \"" << c.prefix << "\""; }
 
 class HttpWarnings : public HttpClients, public ::testing::WithParamInterface<WarningCase> {};
 
@@ -131,6 +138,7 @@ struct HeaderCase {
     std::optional<std::string> contentType;
     std::optional<std::string> accept;
 };
+void CaseDetail(const HeaderCase& c, std::ostream& os) { os << c.method; }
 
 class HttpDefaultHeaders : public HttpClients, public ::testing::WithParamInterface<HeaderCase> {};
 

@@ -8,11 +8,14 @@
 #include "foundation/core/BuildSetting.h"
 #include "foundation/core/Log.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using engine::LogLevel;
 using Kestrel::Core::BuildSetting;
 
 namespace {
+
+using testing_support::operator<<;
 
 class Logging : public testing_support::KestrelWorld {};
 
@@ -24,6 +27,7 @@ struct GateCase {
     bool untaggedWrites;
     bool taggedWrites;
 };
+void CaseDetail(const GateCase& c, std::ostream& os) { os << "force switch " << c.forceOpenLog; }
 
 class InfoGate : public Logging, public ::testing::WithParamInterface<GateCase> {};
 

@@ -10,6 +10,7 @@
 #include "foundation/core/MonoSingleton.h"
 #include "foundation/core/Singleton.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using engine::GameObject;
 using Kestrel::Core::MonoSingleton;
@@ -73,6 +74,8 @@ class Inheriting : public SdkChild {};
 
 namespace {
 
+using testing_support::operator<<;
+
 using namespace SingletonFixtures;
 
 class Singletons : public testing_support::KestrelWorld {
@@ -129,6 +132,7 @@ struct PathCase {
     std::string expectedPath;
     std::vector<std::pair<std::string, bool>> kept;  // root name -> kept across loads
 };
+void CaseDetail(const PathCase& c, std::ostream& os) { os << "path \"" << c.expectedPath << "\""; }
 
 class MonoPaths : public Singletons, public ::testing::WithParamInterface<PathCase> {};
 

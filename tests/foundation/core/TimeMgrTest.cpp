@@ -10,12 +10,15 @@
 #include "engine/core/Time.h"
 #include "foundation/core/TimeMgr.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using Kestrel::Core::TimeMgr;
 using Kestrel::Core::TimeTask;
 using Kestrel::Core::TimeTaskCallBack;
 
 namespace {
+
+using testing_support::operator<<;
 
 class TimeMgrTest : public testing_support::KestrelWorld {
 protected:
@@ -93,6 +96,7 @@ struct ChangeCase {
     std::vector<std::string> expected;  // after three frames
     size_t tasksLeft;
 };
+void CaseDetail(const ChangeCase& c, std::ostream& os) { os << c.tasksLeft << " tasks left"; }
 
 class TimeMgrChanges : public TimeMgrTest, public ::testing::WithParamInterface<ChangeCase> {};
 

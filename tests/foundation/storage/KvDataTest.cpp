@@ -20,6 +20,7 @@
 #include "foundation/storage/NumberText.h"
 #include "foundation/storage/SqlMgr.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using engine::LogLevel;
 using engine::PlayerPrefs;
@@ -47,6 +48,8 @@ inline void from_json(const Kestrel::Core::JsonUtil::Json& j, Profile& p) {
 }  // namespace KvFixtures
 
 namespace {
+
+using testing_support::operator<<;
 
 KvDataSaveType Type(int v) { return static_cast<KvDataSaveType>(v); }
 
@@ -110,6 +113,9 @@ struct ReadCase {
     std::optional<std::string> file, table, prefs;
     std::string expected;
 };
+void CaseDetail(const ReadCase& c, std::ostream& os) {
+    os << "save type " << c.saveType << ", reads \"" << c.expected << "\"";
+}
 
 class KvReadOrder : public KvStore, public ::testing::WithParamInterface<ReadCase> {};
 

@@ -13,6 +13,7 @@
 #include "foundation/time/ServerTimeUtil.h"
 #include "services/sdk/Tools.h"
 #include "tests/foundation/time/ServerTimeFixture.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/LoopbackNtpResponder.h"
 #include "tests/support/RealTimeSteps.h"
@@ -28,6 +29,8 @@ using testing_support::ScriptedReply;
 
 namespace {
 
+using testing_support::operator<<;
+
 constexpr int64_t kDevice = 1704103200;  // 2024-01-01 10:00:00 UTC
 
 struct OffsetCase {
@@ -37,6 +40,7 @@ struct OffsetCase {
     int offset;
     std::string logTail;
 };
+void CaseDetail(const OffsetCase& c, std::ostream& os) { os << "zone " << c.zone << ", offset " << c.offset; }
 
 class StartOffset : public testing_support::ServerTimeWorld, public ::testing::WithParamInterface<OffsetCase> {};
 

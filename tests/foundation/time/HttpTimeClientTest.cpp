@@ -7,6 +7,7 @@
 #include "foundation/time/GetServerTime.h"
 #include "foundation/time/HttpTimeClient.h"
 #include "tests/foundation/time/ServerTimeFixture.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RealTimeSteps.h"
 
@@ -18,12 +19,15 @@ using testing_support::ScriptedReply;
 
 namespace {
 
+using testing_support::operator<<;
+
 struct BodyCase {
     const char* name;
     TimeSourceKind kind;
     std::string body;
     int64_t time;
 };
+void CaseDetail(const BodyCase& c, std::ostream& os) { os << "time " << c.time; }
 
 class ReplyBodies : public ::testing::TestWithParam<BodyCase> {};
 
@@ -128,6 +132,7 @@ struct OrderCase {
     engine::SystemLanguage language;
     std::vector<TimeSourceKind> order;
 };
+void CaseDetail(const OrderCase& c, std::ostream& os) { os << c.order.size() << " sources"; }
 
 class HttpTimeOrder : public HttpTimeChain, public ::testing::WithParamInterface<OrderCase> {};
 

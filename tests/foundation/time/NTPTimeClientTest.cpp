@@ -10,6 +10,7 @@
 #include "foundation/time/ServerTimeUtil.h"
 #include "services/sdk/Tools.h"
 #include "tests/foundation/time/ServerTimeFixture.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/LoopbackNtpResponder.h"
 #include "tests/support/RealTimeSteps.h"
 
@@ -17,6 +18,8 @@ using K_SDK::NTPTimeClient;
 using testing_support::LoopbackNtpResponder;
 
 namespace {
+
+using testing_support::operator<<;
 
 TEST(NtpTimes, SecondsSince1900BecomeRoundedUnixSecondsAcrossTheEras) {
     struct Case {
@@ -159,6 +162,7 @@ struct ForgeryCase {
     LoopbackNtpResponder::Mode mode;
     bool fixes;
 };
+void CaseDetail(const ForgeryCase& c, std::ostream& os) { os << (c.fixes ? "fixes the time" : "ignored"); }
 
 class NtpForgeries : public NtpQueries, public ::testing::WithParamInterface<ForgeryCase> {};
 

@@ -8,11 +8,14 @@
 #include "foundation/time/ServerTimeUtil.h"
 #include "services/sdk/Tools.h"
 #include "tests/foundation/time/ServerTimeFixture.h"
+#include "tests/support/CasePrinter.h"
 
 using K_SDK::GetServerTime;
 using K_SDK::ServerTimeUtil;
 
 namespace {
+
+using testing_support::operator<<;
 
 struct Answer {
     double after;  // real seconds passed before it arrives
@@ -25,6 +28,7 @@ struct AgreementCase {
     std::vector<Answer> answers;
     std::optional<int64_t> fixedNow;  // the trusted now right after the last answer
 };
+void CaseDetail(const AgreementCase& c, std::ostream& os) { os << c.answers.size() << " answers"; }
 
 class Agreement : public testing_support::ServerTimeWorld, public ::testing::WithParamInterface<AgreementCase> {};
 

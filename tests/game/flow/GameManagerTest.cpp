@@ -18,10 +18,13 @@
 #include "game/windows/Window_Start.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/TestItems.h"
-#include "tests/game/windows/BagView.h"
 #include "tests/game/missions/MissionWorld.h"
+#include "tests/game/windows/BagView.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using testing_support::GameWorld;
 using testing_support::ShownItems;
@@ -92,6 +95,7 @@ struct FirstStartCase {
     int gold;
     size_t events;
 };
+void CaseDetail(const FirstStartCase& c, std::ostream& os) { os << "gold " << c.gold; }
 
 class FirstStartTable : public GameManagerTest, public ::testing::WithParamInterface<FirstStartCase> {};
 
@@ -144,6 +148,9 @@ struct StartMissionCase {
     int index;
     bool reloads;
 };
+void CaseDetail(const StartMissionCase& c, std::ostream& os) {
+    os << "index " << c.index << (c.reloads ? ", reloads" : ", no reload");
+}
 
 class StartMissionTable : public GameManagerTest, public ::testing::WithParamInterface<StartMissionCase> {};
 

@@ -11,8 +11,11 @@
 #include "game/windows/Window_Setting.h"
 #include "game/windows/Window_Start.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using engine::SystemLanguage;
 using testing_support::GameWorld;
@@ -22,6 +25,7 @@ struct SystemCase {
     SystemLanguage system;
     int language;
 };
+void CaseDetail(const SystemCase& c, std::ostream& os) { os << "language " << c.language; }
 
 class SystemLanguageChoice : public ::testing::TestWithParam<SystemCase> {};
 

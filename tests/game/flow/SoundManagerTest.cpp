@@ -10,8 +10,11 @@
 #include "game/windows/Window_Setting.h"
 #include "game/windows/Window_Start.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using testing_support::GameWorld;
 
@@ -50,6 +53,7 @@ struct MusicCase {
     bool playingAfter;
     size_t starts;  // new voices
 };
+void CaseDetail(const MusicCase& c, std::ostream& os) { os << "clip " << testing_support::OrNone(c.clip); }
 
 class MusicRules : public SoundTest, public ::testing::WithParamInterface<MusicCase> {};
 

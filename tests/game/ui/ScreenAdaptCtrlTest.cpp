@@ -6,8 +6,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/ScreenAdaptCtrl.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 struct PadCase {
     const char* name;
@@ -16,6 +19,9 @@ struct PadCase {
     bool isPad;
     bool notch;
 };
+void CaseDetail(const PadCase& c, std::ostream& os) {
+    os << c.width << "x" << c.height << (c.isPad ? ", pad" : ", phone");
+}
 
 class ScreenAdapt : public testing_support::KestrelWorld, public ::testing::WithParamInterface<PadCase> {};
 

@@ -18,6 +18,9 @@ struct AdaptCase {
     float scale;
     engine::Vector2 size;
 };
+void PrintTo(const AdaptCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << ", match " << c.match << ", scale " << c.scale;
+}
 
 class CanvasAdaptation : public ::testing::TestWithParam<AdaptCase> {};
 

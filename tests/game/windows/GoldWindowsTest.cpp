@@ -25,8 +25,11 @@
 #include "platform/ads/AdSdk.h"
 #include "services/ads/AdManager.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using testing_support::GameWorld;
 
@@ -82,6 +85,7 @@ struct SkipCase {
     bool opened;
     bool notEnoughShown;
 };
+void CaseDetail(const SkipCase& c, std::ostream& os) { os << "gold " << c.gold << " to " << c.goldAfter; }
 
 class SkipPayment : public GoldWindows, public testing::WithParamInterface<SkipCase> {};
 
@@ -269,6 +273,7 @@ struct StoreCase {
     bool freeGoldButton, rating;
     bool refusesAdverts;
 };
+void CaseDetail(const StoreCase& c, std::ostream& os) { os << "ad count " << c.adCount; }
 
 class StoreScreen : public GoldWindows, public testing::WithParamInterface<StoreCase> {};
 
@@ -434,6 +439,7 @@ struct ShortCase {
     const char* name;
     int gold;
 };
+void CaseDetail(const ShortCase& c, std::ostream& os) { os << "gold " << c.gold; }
 
 class HintBrowserShortOfGold : public HintBrowser, public testing::WithParamInterface<ShortCase> {};
 

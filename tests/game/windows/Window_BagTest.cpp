@@ -15,8 +15,11 @@
 #include "tests/game/TestItems.h"
 #include "tests/game/missions/MissionWorld.h"
 #include "tests/game/windows/BagView.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using testing_support::GameWorld;
 using testing_support::ShownItems;
@@ -137,6 +140,7 @@ struct FillCase {
     float contentY;
     std::vector<std::string> shown;
 };
+void CaseDetail(const FillCase& c, std::ostream& os) { os << c.adds << " added, " << c.slots << " slots"; }
 
 class BagFillTable : public BagTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -238,6 +242,9 @@ struct SelectCase {
     std::string last;      // m_LastItemSelect
     std::string selected;
 };
+void CaseDetail(const SelectCase& c, std::ostream& os) {
+    os << c.taps.size() << " taps, selected \"" << c.selected << "\"";
+}
 
 class BagSelectTable : public BagTest, public ::testing::WithParamInterface<SelectCase> {};
 
@@ -295,6 +302,9 @@ struct CombineCase {
     std::string selected;
     std::string flag;  // saved "Get" flag, "" for none
 };
+void CaseDetail(const CombineCase& c, std::ostream& os) {
+    os << c.taps.size() << " taps, selected \"" << c.selected << "\"";
+}
 
 class BagCombineTable : public BagTest, public ::testing::WithParamInterface<CombineCase> {};
 

@@ -2,20 +2,23 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
-#include "foundation/core/BuildSetting.h"
 #include "engine/input/TouchScript.h"
+#include "foundation/core/BuildSetting.h"
 #include "game/flow/AppConst.h"
 #include "game/flow/GameDataManager.h"
-#include "game/flow/LanguageManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LanguageManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/windows/Window_CW.h"
 #include "game/windows/Window_Start.h"
 #include "services/sdk/Tools.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/missions/MissionWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using testing_support::GameWorld;
 
@@ -126,6 +129,7 @@ struct DeleteAllCase {
     bool soundOn;
     const char* expected;
 };
+void CaseDetail(const DeleteAllCase& c, std::ostream& os) { os << (c.soundOn ? "sound on" : "sound off"); }
 
 class DeleteEverything : public TitleTest, public ::testing::WithParamInterface<DeleteAllCase> {};
 

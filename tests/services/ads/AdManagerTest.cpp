@@ -12,12 +12,15 @@
 #include "services/ads/AdManager.h"
 #include "tests/services/ads/SpyAd.h"
 #include "tests/services/sdk/SdkWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using K_SDK::ADTYPE;
 using K_SDK::EventCenter;
 using K_SDK::EventCenterName;
 
 namespace {
+
+using testing_support::operator<<;
 
 using testing_support::SpyAd;
 
@@ -30,6 +33,9 @@ struct GateCase {
     double seconds;
     bool open;
 };
+void CaseDetail(const GateCase& c, std::ostream& os) {
+    os << "scale " << c.timeScale << ", " << c.seconds << " s, " << (c.open ? "open" : "closed");
+}
 
 class AdManagerGate : public AdManagerTest, public testing::WithParamInterface<GateCase> {};
 
@@ -97,6 +103,7 @@ struct RewardCase {
     std::vector<EventCenterName> events;
     std::vector<bool> calls;  // what the game's callback receives, in order
 };
+void CaseDetail(const RewardCase& c, std::ostream& os) { os << c.calls.size() << " callbacks"; }
 
 class AdManagerReward : public AdManagerTest, public testing::WithParamInterface<RewardCase> {};
 

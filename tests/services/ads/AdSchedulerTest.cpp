@@ -16,6 +16,7 @@
 #include "services/ads/DuvoADManager.h"
 #include "services/sdk/Tools.h"
 #include "tests/services/sdk/SdkWorld.h"
+#include "tests/support/CasePrinter.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RealTimeSteps.h"
 
@@ -27,6 +28,8 @@ using K_SDK::EventCenterName;
 using K_SDK::ItemRandomObject;
 
 namespace {
+
+using testing_support::operator<<;
 
 // A network whose readiness the test sets; shows are written to a shared record.
 struct SpyAd : AdBase {
@@ -86,6 +89,7 @@ struct WalkCase {
     std::vector<ADTYPE> ready;  // registered in this order, all ready
     const char* served;         // "" when nothing shows
 };
+void CaseDetail(const WalkCase& c, std::ostream& os) { os << "serves \"" << c.served << "\""; }
 class PriorityWalk : public Scheduler, public testing::WithParamInterface<WalkCase> {};
 
 TEST_P(PriorityWalk, ServesTheFirstReadyNetworkOfItsList) {
@@ -237,6 +241,9 @@ struct ConfigCase {
     size_t interstitialEntries;
     int cap, interstitialCap;
 };
+void CaseDetail(const ConfigCase& c, std::ostream& os) {
+    os << "cap " << c.cap << ", interstitial cap " << c.interstitialCap;
+}
 class ConfigParse : public Scheduler, public testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(ConfigParse, FillsTheListsOrLeavesThemEmpty) {

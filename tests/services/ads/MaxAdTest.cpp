@@ -17,6 +17,7 @@
 #include "services/ads/MaxAdUnitController.h"
 #include "services/sdk/MaxAdSDKRegister.h"
 #include "tests/services/sdk/SdkWorld.h"
+#include "tests/support/CasePrinter.h"
 
 using K_SDK::ADTYPE;
 using K_SDK::EventCenter;
@@ -25,6 +26,8 @@ using platform::AdSdk;
 using Kind = platform::AdSdk::AdKind;
 
 namespace {
+
+using testing_support::operator<<;
 
 constexpr const char* kKey = "TestKey_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_0123456789abcd";
 constexpr const char* kInter = "1111aaaa2222bbbb";
@@ -114,6 +117,7 @@ struct ConsentCase {
     int state;
     const char* line;
 };
+void CaseDetail(const ConsentCase& c, std::ostream& os) { os << "state " << c.state; }
 class MaxConsent : public MaxWorld, public testing::WithParamInterface<ConsentCase> {};
 
 TEST_P(MaxConsent, ReadyLogsTheConsentState) {
@@ -186,6 +190,7 @@ struct RewardScript {
     bool reward, twice, rewardFirst, displayFails;
     std::vector<bool> calls;
 };
+void CaseDetail(const RewardScript& c, std::ostream& os) { os << c.calls.size() << " callbacks"; }
 class MaxReward : public MaxWorld, public testing::WithParamInterface<RewardScript> {};
 
 TEST_P(MaxReward, OneShowAnswersTheGameOnce) {

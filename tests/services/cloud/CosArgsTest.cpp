@@ -8,8 +8,11 @@
 #include "services/cloud/CosTime.h"
 #include "services/cloud/CosZipUtil.h"
 #include "tests/foundation/KestrelWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 struct PathCase {
     const char* name;
@@ -19,6 +22,7 @@ struct PathCase {
     const char* id;
     const char* key;  // with "<time>" for the crash-log time
 };
+void CaseDetail(const PathCase& c, std::ostream& os) { os << "key " << c.key; }
 
 class CosObjectKeys : public testing_support::KestrelWorld, public ::testing::WithParamInterface<PathCase> {};
 

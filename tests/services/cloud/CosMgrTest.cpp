@@ -10,8 +10,11 @@
 #include "services/cloud/CosZipUtil.h"
 #include "services/sdk/Tools.h"
 #include "tests/services/cloud/CosWorld.h"
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 using testing_support::LoopbackCosCloud;
 using testing_support::ScriptedReply;
@@ -167,6 +170,9 @@ struct FailureCase {
     int code;
     bool event;
 };
+void CaseDetail(const FailureCase& c, std::ostream& os) {
+    os << "code " << c.code << (c.event ? ", event" : ", no event");
+}
 
 class CosGetFailures : public CosMgrTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -257,6 +263,7 @@ struct RegionCase {
     const char* keyService;
     const char* bucket;
 };
+void CaseDetail(const RegionCase& c, std::ostream& os) { os << "bucket " << c.bucket; }
 
 class CosRegions : public CosMgrTest, public ::testing::WithParamInterface<RegionCase> {};
 

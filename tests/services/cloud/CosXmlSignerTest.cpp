@@ -1,8 +1,11 @@
 #include "services/cloud/CosXmlSigner.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/CasePrinter.h"
 
 namespace {
+
+using testing_support::operator<<;
 
 // The storage vendor's public request-signature document: its example key (not a credential) and
 // the requests of its worked examples with their published signatures.
@@ -18,6 +21,7 @@ struct DocExample {
     const char* headerList;
     const char* signature;
 };
+void CaseDetail(const DocExample& c, std::ostream& os) { os << c.method << " " << c.path; }
 
 class CosXmlSignerDoc : public ::testing::TestWithParam<DocExample> {};
 

@@ -211,6 +211,9 @@ struct AlertTexts {
     engine::SystemLanguage language;
     std::string title, message, button;
 };
+void PrintTo(const AlertTexts& c, std::ostream* os) {
+    *os << "language " << static_cast<int>(c.language) << ": \"" << c.title << "\", button \"" << c.button << "\"";
+}
 
 class NetworkAlert : public testing_support::SdkWorld, public ::testing::WithParamInterface<AlertTexts> {};
 

@@ -7,12 +7,15 @@
 #include "foundation/time/GetServerTime.h"
 #include "services/sdk/Tools.h"
 #include "tests/foundation/time/ServerTimeFixture.h"
+#include "tests/support/CasePrinter.h"
 
 using engine::PlayerPrefs;
 using K_SDK::GetServerTime;
 using K_SDK::Tools;
 
 namespace {
+
+using testing_support::operator<<;
 
 class TimeHelpers : public testing_support::ServerTimeWorld {
 protected:
@@ -35,6 +38,7 @@ struct DayCase {
     int64_t next24WithOffset;
     int64_t next24WithoutOffset;
 };
+void CaseDetail(const DayCase& c, std::ostream& os) { os << "zone " << c.zone << ", now " << c.now; }
 
 class DayBoundaries : public TimeHelpers, public ::testing::WithParamInterface<DayCase> {};
 
