@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Behaviour;
+
 // Something attached to a game object.
 class Component : public Object {
 public:
@@ -29,6 +31,8 @@ private:
     virtual void OnHierarchyActive() {}
     virtual void OnHierarchyInactive() {}
     virtual void OnDestroying() {}
+    // The destroy path tells behaviours apart without a dynamic_cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     GameObject* m_gameObject = nullptr;
 };
@@ -63,6 +67,7 @@ private:
     void OnHierarchyActive() override;
     void OnHierarchyInactive() override;
     void OnDestroying() override;
+    Behaviour* AsBehaviour() override { return this; }
     void CallEnable();
     void CallDisable();
 

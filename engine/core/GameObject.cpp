@@ -30,8 +30,15 @@ GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
-    GameObject* object = CurrentPlayer().NewObject(std::move(name));
-    if (parent) object->SetParent(parent);
+    Player& player = CurrentPlayer();
+    if (!parent) return player.NewObject(std::move(name));
+    // What SetParent does for a fresh object with no children or components, without passing
+    // through the scene's roots.
+    GameObject* object = player.NewObject(std::move(name), parent);
+    object->m_parent = parent;
+    object->m_scene = parent->m_scene;
+    parent->m_children.push_back(object);
+    object->UpdateActiveInHierarchy();
     return object;
 }
 
@@ -162,6 +169,7 @@ void GameObject::UpdateActiveInHierarchy() {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    if (m_components.empty()) m_components.reserve(4);  // most nodes hold a few
     m_components.push_back(std::move(component));
     raw->OnAttached();
 }

@@ -127,6 +127,7 @@ private:
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    size_t m_objectSlot = 0;  // index in the player's object list
 };
 
 }  // namespace engine

@@ -26,6 +26,12 @@ void Guarded(const char* phase, F&& call) {
     }
 }
 
+// Searched from the back: children and roots are often destroyed last-to-first.
+void EraseFromBack(std::vector<GameObject*>& list, GameObject* object) {
+    auto it = std::find(list.rbegin(), list.rend(), object);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
 // Never destroyed: per-run objects with static storage unregister during exit.
 struct ResetList {
     std::mutex mutex;
@@ -67,8 +73,9 @@ Player::~Player() {
     m_tearingDown = true;
     for (int scene = 1; scene >= 0; --scene) {
         auto roots = m_roots[scene];
+        // Destroyed objects stay in memory until the graveyard is cleared.
         for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            if (m_objects.count(*it)) DestroyObjectNow(*it);
+            if (!(*it)->IsDestroyed()) DestroyObjectNow(*it);
     }
     m_routines.StopAll();
     m_graveyard.clear();
@@ -173,15 +180,15 @@ void Player::AtEndOfFrame(std::function<void()> action) { m_endOfFrame.push_back
 void Player::RunStarts() {
     // Starts queued while starting run in this same pass.
     for (size_t i = 0; i < m_pendingStart.size(); ++i) {
-        Behaviour* b = m_pendingStart[i];
-        if (!b) continue;
-        Ref<Behaviour> alive(b);
-        if (!alive || b->m_started || !b->m_enableCalled) continue;
+        Behaviour* b = m_pendingStart[i].get();
+        if (!b || b->m_started || !b->m_enableCalled) continue;
         b->m_started = true;
         Guarded("Start", [b] { b->Start(); });
     }
     m_pendingStart.clear();
 }
+
+void Player::QueueStart(Behaviour* behaviour) { m_pendingStart.emplace_back(behaviour); }
 
 void Player::RunUpdates(bool late) {
     size_t count = m_behaviours.size();
@@ -206,7 +213,6 @@ void Player::UnregisterBehaviour(Behaviour* b) {
         ++m_deadBehaviours;
     }
     b->m_slot = static_cast<size_t>(-1);
-    std::replace(m_pendingStart.begin(), m_pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void Player::CompactBehaviours() {
@@ -221,19 +227,19 @@ void Player::CompactBehaviours() {
     m_deadBehaviours = 0;
 }
 
-GameObject* Player::NewObject(std::string name) {
+GameObject* Player::NewObject(std::string name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = object.get();
-    m_objects.emplace(raw, std::move(object));
-    AddRoot(raw);
+    raw->m_objectSlot = m_objects.size();
+    m_objects.push_back(std::move(object));
+    if (!parent) AddRoot(raw);
     return raw;
 }
 
 void Player::AddRoot(GameObject* object) { m_roots[object->m_scene].push_back(object); }
 
 void Player::RemoveRoot(GameObject* object) {
-    auto& list = m_roots[object->m_scene];
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    EraseFromBack(m_roots[object->m_scene], object);
 }
 
 std::vector<GameObject*> Player::AllRoots() const {
@@ -242,19 +248,21 @@ std::vector<GameObject*> Player::AllRoots() const {
     return all;
 }
 
-void Player::QueueDestroy(Object* object) { m_destroyQueue.push_back(object->Life()); }
+void Player::QueueDestroy(GameObject* object) { m_destroyQueue.push_back({object->Life(), true}); }
+void Player::QueueDestroy(Component* component) { m_destroyQueue.push_back({component->Life(), false}); }
 
 void Player::RunDeferredDestroys() {
     // Destruction may queue more destruction: keep going until the queue is empty.
     while (!m_destroyQueue.empty()) {
         auto queue = std::move(m_destroyQueue);
         m_destroyQueue.clear();
-        for (auto& life : queue) {
-            if (!life->alive || !life->object) continue;
-            if (auto* go = dynamic_cast<GameObject*>(life->object))
-                DestroyObjectNow(go);
-            else if (auto* c = dynamic_cast<Component*>(life->object))
-                DestroyComponentNow(c);
+        for (auto& entry : queue) {
+            ObjectLife& life = *entry.life;
+            if (!life.alive || !life.object) continue;
+            if (entry.isObject)
+                DestroyObjectNow(static_cast<GameObject*>(life.object));
+            else
+                DestroyComponentNow(static_cast<Component*>(life.object));
         }
     }
     m_graveyard.clear();
@@ -268,16 +276,19 @@ void Player::DestroyObjectNow(GameObject* object) {
     object->CollectSubtree(subtree);
     for (auto* g : subtree)
         for (size_t i = 0; i < g->m_components.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->m_components[i].get())) {
+            if (auto* b = g->m_components[i]->AsBehaviour()) {
                 if (b->m_routines) m_routines.StopOwnedBy(b);
                 b->CallDisable();
             }
+    // A snapshot, as handlers may add or destroy components. A component destroyed meanwhile stays
+    // in memory (in the graveyard) until the end of the frame, so its pointer is safe to test.
+    std::vector<Component*> comps;
     for (auto* g : subtree) {
         if (g->IsDestroyed()) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : g->m_components) comps.emplace_back(c.get());
-        for (auto& ref : comps)
-            if (Component* c = ref.get()) {
+        comps.clear();
+        for (auto& c : g->m_components) comps.push_back(c.get());
+        for (Component* c : comps)
+            if (!c->IsDestroyed()) {
                 c->OnDestroying();
                 c->MarkDestroyed();
             }
@@ -286,8 +297,7 @@ void Player::DestroyObjectNow(GameObject* object) {
     subtree.clear();
     object->CollectSubtree(subtree);
     if (object->m_parent) {
-        auto& siblings = object->m_parent->m_children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        EraseFromBack(object->m_parent->m_children, object);
         object->m_parent = nullptr;
     } else {
         RemoveRoot(object);
@@ -299,13 +309,17 @@ void Player::DestroyObjectNow(GameObject* object) {
                 c->OnDestroying();
                 c->MarkDestroyed();
             }
-            if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
+            if (auto* b = c->AsBehaviour()) UnregisterBehaviour(b);
         }
         g->MarkDestroyed();
-        auto it = m_objects.find(g);
-        if (it != m_objects.end()) {
-            m_graveyard.push_back(std::move(it->second));
-            m_objects.erase(it);
+        size_t slot = g->m_objectSlot;
+        if (slot < m_objects.size() && m_objects[slot].get() == g) {
+            m_graveyard.push_back(std::move(m_objects[slot]));
+            if (slot + 1 < m_objects.size()) {
+                m_objects[slot] = std::move(m_objects.back());
+                m_objects[slot]->m_objectSlot = slot;
+            }
+            m_objects.pop_back();
         }
     }
 }
@@ -318,7 +332,7 @@ void Player::DestroyComponentNow(Component* component) {
     auto& list = owner->m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == component) {
-            if (auto* b = dynamic_cast<Behaviour*>(component)) UnregisterBehaviour(b);
+            if (auto* b = component->AsBehaviour()) UnregisterBehaviour(b);
             m_graveyard.push_back(std::move(*it));
             list.erase(it);
             break;
@@ -328,7 +342,7 @@ void Player::DestroyComponentNow(Component* component) {
 void Player::LoadScene(const std::function<void()>& build) {
     auto roots = m_roots[0];
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if (m_objects.count(*it)) DestroyObjectNow(*it);
+        if (!(*it)->IsDestroyed()) DestroyObjectNow(*it);
     if (build) build();
 }
 

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -98,13 +97,17 @@ private:
     friend class GameObject;
     friend class Behaviour;
 
-    GameObject* NewObject(std::string name);
+    // A root of the loaded scene, unless a parent is given (the caller links it there).
+    GameObject* NewObject(std::string name, GameObject* parent = nullptr);
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
     void RegisterBehaviour(Behaviour* behaviour);
     void UnregisterBehaviour(Behaviour* behaviour);
-    void QueueStart(Behaviour* behaviour) { m_pendingStart.push_back(behaviour); }
-    void QueueDestroy(Object* object);
+    // A destroyed behaviour's entry reads as null through its handle, so unregistering never
+    // searches this list.
+    void QueueStart(Behaviour* behaviour);
+    void QueueDestroy(GameObject* object);
+    void QueueDestroy(Component* component);
     void DestroyObjectNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void RunPhaseStep(FramePhase phase);
@@ -119,13 +122,17 @@ private:
     double m_lastTick = 0;
     RoutineScheduler m_routines;
 
-    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> m_objects;
+    std::vector<std::unique_ptr<GameObject>> m_objects;  // each object knows its slot
     std::vector<std::unique_ptr<Object>> m_graveyard;  // destroyed this frame, freed at its end
     std::vector<GameObject*> m_roots[2];
     std::vector<Behaviour*> m_behaviours;
     size_t m_deadBehaviours = 0;
-    std::vector<Behaviour*> m_pendingStart;
-    std::vector<std::shared_ptr<ObjectLife>> m_destroyQueue;
+    std::vector<Ref<Behaviour>> m_pendingStart;
+    struct QueuedDestroy {
+        std::shared_ptr<ObjectLife> life;
+        bool isObject;  // a game object, else a component
+    };
+    std::vector<QueuedDestroy> m_destroyQueue;
     std::vector<std::function<void()>> m_endOfFrame;
 
     struct Hook {

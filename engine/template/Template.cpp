@@ -417,7 +417,11 @@ GameObject* Template::Instantiate(GameObject* parent) const {
     const size_t n = m_nodes.size();
     std::vector<GameObject*> objects(n);
     std::vector<Transform*> transforms(n);
-    std::vector<std::vector<engine::Component*>> components(n);
+    // Every node's components in one list; node i's start at first[i].
+    std::vector<size_t> first(n + 1);
+    for (size_t i = 0; i < n; ++i) first[i + 1] = first[i] + m_nodes[i].components.size();
+    std::vector<engine::Component*> components;
+    components.reserve(first[n]);
     for (size_t i = 0; i < n; ++i) {
         const Node& node = m_nodes[i];
         GameObject* up = node.parent < 0 ? nullptr : objects[static_cast<size_t>(node.parent)];
@@ -445,14 +449,14 @@ GameObject* Template::Instantiate(GameObject* parent) const {
             engine::Component* c = comp.type->Create(go);
             if (!comp.enabled)
                 if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(false);
-            components[i].push_back(c);
+            components.push_back(c);
         }
     }
     std::map<std::string, AssetPtr> assets;
     FieldApplyContext ctx;
     ctx.node = [&](int i) { return objects[static_cast<size_t>(i)]; };
     ctx.component = [&](int i, int k) -> engine::Component* {
-        return k == -2 ? transforms[static_cast<size_t>(i)] : components[static_cast<size_t>(i)][static_cast<size_t>(k)];
+        return k == -2 ? transforms[static_cast<size_t>(i)] : components[first[static_cast<size_t>(i)] + static_cast<size_t>(k)];
     };
     ctx.asset = [&](const std::string& ref, const std::string& type) {
         auto [it, added] = assets.try_emplace(ref + "\n" + type);
@@ -462,7 +466,7 @@ GameObject* Template::Instantiate(GameObject* parent) const {
     for (size_t i = 0; i < n; ++i)
         for (size_t k = 0; k < m_nodes[i].components.size(); ++k)
             for (auto& [field, value] : m_nodes[i].components[k].fields)
-                field->apply(static_cast<void*>(components[i][k]), value, ctx);
+                field->apply(static_cast<void*>(components[first[i] + k]), value, ctx);
     GameObject* root = objects[0];
     if (parent) root->SetParent(parent);
     if (m_nodes[0].active) root->SetActive(true);

@@ -240,14 +240,18 @@ TEST_F(Lifecycle, LoadSceneKeepsOnlyObjectsMarkedToSurvive) {
     auto* kept = GameObject::Create("Kept");
     GameObject::Create("Child", kept);
     GameObject::DontDestroyOnLoad(kept->FindChild("Child"));  // marks the root
+    auto* late = GameObject::Create("Late", kept);  // created under an object already kept
     auto* scene = GameObject::Create("SceneObject");
     AddRecorder(scene, "s");
     Take();
-    engine::Ref<GameObject> keptRef(kept), sceneRef(scene);
+    engine::Ref<GameObject> keptRef(kept), sceneRef(scene), lateRef(late);
     player().LoadScene([] { GameObject::Create("NewScene"); });
     EXPECT_TRUE(keptRef);
     EXPECT_TRUE(kept->IsKeptAcrossLoads());
     EXPECT_TRUE(kept->FindChild("Child")->IsKeptAcrossLoads());
+    EXPECT_TRUE(lateRef);
+    EXPECT_TRUE(late->IsKeptAcrossLoads());
+    EXPECT_EQ(late->parent(), kept);
     EXPECT_FALSE(sceneRef);
     EXPECT_EQ(Take(), (V{"s.OnDisable", "s.OnDestroy"}));
     EXPECT_NE(GameObject::Find("NewScene"), nullptr);
