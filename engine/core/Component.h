@@ -18,8 +18,12 @@ public:
     template <class T>
     T* AddComponent() { return m_gameObject->AddComponent<T>(); }
 
+    // What the UI walks need to know of a component without casting (ui_kind bits).
+    uint16_t uiKind() const { return m_uiKind; }
+
 protected:
     Component() = default;
+    uint16_t m_uiKind = 0;
 
 private:
     friend class GameObject;
