@@ -125,6 +125,7 @@ struct Walk {
             item.rectTransform = rt;
             item.canvas = canvas;
             item.toScreen = m;
+            item.invertible = m.Inverse(item.fromScreen);
             item.rect = rect;
             item.clipped = clipped;
             item.clip = clip;
@@ -197,7 +198,9 @@ void Canvas::CollectItems(std::vector<CanvasItem>& out, std::vector<std::pair<Re
     walk.Visit(node, parentRect, parentMatrix, up && (up->uiKind() & ui_kind::kRectTransform), false, {}, this, false);
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+std::vector<Canvas*> Canvas::RootCanvases() { return Roots(); }
+
+const std::vector<Canvas*>& Canvas::Roots() {
     State& s = S();
     bool fresh = s.rootsGeneration == s.structureGeneration;
     for (size_t i = 0; fresh && i < s.roots.size(); ++i) fresh = s.roots[i]->sortingOrder == s.rootOrders[i];
@@ -230,7 +233,7 @@ void Canvas::RebuildItems() {
 
 const std::vector<CanvasItem>& Canvas::AllItems() {
     State& s = S();
-    std::vector<Canvas*> roots = RootCanvases();
+    const std::vector<Canvas*>& roots = Roots();
     bool fresh = roots.size() == s.allItemsFrom.size();
     for (size_t i = 0; i < roots.size(); ++i) {
         Canvas* c = roots[i];
@@ -262,14 +265,14 @@ void Canvas::RunLayout() {
     reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
     m_layoutRead.clear();
     for (const Component* c : reads) m_layoutRead.emplace_back(const_cast<Component*>(c));
-    m_layoutSignature = LayoutSignature();
+    LayoutSignature(m_layoutSignature);
     m_layoutScale = scaleFactor();
 }
 
 // The settings of the layout components and the answers of the layout elements the last layout
 // read: fields that change without a mark (texts, sprites, layout settings).
-std::vector<float> Canvas::LayoutSignature() const {
-    std::vector<float> out;
+void Canvas::LayoutSignature(std::vector<float>& out) const {
+    out.clear();
     for (const Ref<Component>& ref : m_layoutRead) {
         const Component* c = ref.get();
         if (!c) {
@@ -301,7 +304,6 @@ std::vector<float> Canvas::LayoutSignature() const {
                                    g->childForceExpandHeight ? 1.f : 0.f});
         }
     }
-    return out;
 }
 
 void Canvas::CheckUnmarkedChanges() {
@@ -313,7 +315,14 @@ void Canvas::CheckUnmarkedChanges() {
             changed = !mask || mask->showMaskGraphic != m_masks[i].second;
         }
     }
-    if (!changed && !m_layoutDirty) changed = m_layoutScale != scaleFactor() || LayoutSignature() != m_layoutSignature;
+    if (!changed && !m_layoutDirty) {
+        changed = m_layoutScale != scaleFactor();
+        if (!changed && !m_layoutRead.empty()) {
+            static std::vector<float> now;  // scratch, reused
+            LayoutSignature(now);
+            changed = now != m_layoutSignature;
+        }
+    }
     // As a mark: boxes below may take other sizes.
     if (changed) ui_marks::Changed(gameObject(), ui_marks::kSize);
 }
@@ -327,7 +336,10 @@ Canvas* Canvas::RootOf(const GameObject* node) {
 }
 
 void Canvas::UpdateDirtyCanvases() {
-    for (Canvas* c : RootCanvases()) {
+    // By index: the list is rebuilt in place should a layout change the canvases.
+    const std::vector<Canvas*>& roots = Roots();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
         if (!c->m_layoutDirty) c->CheckUnmarkedChanges();
         if (c->m_layoutDirty) c->RunLayout();
     }
@@ -335,7 +347,8 @@ void Canvas::UpdateDirtyCanvases() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : RootCanvases()) c->RunLayout();
+    const std::vector<Canvas*>& roots = Roots();
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->RunLayout();
     NotifyBoxSizes();
 }
 

@@ -18,6 +18,8 @@ struct CanvasItem {
     RectTransform* rectTransform = nullptr;
     const class Canvas* canvas = nullptr;  // the nearest canvas above the graphic
     Matrix2D toScreen;                     // the graphic's local space to screen pixels
+    Matrix2D fromScreen;                   // its inverse, when invertible (for raycasts)
+    bool invertible = false;
     Rect rect;                             // the graphic's box in its local space
     bool clipped = false;                  // true when a mask above limits it to clip
     Rect clip;                             // screen-space clip rectangle
@@ -94,7 +96,8 @@ private:
     void CollectItems(std::vector<CanvasItem>& out, std::vector<std::pair<Ref<Mask>, bool>>* masks) const;
     void RunLayout();
     void RebuildItems();
-    std::vector<float> LayoutSignature() const;
+    void LayoutSignature(std::vector<float>& out) const;
+    static const std::vector<Canvas*>& Roots();
     static void NotifyBoxSizes();
 
     bool m_layoutDirty = true;

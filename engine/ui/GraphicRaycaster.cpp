@@ -9,9 +9,8 @@ namespace {
 bool Hits(const CanvasItem& item, Vector2 screen) {
     if (!item.raycastable || !item.graphic->raycastTarget) return false;
     if (item.clipped && !item.clip.Contains(screen)) return false;
-    Matrix2D inverse;
-    if (!item.toScreen.Inverse(inverse)) return false;
-    Vector2 local = inverse.MultiplyPoint(screen);
+    if (!item.invertible) return false;
+    Vector2 local = item.fromScreen.MultiplyPoint(screen);
     return item.rect.Contains(local) && item.graphic->IsRaycastLocationValid(local);
 }
 
