@@ -60,6 +60,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+protected:
+    // False for classes with no Update, LateUpdate or OnApplicationPause (the UI's components, of
+    // which a tree holds thousands): the frame loop does not visit them.
+    bool m_frameCalls = true;
+
 private:
     friend class Player;
     friend class RoutineScheduler;

@@ -260,11 +260,20 @@ void Canvas::RunLayout() {
     m_layoutDirty = false;
     ++m_layoutRuns;
     LayoutRebuilder::Reads reads;
-    if (auto* rt = RectTransform::Of(gameObject())) LayoutRebuilder::ForceRebuildLayoutImmediate(rt, &reads);
-    std::sort(reads.begin(), reads.end());
-    reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
+    // Without a change of the tree, its activity or its components, the layout components are
+    // where the last walk found them.
+    if (m_structureDirty) {
+        if (auto* rt = RectTransform::Of(gameObject())) LayoutRebuilder::ForceRebuildLayoutImmediate(rt, &reads);
+        m_structureDirty = false;
+    } else {
+        LayoutRebuilder::RebuildNodes(m_layoutNodes, &reads);
+    }
+    m_layoutNodes = std::move(reads.nodes);
+    auto& read = reads.read;
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
     m_layoutRead.clear();
-    for (const Component* c : reads) m_layoutRead.emplace_back(const_cast<Component*>(c));
+    for (const Component* c : read) m_layoutRead.emplace_back(const_cast<Component*>(c));
     LayoutSignature(m_layoutSignature);
     m_layoutScale = scaleFactor();
 }
@@ -408,6 +417,7 @@ void Canvas::OnEnable() {
     EnsureHooks();
     S().enabled.push_back(this);
     Mark();
+    m_structureDirty = true;
     ++S().structureGeneration;
 }
 
@@ -426,7 +436,11 @@ void Changed(const GameObject* node, unsigned what) {
     if (what & kStructure) ++s.structureGeneration;
     for (const GameObject* g = node; g; g = g->parent())
         for (auto& c : g->components())
-            if (c->uiKind() & ui_kind::kCanvas) static_cast<Canvas*>(c.get())->Mark();
+            if (c->uiKind() & ui_kind::kCanvas) {
+                auto* canvas = static_cast<Canvas*>(c.get());
+                canvas->Mark();
+                if (what & kStructure) canvas->m_structureDirty = true;
+            }
 }
 
 void ScreenChanged() {
@@ -434,7 +448,10 @@ void ScreenChanged() {
     ++s.matrixGeneration;
     ++s.sizeGeneration;
     ++s.structureGeneration;
-    for (Canvas* c : s.enabled) c->Mark();
+    for (Canvas* c : s.enabled) {
+        c->Mark();
+        c->m_structureDirty = true;
+    }
 }
 
 uint64_t MatrixGeneration() { return S().matrixGeneration; }

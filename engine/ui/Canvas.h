@@ -44,7 +44,7 @@ public:
 // its last layout and item list read: layout inputs, layout components' settings, masks, scaler).
 class Canvas : public Behaviour {
 public:
-    Canvas() { m_uiKind = ui_kind::kCanvas; }
+    Canvas() { m_uiKind = ui_kind::kCanvas; m_frameCalls = false; }
 
     int sortingOrder = 0;
 
@@ -102,6 +102,8 @@ private:
 
     bool m_layoutDirty = true;
     bool m_itemsDirty = true;
+    bool m_structureDirty = true;  // the tree, its activity or its components changed
+    std::vector<GameObject*> m_layoutNodes;  // where the last layout found layout components
     uint64_t m_changes = 0;
     uint64_t m_layoutRuns = 0;
     uint64_t m_itemBuilds = 0;

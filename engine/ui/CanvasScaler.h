@@ -8,7 +8,7 @@ namespace engine {
 // Sets the scale factor of the canvas on its object from the screen size.
 class CanvasScaler : public Behaviour {
 public:
-    CanvasScaler() { m_uiKind = ui_kind::kScaler; }
+    CanvasScaler() { m_uiKind = ui_kind::kScaler; m_frameCalls = false; }
 
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
     enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };

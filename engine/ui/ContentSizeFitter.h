@@ -7,7 +7,7 @@ namespace engine {
 // Sizes its own box to what its layout elements ask for (a list growing with its children).
 class ContentSizeFitter : public Behaviour {
 public:
-    ContentSizeFitter() { m_uiKind = ui_kind::kSizeFitter; }
+    ContentSizeFitter() { m_uiKind = ui_kind::kSizeFitter; m_frameCalls = false; }
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

@@ -14,7 +14,7 @@ class RectTransform;
 // Something the canvas draws in its object's box; it may take touches.
 class Graphic : public Behaviour {
 public:
-    Graphic() { m_uiKind = ui_kind::kGraphic; }
+    Graphic() { m_uiKind = ui_kind::kGraphic; m_frameCalls = false; }
 
     Color color = Color::white();
     bool raycastTarget = true;

@@ -18,7 +18,7 @@ struct RaycastResult {
 // Lets the touches reach the graphics of the canvas on its object.
 class GraphicRaycaster : public Behaviour {
 public:
-    GraphicRaycaster() { m_uiKind = ui_kind::kRaycaster; }
+    GraphicRaycaster() { m_uiKind = ui_kind::kRaycaster; m_frameCalls = false; }
 
     // Graphics of this raycaster's canvas under the screen point, top-most first.
     void Raycast(Vector2 screen, std::vector<RaycastResult>& results) const;

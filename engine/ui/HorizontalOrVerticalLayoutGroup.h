@@ -46,6 +46,7 @@ public:
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : m_vertical(vertical) {
         m_uiKind = ui_kind::kLayoutGroup | ui_kind::kLayoutElement;
+        m_frameCalls = false;
     }
 
 private:

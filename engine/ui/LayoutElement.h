@@ -8,7 +8,7 @@ namespace engine {
 // Overrides the sizes layout reads for its object, or takes the object out of layout.
 class LayoutElement : public Behaviour, public ILayoutElement {
 public:
-    LayoutElement() { m_uiKind = ui_kind::kLayoutElement; }
+    LayoutElement() { m_uiKind = ui_kind::kLayoutElement; m_frameCalls = false; }
 
     bool m_IgnoreLayout = false;
     float m_MinWidth = -1, m_MinHeight = -1;
