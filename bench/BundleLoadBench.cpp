@@ -1,14 +1,14 @@
-// Loading the five packed bundles and reading every asset, against reading the same files' bytes.
-// The "ratio" counter is bundle time over raw-read time, measured in the same run.
+// Loading the five packed bundles, alone and with every asset read, against reading the same files'
+// bytes, timed alternately in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/FileIO.h"
+#include "Reference.h"
 
 namespace {
 
@@ -19,34 +19,42 @@ std::vector<std::string> BundleFiles() {
     return files;
 }
 
-void BM_BundleLoadVsRawRead(benchmark::State& state) {
+void LoadBundles(benchmark::State& state, bool allAssets) {
     auto files = BundleFiles();
     if (files.empty()) {
         state.SkipWithError("no packed bundles; build the content first");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration bundleTime{}, rawTime{};
+    bench::Reference ref(state);
     for (auto _ : state) {
-        auto start = Clock::now();
-        for (const auto& file : files) {
-            auto bundle = engine::AssetBundle::LoadFromFile(file);
-            if (!bundle) {
-                state.SkipWithError(("cannot load " + file).c_str());
-                return;
+        bool failed = false;
+        ref.Measure([&] {
+            for (const auto& file : files) {
+                auto bundle = engine::AssetBundle::LoadFromFile(file);
+                if (!bundle) {
+                    failed = true;
+                    return;
+                }
+                if (allAssets) benchmark::DoNotOptimize(bundle->LoadAllAssets<engine::Asset>());
+                benchmark::DoNotOptimize(bundle);
             }
-            benchmark::DoNotOptimize(bundle->LoadAllAssets<engine::Asset>());
+        });
+        if (failed) {
+            state.SkipWithError("a bundle did not load");
+            return;
         }
-        auto middle = Clock::now();
-        for (const auto& file : files) benchmark::DoNotOptimize(engine::ReadFile(file));
-        auto end = Clock::now();
-        bundleTime += middle - start;
-        rawTime += end - middle;
+        ref.Baseline([&] {
+            for (const auto& file : files) benchmark::DoNotOptimize(engine::ReadFile(file));
+        });
     }
-    state.counters["ratio"] = static_cast<double>(bundleTime.count()) / static_cast<double>(std::max<Clock::rep>(rawTime.count(), 1));
     state.counters["bundles"] = static_cast<double>(files.size());
+    ref.Report();
 }
+
+void BM_BundleLoadVsRawRead(benchmark::State& state) { LoadBundles(state, false); }
+void BM_BundleLoadAllAssetsVsRawRead(benchmark::State& state) { LoadBundles(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_BundleLoadVsRawRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BundleLoadVsRawRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BundleLoadAllAssetsVsRawRead)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 // One frame of a large chapter (300 operations, 30 pop-ups): reopening it, idle, and with a pop-up
-// open whose images are fading. Headless, fixed step, on the packed bundles plus a generated chapter.
+// open whose images are fading. Headless, fixed step, on the packed bundles with a generated chapter
+// in the place of chapter 1's template. The reference is a frame of the same player while it is
+// still empty, timed before the game starts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "game/ui/Extension.h"
 #include "tests/support/BundleFixtures.h"
 #include "tests/support/TestWorld.h"
+#include "Reference.h"
 
 namespace {
 
@@ -80,6 +83,9 @@ void BM_ChapterFrame(benchmark::State& state) {
     engine::Application::SetPersistentDataPath(data.string());
     {
         engine::Player player(std::make_unique<engine::FixedStepClock>());
+        bench::Reference ref(state);
+        player.Frame();
+        ref.BaselineBlock(2000, [&] { player.Frame(); });
         app::Startup::Run();
         for (int i = 0; i < 100000 && !(GameManager::Instance() && GameManager::Instance()->IsStarted()); ++i) {
             player.Frame();
@@ -94,7 +100,11 @@ void BM_ChapterFrame(benchmark::State& state) {
         for (const auto& entry : fs::recursive_directory_iterator(prefabs))
             if (entry.is_regular_file())
                 files[fs::relative(entry.path(), prefabs).generic_string()] = engine::ReadFile(entry.path()).value_or("");
-        files["bench/Mission1.tmpl.json"] = ChapterTemplate();
+        // Chapter 1's own template and its part files give way to the generated chapter.
+        std::erase_if(files, [](const auto& file) {
+            return file.first == "missions/Mission1.tmpl.json" || file.first.rfind("missions/Mission1/", 0) == 0;
+        });
+        files["missions/Mission1.tmpl.json"] = ChapterTemplate();
         testing_support::TempDir dir;
         std::string file = testing_support::PackBundle(dir.path() + "/content", dir.path(), "prefabs", files);
         Kestrel::Asset::Asset::RegisterAB("prefabs", engine::AssetBundle::LoadFromFile(dir.path() + "/" + file));
@@ -113,12 +123,15 @@ void BM_ChapterFrame(benchmark::State& state) {
         if (mode == 2) missions->OpenPop(pop);
         int frame = 0;
         for (auto _ : state) {
-            if (mode == 0) missions->OpenMission(MissionName::Mission1);
-            if (mode == 2 && frame++ % 60 == 0)
-                for (engine::Image* image : pop->gameObject()->GetComponentsInChildren<engine::Image>())
-                    frame % 120 == 1 ? Extension::Hide(image) : Extension::Show(image);
-            player.Frame();
+            ref.Measure([&] {
+                if (mode == 0) missions->OpenMission(MissionName::Mission1);
+                if (mode == 2 && frame++ % 60 == 0)
+                    for (engine::Image* image : pop->gameObject()->GetComponentsInChildren<engine::Image>())
+                        frame % 120 == 1 ? Extension::Hide(image) : Extension::Show(image);
+                player.Frame();
+            });
         }
+        ref.Report();
         state.counters["operations"] = kOperations;
         state.counters["pops"] = kPops;
         app::Startup::ResetForTests();
@@ -128,4 +141,4 @@ void BM_ChapterFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ChapterFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChapterFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode")->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,11 @@
 // One frame of a scene with 200 frame-animated images and 20 heat hazes running: the frame's
-// logic alone (routines, tweens, layout), and the frame drawn offscreen with the haze strips.
+// logic alone (routines, tweens, layout), against a frame of the same player before the scene is
+// built; and the frame drawn offscreen with the haze strips, against filling the 220 boxes with a
+// plain loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +19,22 @@
 #include "engine/ui/RectTransform.h"
 #include "game/puzzles/effects/HotAir.h"
 #include "game/puzzles/effects/PlayFrameBySprites.h"
+#include "Reference.h"
 
 namespace {
+
+// The reference for drawing: filling each element's box into a 1136x640 RGBA frame with a plain
+// loop (no textures, no blending).
+struct PlainBox {
+    int x, y, w, h;
+};
+void FillBoxes(std::vector<uint32_t>& frame, const std::vector<PlainBox>& boxes) {
+    std::fill(frame.begin(), frame.end(), 0u);
+    for (const PlainBox& b : boxes)
+        for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, 640); ++y)
+            for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, 1136); ++x) frame[static_cast<size_t>(y) * 1136 + static_cast<size_t>(x)] = 0xff8080ffu;
+    benchmark::DoNotOptimize(frame.data());
+}
 
 std::vector<std::shared_ptr<engine::Sprite>> Frames() {
     std::vector<std::shared_ptr<engine::Sprite>> frames;
@@ -32,7 +50,8 @@ std::vector<std::shared_ptr<engine::Sprite>> Frames() {
     return frames;
 }
 
-void BuildScene() {
+std::vector<PlainBox> BuildScene() {
+    std::vector<PlainBox> boxes;
     engine::Screen::SetSize(1136, 640);
     auto* canvas = engine::RectTransform::Create("Canvas");
     canvas->gameObject()->AddComponent<engine::Canvas>();
@@ -41,6 +60,7 @@ void BuildScene() {
         auto* rt = engine::RectTransform::Create("Anim", canvas->gameObject());
         rt->SetAnchoredPosition({static_cast<float>(i % 20) * 54 - 520, static_cast<float>(i / 20) * 40 - 200});
         rt->SetSizeDelta({40, 30});
+        boxes.push_back({(i % 20) * 54 - 520 + 568 - 20, 320 - ((i / 20) * 40 - 200) - 15, 40, 30});
         rt->gameObject()->SetActive(false);
         rt->gameObject()->AddComponent<engine::Image>();
         auto* anim = rt->gameObject()->AddComponent<PlayFrameBySprites>();
@@ -53,6 +73,7 @@ void BuildScene() {
         auto* rt = engine::RectTransform::Create("Haze", canvas->gameObject());
         rt->SetAnchoredPosition({static_cast<float>(i % 5) * 220 - 440, static_cast<float>(i / 5) * 140 - 210});
         rt->SetSizeDelta({180, 120});
+        boxes.push_back({(i % 5) * 220 - 440 + 568 - 90, 320 - ((i / 5) * 140 - 210) - 60, 180, 120});
         rt->gameObject()->SetActive(false);
         auto* image = rt->gameObject()->AddComponent<engine::Image>();
         image->sprite = frames[static_cast<size_t>(i) % frames.size()];
@@ -64,21 +85,26 @@ void BuildScene() {
         haze->m_Power = 0.03f;
         rt->gameObject()->SetActive(true);
     }
+    return boxes;
 }
 
 void BM_EffectsFrame(benchmark::State& state) {
     engine::Player player;
+    bench::Reference ref(state);
+    player.Frame();
+    ref.BaselineBlock(2000, [&] { player.Frame(); });
     BuildScene();
     player.Frame();
-    for (auto _ : state) player.Frame();
+    for (auto _ : state) ref.Measure([&] { player.Frame(); });
+    ref.Report();
     state.counters["animations"] = 200;
     state.counters["hazes"] = 20;
 }
-BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectsFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_EffectsFrameDrawn(benchmark::State& state) {
     engine::Player player;
-    BuildScene();
+    const std::vector<PlainBox> boxes = BuildScene();
     std::string error;
     auto offscreen = engine::OffscreenRenderer::Create(1136, 640, error);
     if (!offscreen) {
@@ -87,13 +113,19 @@ void BM_EffectsFrameDrawn(benchmark::State& state) {
     }
     player.Frame();
     offscreen->DrawFrame();
+    std::vector<uint32_t> frame(1136 * 640);
+    bench::Reference ref(state);
     for (auto _ : state) {
-        player.Frame();
-        offscreen->DrawFrame();
+        ref.Measure([&] {
+            player.Frame();
+            offscreen->DrawFrame();
+        });
+        ref.Baseline([&] { FillBoxes(frame, boxes); });
     }
+    ref.Report();
     state.counters["animations"] = 200;
     state.counters["hazes"] = 20;
 }
-BENCHMARK(BM_EffectsFrameDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectsFrameDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

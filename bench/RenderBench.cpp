@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -11,11 +14,26 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "Reference.h"
 
 namespace {
 
+// The reference for drawing: filling each element's box into a 1136x640 RGBA frame with a plain
+// loop (no textures, no blending).
+struct PlainBox {
+    int x, y, w, h;
+};
+void FillBoxes(std::vector<uint32_t>& frame, const std::vector<PlainBox>& boxes) {
+    std::fill(frame.begin(), frame.end(), 0u);
+    for (const PlainBox& b : boxes)
+        for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, 640); ++y)
+            for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, 1136); ++x) frame[static_cast<size_t>(y) * 1136 + static_cast<size_t>(x)] = 0xff8080ffu;
+    benchmark::DoNotOptimize(frame.data());
+}
+
 // 2,000 elements on a 1136x640 screen: flat boxes, translucent sprites (some turned), short texts,
-// and ten masked panels, drawn through the software renderer the headless screenshot uses.
+// and ten masked panels, drawn through the software renderer the headless screenshot uses, against
+// filling their boxes with a plain loop.
 void BM_DrawCanvasOffscreen(benchmark::State& state) {
     engine::Player player;
     engine::Screen::SetSize(1136, 640);
@@ -28,11 +46,13 @@ void BM_DrawCanvasOffscreen(benchmark::State& state) {
     sprite->texture = texture;
     sprite->rect = {0, 0, 64, 64};
 
+    std::vector<PlainBox> boxes;
     engine::RectTransform* panel = canvas;
     for (int i = 0; i < 2000; ++i) {
         if (i % 200 == 0) {
             panel = engine::RectTransform::Create("Panel" + std::to_string(i), canvas->gameObject());
             panel->SetSizeDelta({1000, 560});
+            boxes.push_back({68, 40, 1000, 560});
             panel->gameObject()->AddComponent<engine::Mask>();
             panel->gameObject()->AddComponent<engine::Image>()->color = {0.1f, 0.1f, 0.1f, 1};
             continue;
@@ -40,6 +60,7 @@ void BM_DrawCanvasOffscreen(benchmark::State& state) {
         auto* rt = engine::RectTransform::Create("E", panel->gameObject());
         rt->SetAnchoredPosition({static_cast<float>(i % 50) * 22 - 540, static_cast<float>(i / 50) * 14 - 280});
         rt->SetSizeDelta({40, 30});
+        boxes.push_back({(i % 50) * 22 - 540 + 568 - 20, 320 - ((i / 50) * 14 - 280) - 15, 40, 30});
         if (i % 10 == 0) {
             auto* text = rt->gameObject()->AddComponent<engine::Text>();
             text->text = i % 20 == 0 ? "设置" : "Play";
@@ -59,10 +80,16 @@ void BM_DrawCanvasOffscreen(benchmark::State& state) {
     }
     player.Frame();
     offscreen->DrawFrame();  // textures and text lines made once
-    for (auto _ : state) offscreen->DrawFrame();
+    std::vector<uint32_t> frame(1136 * 640);
+    bench::Reference ref(state);
+    for (auto _ : state) {
+        ref.Measure([&] { offscreen->DrawFrame(); });
+        ref.Baseline([&] { FillBoxes(frame, boxes); });
+    }
+    ref.Report();
     state.counters["elements"] = 2000;
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawCanvasOffscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawCanvasOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

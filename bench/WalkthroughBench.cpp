@@ -1,6 +1,7 @@
 // Walkthroughs replayed headless from a fresh save, as `./play` does without a display: chapter 1
 // alone, and the whole game (title, chapters 1 to 5, the ending). Frames per second of wall time,
-// and simulated seconds (fixed 1/60 s steps) per wall second.
+// and simulated seconds (fixed 1/60 s steps) per wall second. The reference is real time itself:
+// "ratio" is wall time over simulated time (the inverse of sim_s_per_wall_s).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,6 +59,7 @@ void ReplayHeadless(benchmark::State& state, const char* file) {
     state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["sim_s_per_wall_s"] = seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0;
+    state.counters["ratio"] = frames > 0 ? seconds / (static_cast<double>(frames) / 60.0) : 0;
 }
 
 void BM_ChapterOneWalkthroughHeadless(benchmark::State& state) { ReplayHeadless(state, "Mission1.walk"); }

@@ -13,6 +13,7 @@
 namespace {
 
 struct CliCase {
+    const char* name;
     std::vector<std::string> args;
     bool ok;
     std::string errorPart;
@@ -30,13 +31,16 @@ TEST_P(CommandLine, ParsesOrExplains) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
-    ::testing::Values(CliCase{{}, true, ""}, CliCase{{"--headless", "--frames", "10", "--data", "/tmp/x"}, true, ""},
-                      CliCase{{"--platform", "IPhonePlayer"}, true, ""}, CliCase{{"--frames"}, false, "--frames"},
-                      CliCase{{"--frames", "ten"}, false, "not a whole number"},
-                      CliCase{{"--frames", "-3"}, false, "not a whole number"},
-                      CliCase{{"--platform", "Amiga"}, false, "unknown platform"},
-                      CliCase{{"--data", "--headless"}, false, "--data"}, CliCase{{"--bogus"}, false, "unknown option"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    ::testing::Values(CliCase{"NoOptions", {}, true, ""},
+                      CliCase{"HeadlessFramesAndData", {"--headless", "--frames", "10", "--data", "/tmp/x"}, true, ""},
+                      CliCase{"Platform", {"--platform", "IPhonePlayer"}, true, ""},
+                      CliCase{"FramesWithoutValue", {"--frames"}, false, "--frames"},
+                      CliCase{"FramesInWords", {"--frames", "ten"}, false, "not a whole number"},
+                      CliCase{"NegativeFrames", {"--frames", "-3"}, false, "not a whole number"},
+                      CliCase{"UnknownPlatform", {"--platform", "Amiga"}, false, "unknown platform"},
+                      CliCase{"DataTakesTheNextOption", {"--data", "--headless"}, false, "--data"},
+                      CliCase{"UnknownOption", {"--bogus"}, false, "unknown option"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineValues, FramesPlatformAndData) {
     auto r = app::ParseCommandLine({"--frames", "42", "--platform", "LinuxPlayer", "--data", "d", "--headless"});

@@ -208,7 +208,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindByName,
                          ::testing::Values(FindCase{"Leaf", false, true}, FindCase{"Leaf", true, false},
                                            FindCase{"Mid", true, false}, FindCase{"Root", true, true},
                                            FindCase{"Kept", false, true}, FindCase{"Nope", false, false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) {
+                             const char* under = info.param.deactivateParent ? "UnderInactiveMid" : "";
+                             return std::string(info.param.name) + under;
+                         });
 
 TEST_F(Lifecycle, ChildLookupComponentsAndPaths) {
     auto* root = GameObject::Create("Root");

@@ -111,7 +111,18 @@ TEST_P(ScaledWait, CountsScaledGameTime) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScaledWait,
                          ::testing::Values(ScaledCase{1, 1.0, 60}, ScaledCase{2, 1.0, 30}, ScaledCase{0, 1.0, -1},
                                            ScaledCase{1, 0.0, 1}, ScaledCase{0.5, 0.5, 60}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) {
+                             // "scale0_5For0_5s" for a half-second wait at half speed.
+                             auto number = [](double v) {
+                                 std::string text = std::to_string(v);
+                                 text.erase(text.find_last_not_of('0') + 1);
+                                 if (text.back() == '.') text.pop_back();
+                                 for (char& c : text)
+                                     if (c == '.') c = '_';
+                                 return text;
+                             };
+                             return "scale" + number(info.param.timeScale) + "For" + number(info.param.seconds) + "s";
+                         });
 
 TEST_F(Routines, RealSecondsIgnoreTimeScale) {
     engine::Time::SetTimeScale(0);

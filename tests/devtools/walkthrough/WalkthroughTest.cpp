@@ -26,6 +26,7 @@ using devtools::WalkStep;
 using engine::PointerEventData;
 
 struct BadLine {
+    const char* name;
     const char* script;
     const char* where;  // "name:line"
     const char* why;
@@ -43,34 +44,36 @@ TEST_P(WalkthroughParse, NamesTheLineAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, WalkthroughParse,
-    testing::Values(BadLine{"tapp A", "bad.walk:1", "unknown step 'tapp'"},
-                    BadLine{"# start\n\ntap A\ntap", "bad.walk:4", "usage: tap PATH"},
-                    BadLine{"tap A B", "bad.walk:1", "usage: tap PATH"},
-                    BadLine{"tap A within ten", "bad.walk:1", "within is not a whole number"},
-                    BadLine{"tap A within 0", "bad.walk:1", "can never be met"},
-                    BadLine{"tap \"A B", "bad.walk:1", "quote is not closed"},
-                    BadLine{"drag A", "bad.walk:1", "usage: drag FROM TO"},
-                    BadLine{"drag A B frames 0", "bad.walk:1", "1 to 600 frames"},
-                    BadLine{"release A B", "bad.walk:1", "usage: release"},
-                    BadLine{"wait", "bad.walk:1", "condition is missing"},
-                    BadLine{"wait window Window_Nope", "bad.walk:1", "no window is named 'Window_Nope'"},
-                    BadLine{"wait setting Gold", "bad.walk:1", "usage: setting KEY VALUE"},
-                    BadLine{"wait colour red", "bad.walk:1", "unknown condition 'colour'"},
-                    BadLine{"wait not frames 3", "bad.walk:1", "cannot be waited for"},
-                    BadLine{"wait seconds -1", "bad.walk:1", "not a number"},
-                    BadLine{"expect frames 3", "bad.walk:1", "is a wait, not a check"},
-                    BadLine{"expect flag A within 5", "bad.walk:1", "does not wait"},
-                    BadLine{"key", "bad.walk:1", "usage: key NAME"},
-                    BadLine{"key Shift", "bad.walk:1", "unknown key 'Shift'"},
-                    BadLine{"key Escape within 3", "bad.walk:1", "does not wait"},
-                    BadLine{"seed", "bad.walk:1", "usage: seed N"},
-                    BadLine{"seed -3", "bad.walk:1", "the seed is not a whole number"},
-                    BadLine{"seed 4294967296", "bad.walk:1", "above 4294967295"},
-                    BadLine{"seed 4 within 3", "bad.walk:1", "does not wait"},
-                    BadLine{"include a.walk", "bad.walk:1", "needs a walkthrough loaded from a file"},
-                    BadLine{"include", "bad.walk:1", "usage: include FILE"},
-                    BadLine{"# only a comment\n", "bad.walk", "has no steps"}),
-    [](const auto& info) { return "line" + std::to_string(info.index); });
+    testing::Values(BadLine{"UnknownStep", "tapp A", "bad.walk:1", "unknown step 'tapp'"},
+                    BadLine{"TapWithoutPath", "# start\n\ntap A\ntap", "bad.walk:4", "usage: tap PATH"},
+                    BadLine{"TapTwoPaths", "tap A B", "bad.walk:1", "usage: tap PATH"},
+                    BadLine{"WithinInWords", "tap A within ten", "bad.walk:1", "within is not a whole number"},
+                    BadLine{"WithinZero", "tap A within 0", "bad.walk:1", "can never be met"},
+                    BadLine{"QuoteNotClosed", "tap \"A B", "bad.walk:1", "quote is not closed"},
+                    BadLine{"DragOnePath", "drag A", "bad.walk:1", "usage: drag FROM TO"},
+                    BadLine{"DragZeroFrames", "drag A B frames 0", "bad.walk:1", "1 to 600 frames"},
+                    BadLine{"ReleaseWithPaths", "release A B", "bad.walk:1", "usage: release"},
+                    BadLine{"WaitWithoutCondition", "wait", "bad.walk:1", "condition is missing"},
+                    BadLine{"WaitUnknownWindow", "wait window Window_Nope", "bad.walk:1",
+                            "no window is named 'Window_Nope'"},
+                    BadLine{"WaitSettingWithoutValue", "wait setting Gold", "bad.walk:1", "usage: setting KEY VALUE"},
+                    BadLine{"WaitUnknownCondition", "wait colour red", "bad.walk:1", "unknown condition 'colour'"},
+                    BadLine{"WaitNotFrames", "wait not frames 3", "bad.walk:1", "cannot be waited for"},
+                    BadLine{"WaitNegativeSeconds", "wait seconds -1", "bad.walk:1", "not a number"},
+                    BadLine{"ExpectFrames", "expect frames 3", "bad.walk:1", "is a wait, not a check"},
+                    BadLine{"ExpectWithin", "expect flag A within 5", "bad.walk:1", "does not wait"},
+                    BadLine{"KeyWithoutName", "key", "bad.walk:1", "usage: key NAME"},
+                    BadLine{"KeyUnknown", "key Shift", "bad.walk:1", "unknown key 'Shift'"},
+                    BadLine{"KeyWithin", "key Escape within 3", "bad.walk:1", "does not wait"},
+                    BadLine{"SeedWithoutNumber", "seed", "bad.walk:1", "usage: seed N"},
+                    BadLine{"SeedNegative", "seed -3", "bad.walk:1", "the seed is not a whole number"},
+                    BadLine{"SeedAboveUint32", "seed 4294967296", "bad.walk:1", "above 4294967295"},
+                    BadLine{"SeedWithin", "seed 4 within 3", "bad.walk:1", "does not wait"},
+                    BadLine{"IncludeFromText", "include a.walk", "bad.walk:1",
+                            "needs a walkthrough loaded from a file"},
+                    BadLine{"IncludeWithoutFile", "include", "bad.walk:1", "usage: include FILE"},
+                    BadLine{"OnlyAComment", "# only a comment\n", "bad.walk", "has no steps"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An include splices the other file's steps in its place, relative to the including file, at any
 // depth; a file that includes itself, directly or not, and a missing file are errors naming the line.

@@ -13,6 +13,7 @@
 #include "platform/AssetDelivery.h"
 #include "tests/foundation/assets/AssetTestWorld.h"
 #include "tests/support/BundleFixtures.h"
+#include "tests/support/RunnerBlock.h"
 
 using Kestrel::Asset::Asset;
 using Kestrel::Asset::AssetConfig;
@@ -37,6 +38,7 @@ protected:
 TEST_F(AssetLoaderTest, TwoRequestsMakeOneLoadAndRunBothCallbacksInOrder) {
     StartLoader();
     std::vector<std::string> calls;
+    testing_support::RunnerBlock block;  // the load stays in flight while it is looked at
     Asset::LoadABAsync("textures", [&] { calls.push_back("first"); }, nullptr);
     Asset::LoadABAsync("textures", [&] { calls.push_back("second"); }, nullptr);
     EXPECT_TRUE(log().Contains("==textures 正在加载中...", engine::LogLevel::Info));
@@ -44,6 +46,7 @@ TEST_F(AssetLoaderTest, TwoRequestsMakeOneLoadAndRunBothCallbacksInOrder) {
     EXPECT_TRUE(Asset::IsLoading("textures"));
     EXPECT_EQ(engine::GameObject::Find("[AssetRequest]")->childCount(), 1u);
 
+    block.Release();
     ASSERT_TRUE(WaitFor([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(Asset::HasAb("textures"));
@@ -61,8 +64,10 @@ TEST_F(AssetLoaderTest, TwoRequestsMakeOneLoadAndRunBothCallbacksInOrder) {
 TEST_F(AssetLoaderTest, LetterCaseVariantsReachTheSameBundle) {
     StartLoader();
     bool done = false;
+    testing_support::RunnerBlock block;
     Asset::LoadABAsync("TextUres", [&] { done = true; }, nullptr);
     EXPECT_TRUE(Asset::IsLoading("TEXTURES"));
+    block.Release();
     ASSERT_TRUE(WaitFor([&] { return done; }));
     EXPECT_TRUE(Asset::HasAb("Textures"));
     EXPECT_TRUE(Asset::GetAssetBundle("TEXTURES"));
@@ -109,8 +114,10 @@ TEST_P(FailedLoad, RunsTheFailureCallbacksAndLeavesTheBundleUnregistered) {
     ExpectError("==AssetBundle [textures] 未能加载成功!");
     StartLoader();
     int completed = 0, failed = 0;
+    testing_support::RunnerBlock block;  // both calls join the one load
     Asset::LoadABAsync("textures", [&] { ++completed; }, [&] { ++failed; });
     Asset::LoadABAsync("textures", [&] { ++completed; }, [&] { ++failed; });
+    block.Release();
     ASSERT_TRUE(WaitFor([&] { return failed > 0; }));
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(completed, 0);
@@ -149,11 +156,13 @@ TEST_F(AssetLoaderTest, NonBuiltinKindsRunThreeAtATimeAndStartOneWaitingPerCompl
     EXPECT_EQ(*AssetMobile::maxReqCount, 3);
 
     std::vector<std::string> done;
+    testing_support::RunnerBlock block;
     for (auto& n : names) Asset::LoadABAsync(n, [&done, n] { done.push_back(n); }, nullptr);
     ASSERT_EQ(AssetMobile::abReqQueue->size(), 3u);
     ASSERT_EQ(AssetMobile::assetReqList->size(), 1u);
     EXPECT_EQ((*AssetMobile::assetReqList)[0]->abName, "b3");
     EXPECT_TRUE(Asset::IsLoading("b3")) << "a waiting request counts as loading";
+    block.Release();
 
     bool startedEarly = false;
     ASSERT_TRUE(WaitFor([&] {
@@ -169,9 +178,11 @@ TEST_F(AssetLoaderTest, NonBuiltinKindsRunThreeAtATimeAndStartOneWaitingPerCompl
 TEST_F(AssetLoaderTest, BuiltinKindRunsEveryRequestAtOnce) {
     StartLoader();
     EXPECT_EQ(*AssetMobile::maxReqCount, 200);
+    testing_support::RunnerBlock block;
     Asset::LoadABAsync(std::vector<std::string>{"textures", "gamedatas"}, nullptr, nullptr);
     EXPECT_EQ(AssetMobile::abReqQueue->size(), 2u);
     EXPECT_TRUE(AssetMobile::assetReqList->empty());
+    block.Release();
     ASSERT_TRUE(WaitFor([] { return !Asset::IsAnyLoading(); }));
 }
 

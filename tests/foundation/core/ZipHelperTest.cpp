@@ -20,6 +20,7 @@
 #include "foundation/core/ZipHelper.h"
 #include "tests/foundation/KestrelWorld.h"
 #include "tests/support/BundleFixtures.h"
+#include "tests/support/RunnerBlock.h"
 
 using engine::LogLevel;
 using K_SDK::ZipHelper;
@@ -117,29 +118,7 @@ protected:
     }
 };
 
-// Holds every background runner busy until released, so queued work waits behind it.
-class RunnerBlock {
-public:
-    RunnerBlock() {
-        // Shared with the runners, which may still look at it after this object is gone.
-        auto state = m_state;
-        for (size_t i = 0; i < engine::MainThreadQueue::kMaxBackground; ++i)
-            engine::MainThreadQueue::RunAsync([state] {
-                ++state->started;
-                while (!state->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            });
-        while (state->started < static_cast<int>(engine::MainThreadQueue::kMaxBackground))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~RunnerBlock() { m_state->release = true; }
-
-private:
-    struct State {
-        std::atomic<int> started{0};
-        std::atomic<bool> release{false};
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
+using testing_support::RunnerBlock;
 
 TEST_F(ZipHelperTest, FolderRoundTripsByteForByteWithoutDsStoreOrEmptyFolders) {
     std::string binary;

@@ -18,6 +18,7 @@ using engine::SystemLanguage;
 using testing_support::GameWorld;
 
 struct SystemCase {
+    const char* name;
     SystemLanguage system;
     int language;
 };
@@ -29,12 +30,18 @@ TEST_P(SystemLanguageChoice, MapsToTheGamesNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemLanguageChoice,
-                         ::testing::Values(SystemCase{SystemLanguage::ChineseTraditional, 1},
-                                           SystemCase{SystemLanguage::ChineseSimplified, 1}, SystemCase{SystemLanguage::Chinese, 1},
-                                           SystemCase{SystemLanguage::Spanish, 2}, SystemCase{SystemLanguage::English, 2},
-                                           SystemCase{SystemLanguage::German, 3}, SystemCase{SystemLanguage::Russian, 4},
-                                           SystemCase{SystemLanguage::French, 5}, SystemCase{SystemLanguage::Japanese, 6},
-                                           SystemCase{SystemLanguage::Korean, 7}, SystemCase{SystemLanguage::Unknown, 2}));
+                         ::testing::Values(SystemCase{"ChineseTraditional", SystemLanguage::ChineseTraditional, 1},
+                                           SystemCase{"ChineseSimplified", SystemLanguage::ChineseSimplified, 1},
+                                           SystemCase{"Chinese", SystemLanguage::Chinese, 1},
+                                           SystemCase{"Spanish", SystemLanguage::Spanish, 2},
+                                           SystemCase{"English", SystemLanguage::English, 2},
+                                           SystemCase{"German", SystemLanguage::German, 3},
+                                           SystemCase{"Russian", SystemLanguage::Russian, 4},
+                                           SystemCase{"French", SystemLanguage::French, 5},
+                                           SystemCase{"Japanese", SystemLanguage::Japanese, 6},
+                                           SystemCase{"Korean", SystemLanguage::Korean, 7},
+                                           SystemCase{"Unknown", SystemLanguage::Unknown, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class LanguageTest : public GameWorld {
 protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Application.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/ui/Extension.h"
@@ -40,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasAdaptation,
                                            AdaptCase{2436, 1125, 1, 1.21988f, {1385.78f, 780.72f}},
                                            AdaptCase{1024, 768, 0, 1, {1136, 640}},
                                            AdaptCase{1920, 1080, 1, 1.00156f, {1137.78f, 640.99f}},
-                                           AdaptCase{2960, 1440, 1, 1.15806f, {1315.55f, 741.16f}}));
+                                           AdaptCase{2960, 1440, 1, 1.15806f, {1315.55f, 741.16f}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 class UIRootTest : public GameWorld {
 protected:

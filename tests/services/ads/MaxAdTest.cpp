@@ -110,6 +110,7 @@ TEST_F(MaxWorld, ASecondStartBeforeTheSdkIsReadyIsRefusedToo) {
 }
 
 struct ConsentCase {
+    const char* name;
     int state;
     const char* line;
 };
@@ -123,9 +124,11 @@ TEST_P(MaxConsent, ReadyLogsTheConsentState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MaxConsent,
-    testing::Values(ConsentCase{1, "AppLovin  OnInitCallBack Show user consent dialog"},
-                    ConsentCase{2, "AppLovin  OnInitCallBack No need to show consent dialog, proceed with initialization"},
-                    ConsentCase{0, "AppLovin  OnInitCallBack\n Consent dialog state is unknown."}));
+    testing::Values(ConsentCase{"ShowDialog", 1, "AppLovin  OnInitCallBack Show user consent dialog"},
+                    ConsentCase{"NoDialog", 2,
+                                "AppLovin  OnInitCallBack No need to show consent dialog, proceed with initialization"},
+                    ConsentCase{"Unknown", 0, "AppLovin  OnInitCallBack\n Consent dialog state is unknown."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaxWorld, AKindWithoutUnitIdIsNeverReadyWhileTheOtherWorks) {
     SetUnits("", kReward);

@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"ConfiguredBeaconOnlyAlerts", "GooglePlay", false, false, kFull, R"({"AppKey":"bk"})",
                   "C_GooglePlay", "bg-1", {kBeaconAlert}, {kUmengGp}},
         StartCase{"UnconfiguredBeaconWarns", "GooglePlay", false, false, kFull, "{}", "C_GooglePlay", "bg-1", {},
-                  {kUmengGp, "渠道 [GooglePlay] ===未发现 [腾讯灯塔统计] 未配置跳过加载"}}));
+                  {kUmengGp, "渠道 [GooglePlay] ===未发现 [腾讯灯塔统计] 未配置跳过加载"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsStart, TheOtherChannelIsReportedAsOther) {
     Channel("Galaxy");
@@ -208,6 +209,7 @@ TEST_F(AnalyticsStart, AFoundAssetIsCachedAMissingOneIsLookedForAgain) {
 }
 
 struct AttributionCase {
+    const char* name;
     const char* asset;
     std::vector<std::string> alerts;  // GDT's check first, then the attribution service's
 };
@@ -224,13 +226,16 @@ TEST_P(AttributionChecks, AlertOnlyWhenAnIdIsConfigured) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttributionChecks,
-                         ::testing::Values(AttributionCase{"{}", {}},
-                                           AttributionCase{R"({"GDTActionAppID":"g"})", {kGdtAlert}},
-                                           AttributionCase{R"({"GDTActionSecretKey":"k"})", {kGdtAlert}},
-                                           AttributionCase{R"({"BDActionAppID":"b"})", {kBdAlert}},
-                                           AttributionCase{R"({"BDActionAppName":"n"})", {kBdAlert}},
-                                           AttributionCase{R"({"GDTActionAppID":"g","BDActionAppName":"n"})",
-                                                           {kGdtAlert, kBdAlert}}));
+                         ::testing::Values(AttributionCase{"NoIds", "{}", {}},
+                                           AttributionCase{"GdtAppId", R"({"GDTActionAppID":"g"})", {kGdtAlert}},
+                                           AttributionCase{"GdtSecretKey", R"({"GDTActionSecretKey":"k"})",
+                                                           {kGdtAlert}},
+                                           AttributionCase{"BdAppId", R"({"BDActionAppID":"b"})", {kBdAlert}},
+                                           AttributionCase{"BdAppName", R"({"BDActionAppName":"n"})", {kBdAlert}},
+                                           AttributionCase{"GdtAndBd",
+                                                           R"({"GDTActionAppID":"g","BDActionAppName":"n"})",
+                                                           {kGdtAlert, kBdAlert}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kSecret = "s3cret-gdt-key-93";
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -93,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"OnBegin", [] { AnalyticsGA::OnBegin("m2"); }, "任务开始_m2", "{}"},
         EventCase{"OnCompleted", [] { AnalyticsGA::OnCompleted("m2"); }, "任务完成_m2", "{}"},
         EventCase{"OnFailed", [] { AnalyticsGA::OnFailed("m2"); }, "任务失败_m2", "{}"},
-        EventCase{"Event", [] { AnalyticsGA::Event("开箱", "第一次"); }, "开箱", R"({"触发条件":"第一次"})"}));
+        EventCase{"Event", [] { AnalyticsGA::Event("开箱", "第一次"); }, "开箱", R"({"触发条件":"第一次"})"}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.call; *c; ++c)
+            name += *c == '-' ? "Minus" : isalnum(static_cast<unsigned char>(*c)) ? std::string(1, *c) : "_";
+        return name;
+    });
 
 TEST_F(AnalyticsEvents, PagesGoToThePageCalls) {
     AnalyticsGA::OnPageBegin("Store");

@@ -295,6 +295,13 @@ TEST_F(FlowTest, PendingChecksArePolledAtMostTenTimes) {
         Authentication_Flow::ShowAuthenticationPop([&] { ended = true; }, false);
         Step(2);
         ASSERT_TRUE(Pop_Authentication::instance) << c.name;
+        auto pendingLines = [&] {
+            size_t n = 0;
+            for (const auto& line : log().lines()) n += line.text.find("次查询认证结果") != std::string::npos;
+            return n;
+        };
+        // Counted before the submit: the check's answer may already be in by the next line.
+        const size_t startLines = pendingLines();
         FillAndSubmit(kName, kId);
         Pop_Authentication* form = Pop_Authentication::instance.get();
         ASSERT_TRUE(form);
@@ -302,13 +309,7 @@ TEST_F(FlowTest, PendingChecksArePolledAtMostTenTimes) {
         // A second submit while the chain runs sends nothing.
         ASSERT_TRUE(Tap(std::string(kForm) + "Btn_IDcheck"));
         clock().SetStep(0);  // scaled time stands still while the sockets answer
-        auto pendingLines = [&] {
-            size_t n = 0;
-            for (const auto& line : log().lines()) n += line.text.find("次查询认证结果") != std::string::npos;
-            return n;
-        };
         auto settled = [&] { return ended || !Pop_Authentication::instance || !Pop_Authentication::instance->isBusy(); };
-        size_t startLines = pendingLines();
         for (size_t round = 0; round < 12; ++round) {
             ASSERT_TRUE(WaitWall([&] { return settled() || pendingLines() > startLines + round; })) << c.name;
             if (settled()) break;

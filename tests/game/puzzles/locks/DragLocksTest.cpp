@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,18 @@ struct SnapCase {
 
 void PrintTo(const SnapCase& c, std::ostream* os) { *os << "(" << c.dx << ", " << c.dy << ")"; }
 
+// A test name from a drag offset: (-10.5, 10) reads "xMinus10_5_y10".
+std::string OffsetName(float dx, float dy) {
+    std::ostringstream text;
+    text << "x" << dx << "_y" << dy;
+    std::string name;
+    for (char c : text.str()) {
+        if (c == '-') name += "Minus";
+        else name += c == '.' ? '_' : c;
+    }
+    return name;
+}
+
 class JigsawSnap : public JigsawTest, public ::testing::WithParamInterface<SnapCase> {};
 
 TEST_P(JigsawSnap, SnapsWithinTenOnBothAxes) {
@@ -295,7 +308,8 @@ TEST_P(JigsawSnap, SnapsWithinTenOnBothAxes) {
 INSTANTIATE_TEST_SUITE_P(Tolerance, JigsawSnap,
                          ::testing::Values(SnapCase{10, 10, true}, SnapCase{-10, -10, true}, SnapCase{0, 0, true},
                                            SnapCase{10.5f, 0, false}, SnapCase{0, 10.5f, false},
-                                           SnapCase{-10.5f, 10, false}));
+                                           SnapCase{-10.5f, 10, false}),
+                         [](const auto& info) { return OffsetName(info.param.dx, info.param.dy); });
 
 TEST(JigsawFloatText, SavesUpToSevenSignificantDigitsInvariantly) {
     EXPECT_EQ(JigsawPart::FloatText(100), "100");
@@ -469,7 +483,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{20, 0, 5, 0.4, true}, EndCase{10, 0, 4, 0.05, false}, EndCase{0, 20, 1, 0.4, true},
                       EndCase{0, -20, 7, 0.4, true}, EndCase{-20, 0, 3, 0.4, true}, EndCase{15.5f, 0, 5, 0.4225, true},
                       EndCase{14.5f, 0, 4, 0.0725, false}, EndCase{-100, 0, 3, 0, true}, EndCase{20, 19, 5, 0.4, true},
-                      EndCase{19, 20, 1, 0.4, true}, EndCase{0, -14, 4, 0.07, false}));
+                      EndCase{19, 20, 1, 0.4, true}, EndCase{0, -14, 4, 0.07, false}),
+    [](const auto& info) { return OffsetName(info.param.dx, info.param.dy); });
 
 struct BoundsCase {
     int row, col;
