@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/ChangeMarks.h"
+
 #include <cstdlib>
 #include <mutex>
 
@@ -120,8 +122,10 @@ void Application::ResetForTests() {
 int Screen::width() { return S().screenWidth; }
 int Screen::height() { return S().screenHeight; }
 void Screen::SetSize(int width, int height) {
+    if (S().screenWidth == width && S().screenHeight == height) return;
     S().screenWidth = width;
     S().screenHeight = height;
+    ui_marks::ScreenChanged();
 }
 int Screen::sleepTimeout() { return S().sleepTimeout; }
 void Screen::SetSleepTimeout(int timeout) { S().sleepTimeout = timeout; }

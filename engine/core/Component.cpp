@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 
@@ -30,6 +31,7 @@ void Behaviour::OnHierarchyInactive() {
 }
 
 void Behaviour::OnDestroying() {
+    ui_marks::Changed(gameObject(), ui_marks::kStructure);
     if (Player* p = Player::Current(); p && m_routines) p->routines().StopOwnedBy(this);
     CallDisable();
     if (m_awoken && !m_destroyCalled) {
@@ -54,6 +56,7 @@ void Behaviour::CallDisable() {
 void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    if (!IsDestroyed()) ui_marks::Changed(gameObject(), ui_marks::kStructure);
     if (IsDestroyed() || !gameObject()->activeInHierarchy()) return;
     if (enabled) {
         if (!m_awoken) {

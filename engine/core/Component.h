@@ -20,8 +20,12 @@ public:
     template <class T>
     T* AddComponent() { return m_gameObject->AddComponent<T>(); }
 
+    // What the UI walks need to know of a component without casting (ui_kind bits).
+    uint16_t uiKind() const { return m_uiKind; }
+
 protected:
     Component() = default;
+    uint16_t m_uiKind = 0;
 
 private:
     friend class GameObject;
@@ -59,6 +63,11 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+
+protected:
+    // False for classes with no Update, LateUpdate or OnApplicationPause (the UI's components, of
+    // which a tree holds thousands): the frame loop does not visit them.
+    bool m_frameCalls = true;
 
 private:
     friend class Player;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
@@ -71,6 +72,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     top->CollectSubtree(subtree);
     for (auto* g : subtree) g->m_scene = 1;
     player.AddRoot(top);
+    ui_marks::Changed(top, ui_marks::kStructure);  // the roots' order decides the canvases' order
 }
 
 GameObject* GameObject::root() {
@@ -87,6 +89,7 @@ void GameObject::SetParent(GameObject* parent) {
             return;
         }
     Player& player = CurrentPlayer();
+    ui_marks::Changed(this, ui_marks::kStructure);
     if (m_parent) {
         auto& siblings = m_parent->m_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -103,6 +106,7 @@ void GameObject::SetParent(GameObject* parent) {
     else
         player.AddRoot(this);
     UpdateActiveInHierarchy();
+    ui_marks::Changed(this, ui_marks::kStructure);
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {
@@ -122,6 +126,7 @@ void GameObject::SetSiblingIndex(size_t index) {
     list.erase(std::find(list.begin(), list.end(), this));
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
+    ui_marks::Changed(this, ui_marks::kStructure);
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
@@ -137,6 +142,7 @@ void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
     UpdateActiveInHierarchy();
+    ui_marks::Changed(this, ui_marks::kStructure);
 }
 
 void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
@@ -171,6 +177,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     raw->m_gameObject = this;
     if (m_components.empty()) m_components.reserve(4);  // most nodes hold a few
     m_components.push_back(std::move(component));
+    ui_marks::Changed(this, ui_marks::kStructure);
     raw->OnAttached();
 }
 

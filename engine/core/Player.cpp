@@ -203,6 +203,7 @@ void Player::RunUpdates(bool late) {
 }
 
 void Player::RegisterBehaviour(Behaviour* b) {
+    if (!b->m_frameCalls) return;
     b->m_slot = m_behaviours.size();
     m_behaviours.push_back(b);
 }

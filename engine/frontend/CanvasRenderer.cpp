@@ -78,9 +78,7 @@ CanvasRenderer::~CanvasRenderer() {
 void CanvasRenderer::DrawFrame() {
     Canvas::UpdateCanvasesForFrame();
     BeginTarget();
-    m_items.clear();
-    Canvas::CollectAllItems(m_items);
-    DrawItems(m_items);
+    DrawItems(Canvas::AllItems());
     DrawGui(Gui::commands());
     SDL_RenderSetClipRect(m_renderer, nullptr);
     if (++m_frame % 30 == 0) Evict();
@@ -132,8 +130,8 @@ void CanvasRenderer::DrawItems(const std::vector<CanvasItem>& items) {
         const Graphic* g = item.graphic;
         Color color = g->drawColor();
         if (color.a <= 0) continue;
-        auto* image = dynamic_cast<const Image*>(g);
-        auto* text = image ? nullptr : dynamic_cast<const Text*>(g);
+        auto* image = (g->uiKind() & ui_kind::kImage) ? static_cast<const Image*>(g) : nullptr;
+        auto* text = !image && (g->uiKind() & ui_kind::kText) ? static_cast<const Text*>(g) : nullptr;
         if (!image && !text) continue;
         const std::shared_ptr<Material>& material = g->material;
         if (Is(material, Material::kParticleClip) && material->HasProperty("_MinX")) {
@@ -158,7 +156,13 @@ void CanvasRenderer::DrawItems(const std::vector<CanvasItem>& items) {
             else
                 DrawText(item, *text, c, offset);
         };
-        if (const Outline* outline = g->gameObject()->GetComponent<Outline>(); outline && outline->enabled()) {
+        const Outline* outline = nullptr;
+        for (auto& c : g->gameObject()->components())
+            if ((c->uiKind() & ui_kind::kOutline) && !c->IsDestroyed()) {
+                outline = static_cast<const Outline*>(c.get());
+                break;
+            }
+        if (outline && outline->enabled()) {
             Color c = outline->effectColor;
             c.a *= color.a;
             for (Vector2 k : kOutline) draw(c, {k.x * outline->effectDistance.x, k.y * outline->effectDistance.y});

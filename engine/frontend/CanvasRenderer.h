@@ -78,7 +78,6 @@ private:
     SDL_Renderer* m_renderer;
     std::unordered_map<const Texture2D*, Picture> m_pictures;
     std::map<LineKey, Line> m_texts;
-    std::vector<CanvasItem> m_items;
     uint64_t m_frame = 0;
     uint64_t m_fontEpoch = static_cast<uint64_t>(-1);
     float m_scaleX = 1, m_scaleY = 1;

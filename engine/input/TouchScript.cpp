@@ -32,13 +32,13 @@ GameObject* TouchScript::FindPath(std::string_view path) {
 bool TouchScript::ScreenPointOf(const GameObject* object, Vector2& screen) {
     auto* rt = RectTransform::Of(object);
     if (!rt) return false;
-    Canvas::ForceUpdateCanvases();
+    Canvas::UpdateDirtyCanvases();
     screen = rt->LocalPointToScreenPoint(rt->rect().center());
     return true;
 }
 
 GameObject* TouchScript::TopObjectAt(Vector2 screen) {
-    Canvas::ForceUpdateCanvases();
+    Canvas::UpdateDirtyCanvases();
     std::vector<RaycastResult> hits;
     GraphicRaycaster::RaycastAll(screen, hits);
     return hits.empty() ? nullptr : hits.front().gameObject.get();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -6,6 +7,7 @@ namespace engine {
 // Keeps its own box at a width-to-height ratio.
 class AspectRatioFitter : public Behaviour {
 public:
+    AspectRatioFitter() { m_uiKind = ui_kind::kAspectFitter; m_frameCalls = false; }
     enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
     AspectMode aspectMode = AspectMode::None;
     float aspectRatio = 1;

@@ -5,10 +5,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 
@@ -27,6 +31,19 @@ struct State {
     std::vector<SizeWatch> sizeWatches;
     Player* hookedPlayer = nullptr;
     uint64_t lastUpdatedFrame = static_cast<uint64_t>(-1);
+    // Change generations (engine/core/ChangeMarks.h); caches hold the one they were built at.
+    uint64_t matrixGeneration = 1;
+    uint64_t sizeGeneration = 1;
+    uint64_t structureGeneration = 1;
+    uint64_t notifiedGeneration = 0;  // box-size watchers were last told at this one
+    bool watchAdded = false;
+    // Root canvases in draw order, with the sorting orders they were sorted by.
+    std::vector<Canvas*> roots;
+    std::vector<int> rootOrders;
+    uint64_t rootsGeneration = 0;
+    // Every root canvas's items in draw order; rebuilt when one of them changes.
+    std::vector<CanvasItem> allItems;
+    std::vector<std::pair<Canvas*, uint64_t>> allItemsFrom;  // root canvas, its item builds
 };
 State& S() {
     static PerRun<State> s;
@@ -54,34 +71,42 @@ Rect Bounds(const Matrix2D& m, const Rect& r) {
 
 struct Walk {
     std::vector<CanvasItem>& out;
+    std::vector<std::pair<Ref<Mask>, bool>>* masks = nullptr;
 
     void Visit(GameObject* node, const Rect& parentRect, const Matrix2D& parentMatrix, bool parentIsBox,
                bool clipped, Rect clip, const Canvas* canvas, bool raycastable) {
         if (!node->activeInHierarchy()) return;
-        Transform* t = Transform::Of(node);
-        auto* rt = dynamic_cast<RectTransform*>(t);
-        // One pass over the components: dynamic casts are the cost of this walk.
-        const Mask* mask = nullptr;
+        // One pass over the components, by their kind bits.
+        Transform* t = nullptr;
+        Mask* mask = nullptr;
         Canvas* ownCanvas = nullptr;
         GraphicRaycaster* raycaster = nullptr;
         size_t firstItem = out.size();
         for (auto& c : node->components()) {
             Component* comp = c.get();
-            if (comp == t || comp->IsDestroyed()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            const uint16_t kind = comp->uiKind();
+            if (!kind || comp->IsDestroyed()) continue;
+            if (kind & ui_kind::kTransform) {
+                if (!t) t = static_cast<Transform*>(comp);
+            } else if (kind & ui_kind::kGraphic) {
+                auto* g = static_cast<Graphic*>(comp);
                 if (g->enabled()) {
                     CanvasItem item;
                     item.graphic = g;
                     out.push_back(item);
                 }
-            } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+            } else if (kind & ui_kind::kCanvas) {
+                auto* cv = static_cast<Canvas*>(comp);
                 if (cv->enabled()) ownCanvas = cv;
-            } else if (auto* mk = dynamic_cast<Mask*>(comp)) {
+            } else if (kind & ui_kind::kMask) {
+                auto* mk = static_cast<Mask*>(comp);
                 if (mk->enabled()) mask = mk;
-            } else if (auto* gr = dynamic_cast<GraphicRaycaster*>(comp)) {
-                raycaster = gr;
+            } else if (kind & ui_kind::kRaycaster) {
+                raycaster = static_cast<GraphicRaycaster*>(comp);
             }
         }
+        auto* rt = t && (t->uiKind() & ui_kind::kRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+        if (mask && masks) masks->emplace_back(mask, mask->showMaskGraphic);
         if (ownCanvas) {
             canvas = ownCanvas;
             raycastable = raycaster && raycaster->enabled();
@@ -100,6 +125,7 @@ struct Walk {
             item.rectTransform = rt;
             item.canvas = canvas;
             item.toScreen = m;
+            item.invertible = m.Inverse(item.fromScreen);
             item.rect = rect;
             item.clipped = clipped;
             item.clip = clip;
@@ -142,50 +168,196 @@ void EnsureHooks() {
 
 bool Canvas::isRootCanvas() const {
     auto* rt = RectTransform::Of(gameObject());
-    return rt && !dynamic_cast<RectTransform*>(rt->parent());
+    return rt && !RectTransform::Of(gameObject()->parent());
 }
 
 Vector2 Canvas::screenSize() const { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
 float Canvas::scaleFactor() const {
-    auto* scaler = gameObject()->GetComponent<CanvasScaler>();
-    return scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screenSize()) : 1.f;
+    for (auto& c : gameObject()->components())
+        if ((c->uiKind() & ui_kind::kScaler) && !c->IsDestroyed()) {
+            auto* scaler = static_cast<const CanvasScaler*>(c.get());
+            return scaler->enabled() ? scaler->ComputeScaleFactor(screenSize()) : 1.f;
+        }
+    return 1.f;
 }
 
 Vector2 Canvas::canvasSize() const { return screenSize() / scaleFactor(); }
 
-void Canvas::CollectItems(std::vector<CanvasItem>& out) const {
+void Canvas::CollectItems(std::vector<CanvasItem>& out) const { CollectItems(out, nullptr); }
+
+void Canvas::CollectItems(std::vector<CanvasItem>& out, std::vector<std::pair<Ref<Mask>, bool>>* masks) const {
     GameObject* node = gameObject();
     Transform* t = Transform::Of(node);
     Rect parentRect{0, 0, screenSize().x, screenSize().y};
     Matrix2D parentMatrix;
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) parentRect = rt->ParentRect();
+    if (t && (t->uiKind() & ui_kind::kRectTransform)) parentRect = static_cast<RectTransform*>(t)->ParentRect();
     Transform* up = t ? t->parent() : nullptr;
     if (up) parentMatrix = up->LocalToWorldMatrix();
-    Walk walk{out};
-    walk.Visit(node, parentRect, parentMatrix, dynamic_cast<RectTransform*>(up) != nullptr, false, {}, this, false);
+    Walk walk{out, masks};
+    walk.Visit(node, parentRect, parentMatrix, up && (up->uiKind() & ui_kind::kRectTransform), false, {}, this, false);
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+std::vector<Canvas*> Canvas::RootCanvases() { return Roots(); }
+
+const std::vector<Canvas*>& Canvas::Roots() {
+    State& s = S();
+    bool fresh = s.rootsGeneration == s.structureGeneration;
+    for (size_t i = 0; fresh && i < s.roots.size(); ++i) fresh = s.roots[i]->sortingOrder == s.rootOrders[i];
+    if (fresh) return s.roots;
     std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
-    for (Canvas* c : S().enabled)
+    for (Canvas* c : s.enabled)
         if (c->gameObject()->activeInHierarchy() && c->isRootCanvas()) found.emplace_back(TreeOrder(c->gameObject()), c);
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
         return a.first < b.first;
     });
-    std::vector<Canvas*> out;
-    for (auto& f : found) out.push_back(f.second);
-    return out;
+    s.roots.clear();
+    s.rootOrders.clear();
+    for (auto& f : found) {
+        s.roots.push_back(f.second);
+        s.rootOrders.push_back(f.second->sortingOrder);
+    }
+    s.rootsGeneration = s.structureGeneration;
+    return s.roots;
+}
+
+void Canvas::RebuildItems() {
+    m_items.clear();
+    m_masks.clear();
+    CollectItems(m_items, &m_masks);
+    m_itemScale = scaleFactor();
+    m_itemsDirty = false;
+    ++m_itemBuilds;
+}
+
+const std::vector<CanvasItem>& Canvas::AllItems() {
+    State& s = S();
+    const std::vector<Canvas*>& roots = Roots();
+    bool fresh = roots.size() == s.allItemsFrom.size();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        if (!c->m_itemsDirty) c->CheckUnmarkedChanges();
+        if (c->m_itemsDirty) c->RebuildItems();
+        fresh = fresh && s.allItemsFrom[i] == std::make_pair(c, c->m_itemBuilds);
+    }
+    if (fresh) return s.allItems;
+    s.allItems.clear();
+    s.allItemsFrom.clear();
+    for (Canvas* c : roots) {
+        s.allItems.insert(s.allItems.end(), c->m_items.begin(), c->m_items.end());
+        s.allItemsFrom.emplace_back(c, c->m_itemBuilds);
+    }
+    return s.allItems;
 }
 
 void Canvas::CollectAllItems(std::vector<CanvasItem>& out) {
-    for (Canvas* c : RootCanvases()) c->CollectItems(out);
+    const auto& items = AllItems();
+    out.insert(out.end(), items.begin(), items.end());
+}
+
+void Canvas::RunLayout() {
+    m_layoutDirty = false;
+    ++m_layoutRuns;
+    LayoutRebuilder::Reads reads;
+    // Without a change of the tree, its activity or its components, the layout components are
+    // where the last walk found them.
+    if (m_structureDirty) {
+        if (auto* rt = RectTransform::Of(gameObject())) LayoutRebuilder::ForceRebuildLayoutImmediate(rt, &reads);
+        m_structureDirty = false;
+    } else {
+        LayoutRebuilder::RebuildNodes(m_layoutNodes, &reads);
+    }
+    m_layoutNodes = std::move(reads.nodes);
+    auto& read = reads.read;
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    m_layoutRead.clear();
+    for (const Component* c : read) m_layoutRead.emplace_back(const_cast<Component*>(c));
+    LayoutSignature(m_layoutSignature);
+    m_layoutScale = scaleFactor();
+}
+
+// The settings of the layout components and the answers of the layout elements the last layout
+// read: fields that change without a mark (texts, sprites, layout settings).
+void Canvas::LayoutSignature(std::vector<float>& out) const {
+    out.clear();
+    for (const Ref<Component>& ref : m_layoutRead) {
+        const Component* c = ref.get();
+        if (!c) {
+            out.push_back(-2);
+            continue;
+        }
+        const uint16_t kind = c->uiKind();
+        if (kind & ui_kind::kRectTransform) {
+            auto* rt = static_cast<const RectTransform*>(c);
+            for (int axis = 0; axis < 2; ++axis) {
+                out.push_back(LayoutUtility::GetMinSize(rt, axis));
+                out.push_back(LayoutUtility::GetPreferredSize(rt, axis));
+                out.push_back(LayoutUtility::GetFlexibleSize(rt, axis));
+            }
+            out.push_back(LayoutUtility::IgnoresLayout(rt) ? 1.f : 0.f);
+        } else if (kind & ui_kind::kSizeFitter) {
+            auto* f = static_cast<const ContentSizeFitter*>(c);
+            out.push_back(static_cast<float>(f->horizontalFit));
+            out.push_back(static_cast<float>(f->verticalFit));
+        } else if (kind & ui_kind::kAspectFitter) {
+            auto* f = static_cast<const AspectRatioFitter*>(c);
+            out.push_back(static_cast<float>(f->aspectMode));
+            out.push_back(f->aspectRatio);
+        } else if (kind & ui_kind::kLayoutGroup) {
+            auto* g = static_cast<const HorizontalOrVerticalLayoutGroup*>(c);
+            out.insert(out.end(), {g->padding.left, g->padding.right, g->padding.top, g->padding.bottom, g->spacing,
+                                   static_cast<float>(g->childAlignment), g->childControlWidth ? 1.f : 0.f,
+                                   g->childControlHeight ? 1.f : 0.f, g->childForceExpandWidth ? 1.f : 0.f,
+                                   g->childForceExpandHeight ? 1.f : 0.f});
+        }
+    }
+}
+
+void Canvas::CheckUnmarkedChanges() {
+    bool changed = false;
+    if (!m_itemsDirty) {
+        changed = m_itemScale != scaleFactor();
+        for (size_t i = 0; !changed && i < m_masks.size(); ++i) {
+            const Mask* mask = m_masks[i].first.get();
+            changed = !mask || mask->showMaskGraphic != m_masks[i].second;
+        }
+    }
+    if (!changed && !m_layoutDirty) {
+        changed = m_layoutScale != scaleFactor();
+        if (!changed && !m_layoutRead.empty()) {
+            static std::vector<float> now;  // scratch, reused
+            LayoutSignature(now);
+            changed = now != m_layoutSignature;
+        }
+    }
+    // As a mark: boxes below may take other sizes.
+    if (changed) ui_marks::Changed(gameObject(), ui_marks::kSize);
+}
+
+Canvas* Canvas::RootOf(const GameObject* node) {
+    Canvas* top = nullptr;
+    for (const GameObject* g = node; g; g = g->parent())
+        for (auto& c : g->components())
+            if (c->uiKind() & ui_kind::kCanvas) top = static_cast<Canvas*>(c.get());
+    return top;
+}
+
+void Canvas::UpdateDirtyCanvases() {
+    // By index: the list is rebuilt in place should a layout change the canvases.
+    const std::vector<Canvas*>& roots = Roots();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        if (!c->m_layoutDirty) c->CheckUnmarkedChanges();
+        if (c->m_layoutDirty) c->RunLayout();
+    }
+    NotifyBoxSizes();
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : RootCanvases())
-        if (auto* rt = RectTransform::Of(c->gameObject())) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    const std::vector<Canvas*>& roots = Roots();
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->RunLayout();
     NotifyBoxSizes();
 }
 
@@ -194,6 +366,7 @@ void Canvas::WatchBoxSize(IBoxSizeChangedHandler* handler, Behaviour* owner) {
     EnsureHooks();
     UnwatchBoxSize(owner);
     S().sizeWatches.push_back({Ref<Behaviour>(owner), handler, false, {}});
+    S().watchAdded = true;
 }
 
 void Canvas::UnwatchBoxSize(const Behaviour* owner) {
@@ -204,9 +377,14 @@ void Canvas::UnwatchBoxSize(const Behaviour* owner) {
 }
 
 void Canvas::NotifyBoxSizes() {
+    State& s = S();
+    // Sizes and owners' activity change only with a mark.
+    if (!s.watchAdded && s.notifiedGeneration == s.matrixGeneration) return;
+    s.watchAdded = false;
+    s.notifiedGeneration = s.matrixGeneration;
     // By owner, on a copy: a handler may start or stop watches.
     std::vector<Ref<Behaviour>> due;
-    for (SizeWatch& w : S().sizeWatches) {
+    for (SizeWatch& w : s.sizeWatches) {
         Behaviour* owner = w.owner.get();
         if (!owner || !owner->isActiveAndEnabled()) continue;
         auto* rt = RectTransform::Of(owner->gameObject());
@@ -232,17 +410,53 @@ void Canvas::UpdateCanvasesForFrame() {
     uint64_t frame = player ? player->time().frameCount : 0;
     if (S().lastUpdatedFrame == frame) return;
     S().lastUpdatedFrame = frame;
-    ForceUpdateCanvases();
+    UpdateDirtyCanvases();
 }
 
 void Canvas::OnEnable() {
     EnsureHooks();
     S().enabled.push_back(this);
+    Mark();
+    m_structureDirty = true;
+    ++S().structureGeneration;
 }
 
 void Canvas::OnDisable() {
     auto& list = S().enabled;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ++S().structureGeneration;
 }
+
+namespace ui_marks {
+
+void Changed(const GameObject* node, unsigned what) {
+    State& s = S();
+    ++s.matrixGeneration;
+    if (what & (kSize | kStructure)) ++s.sizeGeneration;
+    if (what & kStructure) ++s.structureGeneration;
+    for (const GameObject* g = node; g; g = g->parent())
+        for (auto& c : g->components())
+            if (c->uiKind() & ui_kind::kCanvas) {
+                auto* canvas = static_cast<Canvas*>(c.get());
+                canvas->Mark();
+                if (what & kStructure) canvas->m_structureDirty = true;
+            }
+}
+
+void ScreenChanged() {
+    State& s = S();
+    ++s.matrixGeneration;
+    ++s.sizeGeneration;
+    ++s.structureGeneration;
+    for (Canvas* c : s.enabled) {
+        c->Mark();
+        c->m_structureDirty = true;
+    }
+}
+
+uint64_t MatrixGeneration() { return S().matrixGeneration; }
+uint64_t SizeGeneration() { return S().sizeGeneration; }
+
+}  // namespace ui_marks
 
 }  // namespace engine

@@ -4,6 +4,18 @@
 
 namespace engine {
 
+void CanvasScaler::SetReferenceResolution(Vector2 resolution) {
+    if (referenceResolution == resolution) return;
+    referenceResolution = resolution;
+    ui_marks::Changed(gameObject(), ui_marks::kSize);
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float match) {
+    if (matchWidthOrHeight == match) return;
+    matchWidthOrHeight = match;
+    ui_marks::Changed(gameObject(), ui_marks::kSize);
+}
+
 float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;

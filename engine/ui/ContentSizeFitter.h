@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -6,6 +7,7 @@ namespace engine {
 // Sizes its own box to what its layout elements ask for (a list growing with its children).
 class ContentSizeFitter : public Behaviour {
 public:
+    ContentSizeFitter() { m_uiKind = ui_kind::kSizeFitter; m_frameCalls = false; }
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

@@ -66,7 +66,7 @@ void EventSystem::Process() {
         return;
     }
     if (events.empty()) return;
-    Canvas::ForceUpdateCanvases();
+    Canvas::UpdateDirtyCanvases();
     auto copy = events;  // handlers may push more input; that belongs to the next frame
     m_processing = true;
     for (const PointerInput& e : copy) {

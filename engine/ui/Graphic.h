@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -13,6 +14,8 @@ class RectTransform;
 // Something the canvas draws in its object's box; it may take touches.
 class Graphic : public Behaviour {
 public:
+    Graphic() { m_uiKind = ui_kind::kGraphic; m_frameCalls = false; }
+
     Color color = Color::white();
     bool raycastTarget = true;
     // Multiplier driven by button transitions; what is drawn is color * tint.

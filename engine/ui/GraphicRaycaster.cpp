@@ -9,9 +9,8 @@ namespace {
 bool Hits(const CanvasItem& item, Vector2 screen) {
     if (!item.raycastable || !item.graphic->raycastTarget) return false;
     if (item.clipped && !item.clip.Contains(screen)) return false;
-    Matrix2D inverse;
-    if (!item.toScreen.Inverse(inverse)) return false;
-    Vector2 local = inverse.MultiplyPoint(screen);
+    if (!item.invertible) return false;
+    Vector2 local = item.fromScreen.MultiplyPoint(screen);
     return item.rect.Contains(local) && item.graphic->IsRaycastLocationValid(local);
 }
 
@@ -27,17 +26,18 @@ void Collect(const std::vector<CanvasItem>& items, Vector2 screen, const Canvas*
 }  // namespace
 
 void GraphicRaycaster::Raycast(Vector2 screen, std::vector<RaycastResult>& results) const {
-    auto* canvas = gameObject()->GetComponent<Canvas>();
+    const Canvas* canvas = nullptr;
+    for (auto& c : gameObject()->components())
+        if ((c->uiKind() & ui_kind::kCanvas) && !c->IsDestroyed()) {
+            canvas = static_cast<const Canvas*>(c.get());
+            break;
+        }
     if (!canvas || !isActiveAndEnabled()) return;
-    std::vector<CanvasItem> items;
-    Canvas::CollectAllItems(items);
-    Collect(items, screen, canvas, results);
+    Collect(Canvas::AllItems(), screen, canvas, results);
 }
 
 void GraphicRaycaster::RaycastAll(Vector2 screen, std::vector<RaycastResult>& results) {
-    std::vector<CanvasItem> items;
-    Canvas::CollectAllItems(items);
-    Collect(items, screen, nullptr, results);
+    Collect(Canvas::AllItems(), screen, nullptr, results);
 }
 
 }  // namespace engine

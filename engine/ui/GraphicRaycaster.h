@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
@@ -17,6 +18,8 @@ struct RaycastResult {
 // Lets the touches reach the graphics of the canvas on its object.
 class GraphicRaycaster : public Behaviour {
 public:
+    GraphicRaycaster() { m_uiKind = ui_kind::kRaycaster; m_frameCalls = false; }
+
     // Graphics of this raycaster's canvas under the screen point, top-most first.
     void Raycast(Vector2 screen, std::vector<RaycastResult>& results) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextAnchor.h"
@@ -43,7 +44,10 @@ public:
     float flexibleHeight() const override { return Totals(1).flexible; }
 
 protected:
-    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : m_vertical(vertical) {}
+    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : m_vertical(vertical) {
+        m_uiKind = ui_kind::kLayoutGroup | ui_kind::kLayoutElement;
+        m_frameCalls = false;
+    }
 
 private:
     struct Sizes {

@@ -10,6 +10,8 @@ namespace engine {
 // A sprite (or a plain colour box when there is none).
 class Image : public Graphic, public ILayoutElement {
 public:
+    Image() { m_uiKind |= ui_kind::kImage | ui_kind::kLayoutElement; }
+
     std::shared_ptr<Sprite> sprite;
     // Drawn in place of the sprite's picture: a texture of the image's own, with pixels the game
     // may read and paint.

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 #include "engine/ui/ILayoutElement.h"
 
@@ -7,6 +8,8 @@ namespace engine {
 // Overrides the sizes layout reads for its object, or takes the object out of layout.
 class LayoutElement : public Behaviour, public ILayoutElement {
 public:
+    LayoutElement() { m_uiKind = ui_kind::kLayoutElement; m_frameCalls = false; }
+
     bool m_IgnoreLayout = false;
     float m_MinWidth = -1, m_MinHeight = -1;
     float m_PreferredWidth = -1, m_PreferredHeight = -1;

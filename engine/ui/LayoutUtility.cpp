@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -12,12 +13,15 @@ namespace {
 template <class Get>
 float Property(const RectTransform* rect, float fallback, Get get) {
     if (!rect) return fallback;
+    LayoutRebuilder::NoteRead(rect);
     float best = fallback;
     int bestPriority = INT_MIN;
     for (auto& c : rect->gameObject()->components()) {
+        // Every layout element is a behaviour; only they carry the bit.
+        if (!(c->uiKind() & ui_kind::kLayoutElement) || c->IsDestroyed()) continue;
+        if (!static_cast<const Behaviour*>(c.get())->isActiveAndEnabled()) continue;
         auto* element = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!element || c->IsDestroyed()) continue;
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+        if (!element) continue;
         float v = get(element);
         if (v < 0) continue;
         int p = element->layoutPriority();
@@ -49,11 +53,12 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
+    LayoutRebuilder::NoteRead(rect);
     for (auto& c : rect->gameObject()->components()) {
+        if (!(c->uiKind() & ui_kind::kLayoutElement) || c->IsDestroyed()) continue;
+        if (!static_cast<const Behaviour*>(c.get())->enabled()) continue;
         auto* element = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!element || c->IsDestroyed()) continue;
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) continue;
-        if (element->ignoreLayout()) return true;
+        if (element && element->ignoreLayout()) return true;
     }
     return false;
 }

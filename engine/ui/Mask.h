@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -6,6 +7,7 @@ namespace engine {
 // While enabled, clips the drawing and the touches of its object's descendants to the object's box.
 class Mask : public Behaviour {
 public:
+    Mask() { m_uiKind = ui_kind::kMask; m_frameCalls = false; }
     bool showMaskGraphic = true;
 };
 

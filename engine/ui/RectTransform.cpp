@@ -17,24 +17,31 @@ RectTransform* RectTransform::Create(std::string name, GameObject* parent) {
     return object->AddComponent<RectTransform>();
 }
 
-RectTransform* RectTransform::Of(const GameObject* object) { return dynamic_cast<RectTransform*>(Transform::Of(object)); }
+RectTransform* RectTransform::Of(const GameObject* object) {
+    Transform* t = Transform::Of(object);
+    return t && (t->uiKind() & ui_kind::kRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+}
 
 void RectTransform::SetStretch() {
-    m_anchorMin = {0, 0};
-    m_anchorMax = {1, 1};
-    m_anchoredPosition = {0, 0};
-    m_sizeDelta = {0, 0};
+    SetAnchorMin({0, 0});
+    SetAnchorMax({1, 1});
+    SetAnchoredPosition({0, 0});
+    SetSizeDelta({0, 0});
 }
 
 const Canvas* RectTransform::DrivingCanvas() const {
-    if (dynamic_cast<const RectTransform*>(parent())) return nullptr;
-    const Canvas* canvas = gameObject()->GetComponent<Canvas>();
-    return canvas && canvas->enabled() ? canvas : nullptr;
+    if (RectTransform::Of(gameObject()->parent())) return nullptr;
+    for (auto& c : gameObject()->components())
+        if ((c->uiKind() & ui_kind::kCanvas) && !c->IsDestroyed()) {
+            auto* canvas = static_cast<const Canvas*>(c.get());
+            return canvas->enabled() ? canvas : nullptr;
+        }
+    return nullptr;
 }
 
 Rect RectTransform::ParentRect() const {
     Transform* p = parent();
-    if (auto* rt = dynamic_cast<RectTransform*>(p)) return rt->rect();
+    if (p && (p->uiKind() & ui_kind::kRectTransform)) return static_cast<RectTransform*>(p)->rect();
     if (p) return {};
     return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
@@ -50,7 +57,15 @@ Rect RectTransform::RectIn(const Rect& parentRect, const Canvas* canvas) const {
     return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+    // A root canvas's box follows its scaler's fields, which change without a mark: never kept.
+    if (const Canvas* driving = DrivingCanvas()) return RectIn({}, driving);
+    const uint64_t generation = ui_marks::SizeGeneration();
+    if (m_rectGeneration == generation) return m_rect;
+    m_rect = RectIn(ParentRect(), nullptr);
+    m_rectGeneration = generation;
+    return m_rect;
+}
 
 Matrix2D RectTransform::LocalToParentIn(const Rect& parentRect, const Canvas* canvas) const {
     if (canvas) {
@@ -75,25 +90,35 @@ Vector3 RectTransform::localPosition() const {
 
 void RectTransform::SetLocalPosition(Vector3 position) {
     Vector3 now = localPosition();
-    m_anchoredPosition += Vector2{position.x - now.x, position.y - now.y};
-    m_localPosition.z = position.z;
+    SetAnchoredPosition(m_anchoredPosition + Vector2{position.x - now.x, position.y - now.y});
+    if (m_localPosition.z != position.z) {
+        m_localPosition.z = position.z;
+        Touch(ui_marks::kMove);
+    }
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Rect parentRect = ParentRect();
     float parentSize = axis == 0 ? parentRect.width : parentRect.height;
-    Axis(m_sizeDelta, axis) = size - parentSize * (Axis(m_anchorMax, axis) - Axis(m_anchorMin, axis));
+    Vector2 delta = m_sizeDelta;
+    Axis(delta, axis) = size - parentSize * (Axis(m_anchorMax, axis) - Axis(m_anchorMin, axis));
+    SetSizeDelta(delta);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
     int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool fromEnd = edge == Edge::Top || edge == Edge::Right;
     float anchor = fromEnd ? 1.f : 0.f;
-    Axis(m_anchorMin, axis) = anchor;
-    Axis(m_anchorMax, axis) = anchor;
-    Axis(m_sizeDelta, axis) = size;
+    Vector2 anchorMin = m_anchorMin, anchorMax = m_anchorMax, sizeDelta = m_sizeDelta, position = m_anchoredPosition;
+    Axis(anchorMin, axis) = anchor;
+    Axis(anchorMax, axis) = anchor;
+    Axis(sizeDelta, axis) = size;
     float pivot = Axis(m_pivot, axis);
-    Axis(m_anchoredPosition, axis) = fromEnd ? -inset - size * (1 - pivot) : inset + size * pivot;
+    Axis(position, axis) = fromEnd ? -inset - size * (1 - pivot) : inset + size * pivot;
+    SetAnchorMin(anchorMin);
+    SetAnchorMax(anchorMax);
+    SetSizeDelta(sizeDelta);
+    SetAnchoredPosition(position);
 }
 
 void RectTransform::GetLocalCorners(Vector3 corners[4]) const {

@@ -14,6 +14,7 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
 
     // A new object with a box, under parent (a scene root when null).
+    RectTransform() { m_uiKind |= ui_kind::kRectTransform; }
     static RectTransform* Create(std::string name, GameObject* parent = nullptr);
     static RectTransform* Of(const GameObject* object);
 
@@ -22,15 +23,15 @@ public:
     Vector2 pivot() const { return m_pivot; }
     Vector2 anchoredPosition() const { return m_anchoredPosition; }
     Vector2 sizeDelta() const { return m_sizeDelta; }
-    void SetAnchorMin(Vector2 v) { m_anchorMin = v; }
-    void SetAnchorMax(Vector2 v) { m_anchorMax = v; }
-    void SetPivot(Vector2 v) { m_pivot = v; }
-    void SetAnchoredPosition(Vector2 v) { m_anchoredPosition = v; }
-    void SetSizeDelta(Vector2 v) { m_sizeDelta = v; }
+    void SetAnchorMin(Vector2 v) { Set(m_anchorMin, v, ui_marks::kSize); }
+    void SetAnchorMax(Vector2 v) { Set(m_anchorMax, v, ui_marks::kSize); }
+    void SetPivot(Vector2 v) { Set(m_pivot, v, ui_marks::kSize); }
+    void SetAnchoredPosition(Vector2 v) { Set(m_anchoredPosition, v, ui_marks::kMove); }
+    void SetSizeDelta(Vector2 v) { Set(m_sizeDelta, v, ui_marks::kSize); }
     // Stretch to fill the parent's box.
     void SetStretch();
 
-    // The box in its own space: (-pivot * size, size).
+    // The box in its own space: (-pivot * size, size). Kept until a change mark that may resize.
     Rect rect() const;
     Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
     // Changes sizeDelta so the box has this size along axis 0 (x) or 1 (y).
@@ -65,11 +66,19 @@ public:
     const Canvas* DrivingCanvas() const;
 
 private:
+    void Set(Vector2& field, Vector2 value, unsigned what) {
+        if (field == value) return;
+        field = value;
+        Touch(what);
+    }
+
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
     Vector2 m_anchoredPosition;
     Vector2 m_sizeDelta{100, 100};
+    mutable Rect m_rect;
+    mutable uint64_t m_rectGeneration = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
@@ -155,8 +156,14 @@ void ScrollRect::OnDisable() {
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
-    LayoutRebuilder::ForceRebuildLayoutImmediate(c);
-    UpdateBounds();
+    // The content is laid out again only when something under its canvas changed since the last frame.
+    Canvas* canvas = Canvas::RootOf(c->gameObject());
+    if (canvas) canvas->CheckUnmarkedChanges();
+    auto changes = [canvas] { return canvas ? canvas->changeCount() : ui_marks::MatrixGeneration(); };
+    if (!m_hasPrev || m_seenCanvas.get() != canvas || m_seenChanges != changes()) {
+        LayoutRebuilder::ForceRebuildLayoutImmediate(c);
+        UpdateBounds();
+    }
     float dt = static_cast<float>(Time::unscaledDeltaTime());
     Vector2 offset = CalculateOffset({0, 0});
     if (dt > 0 && !m_dragging && (offset != Vector2{} || m_velocity != Vector2{})) {
@@ -194,6 +201,8 @@ void ScrollRect::LateUpdate() {
         m_prevPosition = c->anchoredPosition();
         m_hasPrev = true;
     }
+    m_seenCanvas = canvas;
+    m_seenChanges = changes();
 }
 
 Vector2 ScrollRect::normalizedPosition() const {

@@ -67,6 +67,8 @@ private:
     Bounds m_prevViewBounds, m_prevContentBounds;
     Vector2 m_prevPosition;
     bool m_hasPrev = false;
+    Ref<Canvas> m_seenCanvas;  // the content's canvas, and its change count after the last step
+    uint64_t m_seenChanges = 0;
 };
 
 }  // namespace engine

@@ -30,6 +30,8 @@ struct TextLine {
 // <color=#RRGGBB[AA]>, <b> and <i>; any other tag stays as written.
 class Text : public Graphic, public ILayoutElement {
 public:
+    Text() { m_uiKind |= ui_kind::kText | ui_kind::kLayoutElement; }
+
     enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
     enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 

@@ -6,13 +6,30 @@ namespace engine {
 
 Transform* Transform::Of(const GameObject* object) {
     if (!object) return nullptr;
-    const auto& components = object->components();
     // The transform is added first by everything that builds UI objects.
-    if (!components.empty())
-        if (auto* t = dynamic_cast<Transform*>(components.front().get()); t && !t->IsDestroyed()) return t;
-    for (auto& c : components)
-        if (auto* t = dynamic_cast<Transform*>(c.get()); t && !t->IsDestroyed()) return t;
+    for (auto& c : object->components())
+        if ((c->uiKind() & ui_kind::kTransform) && !c->IsDestroyed()) return static_cast<Transform*>(c.get());
     return nullptr;
+}
+
+void Transform::OnDestroying() { Touch(ui_marks::kStructure); }
+
+void Transform::SetLocalPosition(Vector3 position) {
+    if (position == m_localPosition) return;
+    m_localPosition = position;
+    Touch(ui_marks::kMove);
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (scale == m_localScale) return;
+    m_localScale = scale;
+    Touch(ui_marks::kMove);
+}
+
+void Transform::SetLocalRotationZ(float degrees) {
+    if (degrees == m_rotationZ) return;
+    m_rotationZ = degrees;
+    Touch(ui_marks::kMove);
 }
 
 Transform* Transform::parent() const { return Of(gameObject()->parent()); }
@@ -39,10 +56,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!worldPositionStays) return;
     float parentRotation = 0;
     for (const Transform* t = parent(); t; t = t->parent()) parentRotation += t->m_rotationZ;
-    m_rotationZ = worldRotation - parentRotation;
+    SetLocalRotationZ(worldRotation - parentRotation);
     Vector3 parentScale = parent() ? parent()->lossyScale() : Vector3::one();
     auto ratio = [](float a, float b) { return b != 0 ? a / b : a; };
-    m_localScale = {ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y), ratio(scale.z, parentScale.z)};
+    SetLocalScale({ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y), ratio(scale.z, parentScale.z)});
     SetPosition(world);
 }
 
@@ -52,8 +69,12 @@ Matrix2D Transform::LocalToParentMatrix() const {
 }
 
 Matrix2D Transform::LocalToWorldMatrix() const {
+    const uint64_t generation = ui_marks::MatrixGeneration();
+    if (m_worldGeneration == generation) return m_world;
     Matrix2D m = LocalToParentMatrix();
-    for (const Transform* t = parent(); t; t = t->parent()) m = t->LocalToParentMatrix() * m;
+    if (const Transform* up = parent()) m = up->LocalToWorldMatrix() * m;
+    m_world = m;
+    m_worldGeneration = generation;
     return m;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Matrix2D.h"
@@ -10,6 +11,8 @@ namespace engine {
 // Placement of a node relative to its parent. World space is the canvas's screen space, in pixels.
 class Transform : public Component {
 public:
+    Transform() { m_uiKind = ui_kind::kTransform; }
+
     // The node's transform (null when it has none).
     static Transform* Of(const GameObject* object);
 
@@ -25,15 +28,16 @@ public:
     size_t GetSiblingIndex() const { return gameObject()->GetSiblingIndex(); }
 
     virtual Vector3 localPosition() const { return m_localPosition; }
-    virtual void SetLocalPosition(Vector3 position) { m_localPosition = position; }
+    virtual void SetLocalPosition(Vector3 position);
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 scale) { m_localScale = scale; }
+    void SetLocalScale(Vector3 scale);
     // Rotation about z in degrees; the canvas is flat, so x and y rotations are not kept.
     float localRotationZ() const { return m_rotationZ; }
-    void SetLocalRotationZ(float degrees) { m_rotationZ = degrees; }
+    void SetLocalRotationZ(float degrees);
     Vector3 localEulerAngles() const { return {0, 0, m_rotationZ}; }
 
     virtual Matrix2D LocalToParentMatrix() const;
+    // Kept until a change mark (any box moved, resized or reparented).
     Matrix2D LocalToWorldMatrix() const;
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -43,9 +47,18 @@ public:
     Vector3 lossyScale() const;
 
 protected:
+    // Marks the node changed (kMove or kSize) for the canvases above it.
+    void Touch(unsigned what) const { ui_marks::Changed(gameObject(), what); }
+
     Vector3 m_localPosition;
     Vector3 m_localScale{1, 1, 1};
     float m_rotationZ = 0;
+
+private:
+    void OnDestroying() override;
+
+    mutable Matrix2D m_world;
+    mutable uint64_t m_worldGeneration = 0;
 };
 
 }  // namespace engine

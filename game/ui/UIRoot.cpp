@@ -65,7 +65,7 @@ UIRoot::Adaptation UIRoot::AdaptCanvas(engine::CanvasScaler* scaler, int width, 
         a.scale = {c, c, 1};
         a.size = {1136.f * c, 640.f * c};
     }
-    if (scaler) scaler->matchWidthOrHeight = a.match;
+    if (scaler) scaler->SetMatchWidthOrHeight(a.match);
     return a;
 }
 

@@ -16,8 +16,8 @@ void AuthenticationRoot::Reflect(engine::TypeBuilder<AuthenticationRoot>& t) {
 void AuthenticationRoot::Awake() {
     if (auto* scaler = gameObject()->GetComponent<engine::CanvasScaler>()) {
         bool landscape = engine::Screen::width() > engine::Screen::height();
-        scaler->referenceResolution = landscape ? engine::Vector2{1136, 640} : engine::Vector2{640, 1136};
-        scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
+        scaler->SetReferenceResolution(landscape ? engine::Vector2{1136, 640} : engine::Vector2{640, 1136});
+        scaler->SetMatchWidthOrHeight(landscape ? 1.0f : 0.0f);
     }
 }
 
