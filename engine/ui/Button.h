@@ -15,6 +15,9 @@ class TypeBuilder;
 // over colors.fadeDuration on real time; at once when it is 0 or the button is not active).
 class Button : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
+    // Fades run as tweens: the frame loop need not visit buttons.
+    Button() { m_frameCalls = false; }
+
     enum class Transition { None = 0, ColorTint = 1 };
     struct ColorBlock {
         Color normalColor{1, 1, 1, 1};
