@@ -172,6 +172,12 @@ void GameObject::UpdateActiveInHierarchy() {
         if (GameObject* child = ref.get(); child && child->m_parent == this) child->UpdateActiveInHierarchy();
 }
 
+Component* GameObject::FirstComponentOfKind(uint16_t kind) const {
+    for (auto& c : m_components)
+        if ((c->uiKind() & kind) && !c->IsDestroyed()) return c.get();
+    return nullptr;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;

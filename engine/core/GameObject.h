@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,13 @@ public:
         GetComponentsInChildren<T>(out, includeInactive);
         return out;
     }
+    // The first live component whose ui_kind bits include `kind`, as T: a bit test where hot walks
+    // would cast.
+    template <class T>
+    T* ComponentOfKind(uint16_t kind) const {
+        return static_cast<T*>(FirstComponentOfKind(kind));
+    }
+    Component* FirstComponentOfKind(uint16_t kind) const;
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* g = this; g; g = g->m_parent)

@@ -156,12 +156,7 @@ void CanvasRenderer::DrawItems(const std::vector<CanvasItem>& items) {
             else
                 DrawText(item, *text, c, offset);
         };
-        const Outline* outline = nullptr;
-        for (auto& c : g->gameObject()->components())
-            if ((c->uiKind() & ui_kind::kOutline) && !c->IsDestroyed()) {
-                outline = static_cast<const Outline*>(c.get());
-                break;
-            }
+        auto* outline = g->gameObject()->ComponentOfKind<const Outline>(ui_kind::kOutline);
         if (outline && outline->enabled()) {
             Color c = outline->effectColor;
             c.a *= color.a;

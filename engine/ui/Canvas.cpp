@@ -174,12 +174,8 @@ bool Canvas::isRootCanvas() const {
 Vector2 Canvas::screenSize() const { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
 float Canvas::scaleFactor() const {
-    for (auto& c : gameObject()->components())
-        if ((c->uiKind() & ui_kind::kScaler) && !c->IsDestroyed()) {
-            auto* scaler = static_cast<const CanvasScaler*>(c.get());
-            return scaler->enabled() ? scaler->ComputeScaleFactor(screenSize()) : 1.f;
-        }
-    return 1.f;
+    auto* scaler = gameObject()->ComponentOfKind<const CanvasScaler>(ui_kind::kScaler);
+    return scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screenSize()) : 1.f;
 }
 
 Vector2 Canvas::canvasSize() const { return screenSize() / scaleFactor(); }

@@ -26,12 +26,7 @@ void Collect(const std::vector<CanvasItem>& items, Vector2 screen, const Canvas*
 }  // namespace
 
 void GraphicRaycaster::Raycast(Vector2 screen, std::vector<RaycastResult>& results) const {
-    const Canvas* canvas = nullptr;
-    for (auto& c : gameObject()->components())
-        if ((c->uiKind() & ui_kind::kCanvas) && !c->IsDestroyed()) {
-            canvas = static_cast<const Canvas*>(c.get());
-            break;
-        }
+    const Canvas* canvas = gameObject()->ComponentOfKind<const Canvas>(ui_kind::kCanvas);
     if (!canvas || !isActiveAndEnabled()) return;
     Collect(Canvas::AllItems(), screen, canvas, results);
 }

@@ -31,12 +31,8 @@ void RectTransform::SetStretch() {
 
 const Canvas* RectTransform::DrivingCanvas() const {
     if (RectTransform::Of(gameObject()->parent())) return nullptr;
-    for (auto& c : gameObject()->components())
-        if ((c->uiKind() & ui_kind::kCanvas) && !c->IsDestroyed()) {
-            auto* canvas = static_cast<const Canvas*>(c.get());
-            return canvas->enabled() ? canvas : nullptr;
-        }
-    return nullptr;
+    const Canvas* canvas = gameObject()->ComponentOfKind<const Canvas>(ui_kind::kCanvas);
+    return canvas && canvas->enabled() ? canvas : nullptr;
 }
 
 Rect RectTransform::ParentRect() const {

@@ -5,11 +5,8 @@
 namespace engine {
 
 Transform* Transform::Of(const GameObject* object) {
-    if (!object) return nullptr;
     // The transform is added first by everything that builds UI objects.
-    for (auto& c : object->components())
-        if ((c->uiKind() & ui_kind::kTransform) && !c->IsDestroyed()) return static_cast<Transform*>(c.get());
-    return nullptr;
+    return object ? object->ComponentOfKind<Transform>(ui_kind::kTransform) : nullptr;
 }
 
 void Transform::OnDestroying() { Touch(ui_marks::kStructure); }
