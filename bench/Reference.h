@@ -7,9 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -71,5 +73,18 @@ private:
     double m_measured = 0, m_reference = 0;
     uint64_t m_measuredCount = 0, m_referenceCount = 0;
 };
+
+// The reference for drawing: filling each element's box into a 1136x640 RGBA frame with a plain
+// loop (no textures, no blending).
+struct PlainBox {
+    int x, y, w, h;
+};
+inline void FillBoxes(std::vector<uint32_t>& frame, const std::vector<PlainBox>& boxes) {
+    std::fill(frame.begin(), frame.end(), 0u);
+    for (const PlainBox& b : boxes)
+        for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, 640); ++y)
+            for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, 1136); ++x) frame[static_cast<size_t>(y) * 1136 + static_cast<size_t>(x)] = 0xff8080ffu;
+    benchmark::DoNotOptimize(frame.data());
+}
 
 }  // namespace bench

@@ -18,18 +18,8 @@
 
 namespace {
 
-// The reference for drawing: filling each element's box into a 1136x640 RGBA frame with a plain
-// loop (no textures, no blending).
-struct PlainBox {
-    int x, y, w, h;
-};
-void FillBoxes(std::vector<uint32_t>& frame, const std::vector<PlainBox>& boxes) {
-    std::fill(frame.begin(), frame.end(), 0u);
-    for (const PlainBox& b : boxes)
-        for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, 640); ++y)
-            for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, 1136); ++x) frame[static_cast<size_t>(y) * 1136 + static_cast<size_t>(x)] = 0xff8080ffu;
-    benchmark::DoNotOptimize(frame.data());
-}
+using bench::FillBoxes;
+using bench::PlainBox;
 
 // 2,000 elements on a 1136x640 screen: flat boxes, translucent sprites (some turned), short texts,
 // and ten masked panels, drawn through the software renderer the headless screenshot uses, against
