@@ -22,6 +22,8 @@ inline constexpr const char* kTemplate = "template";
 inline constexpr uint64_t kMaxEntryBytes = 256ull << 20;
 inline constexpr uint64_t kMaxBundleBytes = 1024ull << 20;
 inline constexpr uint64_t kMaxManifestBytes = 16ull << 20;
+// The largest bundle file taken over the network (the packed bundles are a few MiB).
+inline constexpr uint64_t kMaxDownloadBytes = 64ull << 20;
 
 // Lower-case [a-z0-9_]+.
 bool IsBundleName(std::string_view name);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/bundle/BundleFormat.h"
 #include "engine/bundle/Md5.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -75,6 +76,7 @@ void BundleWebRequest::Send() {
     }
     m_transfer = WebRequest::Get(m_uri);
     m_transfer->SetTimeout(m_timeoutSeconds);
+    m_transfer->SetMaxBodyBytes(bundle::kMaxDownloadBytes);
     m_transfer->Send();
     m_state = State::Transfer;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,6 +47,10 @@ public:
     // Whole-transfer limit in wall-clock seconds; 0 means none.
     void SetTimeout(int seconds) { m_timeoutSeconds = seconds; }
     int timeout() const { return m_timeoutSeconds; }
+    // The most reply-body bytes taken; 0 means none. A longer reply is stopped while it arrives
+    // and ends as a connection error with no body kept.
+    void SetMaxBodyBytes(uint64_t bytes) { m_maxBodyBytes = bytes; }
+    uint64_t maxBodyBytes() const { return m_maxBodyBytes; }
 
     // Starts the transfer; the frame loop drives it from here. A header holding CR or LF
     // (or a name with a colon) fails the request at once, before anything is sent.
@@ -76,6 +81,8 @@ private:
     std::string m_upload;
     Headers m_headers;
     int m_timeoutSeconds = 0;
+    uint64_t m_maxBodyBytes = 0;
+    bool m_bodyOverLimit = false;
 
     bool m_sent = false;
     WebRequestResult m_result = WebRequestResult::InProgress;

@@ -38,10 +38,8 @@ void AbortAll(ServiceState& st) {
     st.hook = 0;
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    body->append(data, size * count);
-    return size * count;
+std::string OverLimitError(uint64_t limit) {
+    return "Reply body larger than " + std::to_string(limit) + " bytes";
 }
 
 std::string Trim(std::string text) {
@@ -95,8 +93,18 @@ void WebRequestService::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.m_errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.m_body);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* req = static_cast<WebRequest*>(user);
+        size_t n = size * count;
+        if (req->m_maxBodyBytes && req->m_body.size() + n > req->m_maxBodyBytes) {
+            // A short count makes the transfer library stop the transfer at once.
+            req->m_bodyOverLimit = true;
+            return 0;
+        }
+        req->m_body.append(data, n);
+        return n;
+    });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
         auto* req = static_cast<WebRequest*>(user);
         std::string line(data, size * count);
@@ -182,7 +190,11 @@ void WebRequestService::Poll() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         WebRequest& r = *request;
-        if (code != CURLE_OK) {
+        if (r.m_bodyOverLimit) {
+            r.m_body.clear();
+            r.m_body.shrink_to_fit();
+            r.Complete(WebRequestResult::ConnectionError, status, OverLimitError(r.m_maxBodyBytes));
+        } else if (code != CURLE_OK) {
             std::string error = r.m_errorBuffer[0] ? r.m_errorBuffer : curl_easy_strerror(code);
             r.Complete(WebRequestResult::ConnectionError, status, std::move(error));
         } else if (status >= 400) {

@@ -41,6 +41,7 @@ std::string AssetRequest_AppRemote::CachePath(const std::string& bundleName) {
 std::shared_ptr<engine::WebRequest> AssetRequest_AppRemote::NewDownload() const {
     auto request = engine::WebRequest::Get(DownloadUrl(realName));
     request->SetTimeout(*timeOut);
+    request->SetMaxBodyBytes(engine::bundle::kMaxDownloadBytes);
     return request;
 }
 

@@ -15,39 +15,50 @@ HttpClient* HttpClient::Create(std::string url, ReqType type, CallBack callBack,
     return client;
 }
 
-void HttpClient::Get(std::string url, CallBack callBack, std::optional<Headers> headers) {
-    Create(std::move(url), ReqType::Get, std::move(callBack), std::move(headers));
+HttpClient* HttpClient::Get(std::string url, CallBack callBack, std::optional<Headers> headers) {
+    return Create(std::move(url), ReqType::Get, std::move(callBack), std::move(headers));
 }
 
-void HttpClient::Get(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers) {
-    Create(std::move(url), ReqType::Get, std::move(callBack), std::move(headers))->_timeout = timeout;
+HttpClient* HttpClient::Get(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers) {
+    auto* client = Create(std::move(url), ReqType::Get, std::move(callBack), std::move(headers));
+    client->_timeout = timeout;
+    return client;
 }
 
-void HttpClient::Post(std::string url, std::string postData, CallBack callBack, std::optional<Headers> headers) {
-    Create(std::move(url), ReqType::Post, std::move(callBack), std::move(headers))->m_postData = std::move(postData);
+HttpClient* HttpClient::Post(std::string url, std::string postData, CallBack callBack, std::optional<Headers> headers) {
+    auto* client = Create(std::move(url), ReqType::Post, std::move(callBack), std::move(headers));
+    client->m_postData = std::move(postData);
+    return client;
 }
 
-void HttpClient::Post(std::string url, engine::WWWForm form, CallBack callBack, std::optional<Headers> headers) {
-    Create(std::move(url), ReqType::Post, std::move(callBack), std::move(headers))->m_WWWForm = std::move(form);
+HttpClient* HttpClient::Post(std::string url, engine::WWWForm form, CallBack callBack, std::optional<Headers> headers) {
+    auto* client = Create(std::move(url), ReqType::Post, std::move(callBack), std::move(headers));
+    client->m_WWWForm = std::move(form);
+    return client;
 }
 
-void HttpClient::Put(std::string url, std::string bodyData, CallBack callBack, std::optional<Headers> headers) {
-    Create(std::move(url), ReqType::Put, std::move(callBack), std::move(headers))->m_postData = std::move(bodyData);
+HttpClient* HttpClient::Put(std::string url, std::string bodyData, CallBack callBack, std::optional<Headers> headers) {
+    auto* client = Create(std::move(url), ReqType::Put, std::move(callBack), std::move(headers));
+    client->m_postData = std::move(bodyData);
+    return client;
 }
 
-void HttpClient::Put(std::string url, int timeout, std::string bodyData, CallBack callBack,
-                     std::optional<Headers> headers) {
+HttpClient* HttpClient::Put(std::string url, int timeout, std::string bodyData, CallBack callBack,
+                            std::optional<Headers> headers) {
     auto* client = Create(std::move(url), ReqType::Put, std::move(callBack), std::move(headers));
     client->m_postData = std::move(bodyData);
     client->_timeout = timeout;
+    return client;
 }
 
-void HttpClient::Head(std::string url, CallBack callBack, std::optional<Headers> headers) {
-    Create(std::move(url), ReqType::Head, std::move(callBack), std::move(headers));
+HttpClient* HttpClient::Head(std::string url, CallBack callBack, std::optional<Headers> headers) {
+    return Create(std::move(url), ReqType::Head, std::move(callBack), std::move(headers));
 }
 
-void HttpClient::Head(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers) {
-    Create(std::move(url), ReqType::Head, std::move(callBack), std::move(headers))->_timeout = timeout;
+HttpClient* HttpClient::Head(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers) {
+    auto* client = Create(std::move(url), ReqType::Head, std::move(callBack), std::move(headers));
+    client->_timeout = timeout;
+    return client;
 }
 
 void HttpClient::Start() {
@@ -86,6 +97,7 @@ std::shared_ptr<engine::WebRequest> HttpClient::Build() const {
             break;
     }
     for (const auto& [name, value] : m_headers ? *m_headers : defaults) request->SetRequestHeader(name, value);
+    request->SetMaxBodyBytes(m_maxReplyBytes);
     return request;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,9 @@ enum class ReqType { Get = 0, Post = 1, Put = 2, Head = 3 };
 // Headers: std::nullopt (or leaving the argument out, or passing `{}`) selects the defaults;
 // an explicit `HttpClient::Headers{}` sends no headers at all. Headers go out in the order given
 // (signed requests fix it).
+//
+// Every reply body is bounded: kDefaultMaxReplyBytes unless the caller sets its kind's limit on
+// the returned client (before the next frame, when it starts). A longer reply fails the attempt.
 class HttpClient : public engine::Behaviour {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -28,24 +32,29 @@ public:
 
     static constexpr int kDefaultTimeout = 15;
     static constexpr int kPostTimeout = 30;
+    static constexpr uint64_t kDefaultMaxReplyBytes = 64 * 1024;
 
-    static void Get(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
-    static void Get(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers = std::nullopt);
-    static void Post(std::string url, std::string postData, CallBack callBack,
+    static HttpClient* Get(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+    static HttpClient* Get(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+    static HttpClient* Post(std::string url, std::string postData, CallBack callBack,
                      std::optional<Headers> headers = std::nullopt);
-    static void Post(std::string url, engine::WWWForm form, CallBack callBack,
+    static HttpClient* Post(std::string url, engine::WWWForm form, CallBack callBack,
                      std::optional<Headers> headers = std::nullopt);
-    static void Put(std::string url, std::string bodyData, CallBack callBack,
+    static HttpClient* Put(std::string url, std::string bodyData, CallBack callBack,
                     std::optional<Headers> headers = std::nullopt);
-    static void Put(std::string url, int timeout, std::string bodyData, CallBack callBack,
+    static HttpClient* Put(std::string url, int timeout, std::string bodyData, CallBack callBack,
                     std::optional<Headers> headers = std::nullopt);
-    static void Head(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
-    static void Head(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+    static HttpClient* Head(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
+    static HttpClient* Head(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers = std::nullopt);
 
     void Start() override;
     void OnDestroy() override;
 
     int reRequestCount() const { return reRequest; }
+    HttpClient* SetMaxReplyBytes(uint64_t bytes) {
+        m_maxReplyBytes = bytes;
+        return this;
+    }
 
 private:
     static HttpClient* Create(std::string url, ReqType type, CallBack callBack, std::optional<Headers> headers);
@@ -63,6 +72,7 @@ private:
     std::optional<engine::WWWForm> m_WWWForm;
     int _timeout = kDefaultTimeout;
     int reRequest = 0;
+    uint64_t m_maxReplyBytes = kDefaultMaxReplyBytes;
     engine::RoutineHandle m_task;
     std::shared_ptr<engine::WebRequest> m_request;
     bool m_delivered = false;

@@ -93,7 +93,7 @@ void HttpTimeClient::RequestParseTime::Request() {
             if (self->m_reqTimeStamp > 0) ServerTimeUtil::AddTime(self->_url, self->m_reqTimeStamp);
         }
         if (self->_action) self->_action();
-    });
+    })->SetMaxReplyBytes(kMaxReplyBytes);
 }
 
 void HttpTimeClient::GetHttpTimeAsync() {

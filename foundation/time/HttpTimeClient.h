@@ -16,6 +16,8 @@ class HttpTimeClient {
 public:
     static constexpr double kFirstPause = 1.0;
     static constexpr double kMaxPause = 60.0;
+    // A time reply is a number in a small JSON, XML or text body.
+    static constexpr uint64_t kMaxReplyBytes = 4 * 1024;
 
     class RequestParseTime {
     public:

@@ -258,7 +258,8 @@ void Authentication::GetIdCard(const std::string& name, const std::string& cardI
     Kestrel::Core::HttpClient::Post(
         url, body,
         ReplyTo(callAction, kRequestError),
-        headers);
+        headers)
+        ->SetMaxReplyBytes(kMaxReplyBytes);
 }
 
 void Authentication::QueryIdCard(const std::string& ai, CallAction callAction, const std::string& testCode) {
@@ -287,7 +288,8 @@ void Authentication::QueryIdCard(const std::string& ai, CallAction callAction, c
     Kestrel::Core::HttpClient::Get(
         url,
         ReplyTo(callAction, kQueryError),
-        headers);
+        headers)
+        ->SetMaxReplyBytes(kMaxReplyBytes);
 }
 
 void Authentication::Loginout(const std::string& ai, const std::string& pi, int bt, const std::string& testCode) {
@@ -315,7 +317,8 @@ void Authentication::Loginout(const std::string& ai, const std::string& pi, int 
             else
                 Logs(kRequestError);
         },
-        headers);
+        headers)
+        ->SetMaxReplyBytes(kMaxReplyBytes);
 }
 
 std::string Authentication::Mask(std::string_view text, size_t keep) {

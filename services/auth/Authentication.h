@@ -31,6 +31,8 @@ public:
     static constexpr int32_t kHttpError = -1;
     static constexpr int32_t kInputError = -2;
     static constexpr int32_t kNoConfig = -3;
+    // Replies of the gateway (and its settings download) are small JSON objects.
+    static constexpr uint64_t kMaxReplyBytes = 8 * 1024;
 
     static void GetIdCard(const std::string& name, const std::string& cardID, const std::string& ai,
                           CallAction callAction, const std::string& testCode);

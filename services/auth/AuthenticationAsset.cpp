@@ -148,7 +148,7 @@ void AuthenticationAsset::Download(bool second) {
         } else {
             Failed();
         }
-    });
+    })->SetMaxReplyBytes(Authentication::kMaxReplyBytes);
 }
 
 void AuthenticationAsset::Failed() {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "foundation/core/HttpClient.h"
 #include "foundation/core/Log.h"
+#include "foundation/time/HttpTimeClient.h"
 #include "foundation/time/TimeSourceSetting.h"
 #include "services/analytics/CosAnalytics.h"
 
@@ -110,6 +111,6 @@ void CosTime::Start(const std::shared_ptr<Round>& round) {
             round->lastUrl = engine::RedactUrl(ret.url);
             if (!ret.msg.empty()) round->lastMsg = ret.msg;
             if (round->pending == 0) finishFailed();
-        });
+        })->SetMaxReplyBytes(K_SDK::HttpTimeClient::kMaxReplyBytes);
     }
 }

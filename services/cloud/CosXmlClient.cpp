@@ -8,6 +8,7 @@
 #include "foundation/core/HttpClient.h"
 #include "services/cloud/CosSetting.h"
 #include "services/cloud/CosXmlSigner.h"
+#include "services/cloud/CosZipUtil.h"
 
 namespace fs = std::filesystem;
 using Kestrel::Core::HttpClient;
@@ -133,7 +134,9 @@ void CosXmlClient::GetObject(const std::string& bucket, const std::string& key, 
             }
             done(result);
         },
-        p.headers);
+        p.headers)
+        // The largest object fetched is the save archive; the user record is far smaller.
+        ->SetMaxReplyBytes(CosZipUtil::kMaxArchiveBytes);
 }
 
 void CosXmlClient::HeadObject(const std::string& bucket, const std::string& key, const CosCredential& credential,

@@ -116,6 +116,45 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"reset", ScriptedReply::Reset(), WebRequestResult::ConnectionError, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LimitCase {
+    const char* name;
+    bool declared;  // the reply names its length, or the body just runs until the connection closes
+    size_t bodyBytes;
+    uint64_t limit;
+    bool taken;
+};
+void CaseDetail(const LimitCase& c, std::ostream& os) { os << c.bodyBytes << " bytes, limit " << c.limit; }
+
+class WebRequestBodyLimits : public WebRequests, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(WebRequestBodyLimits, TakeTheLimitAndRefuseOneByteMore) {
+    const auto& c = GetParam();
+    std::string body(c.bodyBytes, 'b');
+    server.Script("/big", {c.declared ? ScriptedReply::Ok(body) : ScriptedReply::Unsized(body)});
+    auto request = WebRequest::Get(server.Url("/big"));
+    request->SetMaxBodyBytes(c.limit);
+    request->Send();
+    ASSERT_TRUE(Finish(request));
+    if (c.taken) {
+        EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
+        EXPECT_EQ(request->downloadText(), body);
+    } else {
+        EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request->error(), "Reply body larger than " + std::to_string(c.limit) + " bytes");
+        EXPECT_EQ(request->downloadText(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebRequestBodyLimits,
+    ::testing::Values(LimitCase{"declaredAtTheLimit", true, 4096, 4096, true},
+                      LimitCase{"declaredOneOver", true, 4097, 4096, false},
+                      LimitCase{"unsizedAtTheLimit", false, 4096, 4096, true},
+                      LimitCase{"unsizedOneOver", false, 4097, 4096, false},
+                      LimitCase{"unsizedFarOverStopsMidTransfer", false, 8 << 20, 64 * 1024, false},
+                      LimitCase{"noLimit", false, 1 << 20, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WebRequests, RefusedConnectionIsANetworkError) {
     testing_support::RefusingPort closed;
     auto request = WebRequest::Get(closed.Url("/x"));

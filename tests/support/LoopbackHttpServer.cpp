@@ -113,6 +113,12 @@ ScriptedReply ScriptedReply::Cut(std::string body, size_t cutAfter) {
     r.cutAfter = cutAfter;
     return r;
 }
+ScriptedReply ScriptedReply::Unsized(std::string body) {
+    ScriptedReply r;
+    r.kind = Kind::Unsized;
+    r.body = std::move(body);
+    return r;
+}
 
 ScriptedReply ScriptedReply::Slow(std::string body, std::chrono::milliseconds perByte) {
     ScriptedReply r;
@@ -294,7 +300,8 @@ struct LoopbackHttpServer::Impl {
         }
         if (reply.kind == Kind::Answer) Pause(reply.delay);
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
-        head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+        if (reply.kind != Kind::Unsized) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        head += "Connection: close\r\n";
         for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
         head += "\r\n";
         if (!conn.Write(head) || request.method == "HEAD") return;

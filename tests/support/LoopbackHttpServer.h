@@ -29,6 +29,7 @@ struct ScriptedReply {
         Reset,   // reads the request and resets the connection
         Slow,    // answers the headers, then the body one byte per `delay`
         Cut,     // answers the headers of the whole body, sends `cutAfter` bytes of it and closes
+        Unsized, // answers without a Content-Length: the body, then the connection closes
     };
     Kind kind = Kind::Answer;
     int status = 200;
@@ -43,6 +44,7 @@ struct ScriptedReply {
     static ScriptedReply Reset();
     static ScriptedReply Slow(std::string body, std::chrono::milliseconds perByte);
     static ScriptedReply Cut(std::string body, size_t cutAfter);
+    static ScriptedReply Unsized(std::string body);
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 and a port the system picks, one thread per connection,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/bundle/BundleFormat.h"
 #include "engine/bundle/BundleWebRequest.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileIO.h"
@@ -180,6 +181,28 @@ TEST_F(RemoteBundleTest, FailedOrTamperedDownloadsLoadNothingAndLeaveTheCacheAlo
         EXPECT_FALSE(Asset::HasAb("textures"));
         EXPECT_EQ(Bytes(CacheFile()), m_oldBytes);
         EXPECT_EQ(PlayerPrefs::GetString("md5_textures"), Md5Of(m_old));
+    }
+}
+
+TEST_F(RemoteBundleTest, ADownloadOverTheBundleLimitIsStoppedAndNothingIsCached) {
+    *AssetConfig::requestType = AssetRequestEnum::Remote;
+    ExpectError("未能加载成功");
+    ExpectError("does not match its MD5");
+    ExpectError("download of [" + m_new + "] failed");
+    RemoveAppFile();
+    StartLoader();
+    // Bytes of that size cannot carry the map's MD5: at the limit the download is taken and then
+    // fails its check; one byte over, the transfer itself is stopped.
+    for (uint64_t size : {engine::bundle::kMaxDownloadBytes, engine::bundle::kMaxDownloadBytes + 1}) {
+        SCOPED_TRACE(size);
+        log().Clear();
+        m_server->Script(Remote(m_new), {ScriptedReply::Unsized(std::string(size, 'b'))});
+        EXPECT_FALSE(Load());
+        bool taken = size <= engine::bundle::kMaxDownloadBytes;
+        EXPECT_EQ(log().ContainsAny("does not match its MD5"), taken);
+        EXPECT_EQ(log().ContainsAny("Reply body larger than"), !taken);
+        EXPECT_FALSE(fs::exists(CacheFile()));
+        EXPECT_FALSE(PlayerPrefs::HasKey("md5_textures"));
     }
 }
 

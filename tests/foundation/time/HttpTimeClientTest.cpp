@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "foundation/time/GetServerTime.h"
 #include "foundation/time/HttpTimeClient.h"
+#include "foundation/time/ServerTimeUtil.h"
 #include "tests/foundation/time/ServerTimeFixture.h"
 #include "tests/support/CasePrinter.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -184,6 +185,26 @@ TEST_F(HttpTimeChain, FailingSourcesArePausedAfterEachCycleLongerEachTime) {
     EXPECT_EQ(server.Hits(""), 6u);
     EXPECT_EQ(HttpTimeClient::nextPause(), 4.0);
     EXPECT_FALSE(K_SDK::GetServerTime::IsGetServerTime());
+}
+
+TEST_F(HttpTimeChain, AReplyOverItsLimitGivesNoTime) {
+    TimeSourceSetting s;
+    s.allowPlainHttp = true;
+    s.source(K::StoreLog).url = server.Base();
+    TimeSourceSetting::Set(s);
+    const std::string url = server.Url("/play/log/timestamp");
+    for (uint64_t size : {HttpTimeClient::kMaxReplyBytes, HttpTimeClient::kMaxReplyBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string body = "1700000006";
+        body.resize(size, ' ');
+        server.Script("/play/log/timestamp", {ScriptedReply::Ok(body)});
+        K_SDK::ServerTimeUtil::Clear();
+        bool done = false;
+        HttpTimeClient::RequestParseTime(url, [&] { done = true; }).Request();
+        ASSERT_TRUE(testing_support::StepUntilWallClock(player(), [&] { return done; }));
+        bool taken = size <= HttpTimeClient::kMaxReplyBytes;
+        EXPECT_EQ(K_SDK::ServerTimeUtil::timeDic().size(), taken ? 1u : 0u);
+    }
 }
 
 TEST_F(HttpTimeChain, PlainHttpSourcesAreLeftOutUnlessAllowed) {

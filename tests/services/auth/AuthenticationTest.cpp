@@ -310,6 +310,30 @@ TEST_F(AuthenticationTest, EachReplyReachesTheCaller) {
     }
 }
 
+TEST_F(AuthenticationTest, AReplyOverItsLimitIsAnHttpFailure) {
+    testing_support::LoopbackHttpServer padded;
+    auto asset = AssetJson();
+    asset["queryUrl"] = padded.Base();
+    UseAsset(asset);
+    for (uint64_t size : {Authentication::kMaxReplyBytes, Authentication::kMaxReplyBytes + 1}) {
+        SCOPED_TRACE(size);
+        // Trailing blanks keep the reply valid JSON at any length.
+        std::string body = R"({"errcode":0,"errmsg":"OK","data":{"result":{"status":0,"pi":"p1"}}})";
+        body.resize(size, ' ');
+        padded.Script(FakeRealNameGateway::kQuery, {ScriptedReply::Ok(body)});
+        heard.clear();
+        Authentication::QueryIdCard(kAi, Record(), "");
+        ASSERT_TRUE(WaitHeard());
+        ASSERT_EQ(heard.size(), 1u);
+        bool taken = size <= Authentication::kMaxReplyBytes;
+        EXPECT_EQ(heard[0].errcode, taken ? 0 : Authentication::kHttpError);
+        EXPECT_EQ(heard[0].pi, taken ? "p1" : "");
+        if (!taken) {
+            EXPECT_EQ(heard[0].errmsg, "实名认证接口 请求错误");
+        }
+    }
+}
+
 TEST_F(AuthenticationTest, ServerErrorIsRetriedOnceThenReported) {
     gateway.Script(FakeRealNameGateway::kCheck, {Answer::Error500});
     Authentication::GetIdCard(kName, kId, kAi, Record(), "");

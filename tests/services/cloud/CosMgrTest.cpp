@@ -363,6 +363,28 @@ TEST_F(CosMgrTest, OversizedArchiveIsRefusedAndNothingIsUploaded) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Root()) / "cos_temp/put/waitzipfolder"));
 }
 
+TEST_F(CosMgrTest, ADownloadOverTheArchiveCapFailsAndLeavesNothingOnDisk) {
+    InitOther();
+    const std::filesystem::path get = std::filesystem::path(Root()) / "cos_temp/get";
+    for (uint64_t size : {CosZipUtil::kMaxArchiveBytes, CosZipUtil::kMaxArchiveBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::filesystem::remove_all(get);
+        std::string archive(size, 'z');
+        cloud->SeedObject("mainland-1", "other/data/P/clouddata.zip", archive);
+        auto got = GetData("P");
+        ASSERT_TRUE(got);
+        if (size <= CosZipUtil::kMaxArchiveBytes) {
+            EXPECT_EQ(got->code, 0) << got->msg;
+            EXPECT_EQ(Read("cos_temp/get/cosdata.zip"), archive);
+        } else {
+            EXPECT_NE(got->code, 0);
+            EXPECT_NE(got->msg.find("larger than"), std::string::npos) << got->msg;
+            std::error_code ec;
+            EXPECT_TRUE(!std::filesystem::exists(get, ec) || std::filesystem::is_empty(get, ec));
+        }
+    }
+}
+
 TEST_F(CosMgrTest, RestoreRefusesAnArchiveThatClimbsOut) {
     WriteSaves();
     InitOther();
