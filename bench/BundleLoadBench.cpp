@@ -1,13 +1,15 @@
-// Loading the five packed bundles, alone and with every asset read, against reading the same files'
-// bytes, timed alternately in the same run.
+// Loading the five packed bundles, alone and with every asset read, against read(2) of the same
+// files' bytes into a buffer allocated beforehand, timed alternately in the same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
-#include "engine/core/FileIO.h"
 #include "Reference.h"
 
 namespace {
@@ -19,12 +21,27 @@ std::vector<std::string> BundleFiles() {
     return files;
 }
 
+// The floor a load is held to: open, read(2) into memory that is already there, close.
+bool ReadInto(const std::string& file, std::vector<char>& buffer) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    size_t done = 0;
+    for (ssize_t n; done < buffer.size() && (n = ::read(fd, buffer.data() + done, buffer.size() - done)) > 0;)
+        done += static_cast<size_t>(n);
+    ::close(fd);
+    benchmark::DoNotOptimize(buffer.data());
+    return done > 0;
+}
+
 void LoadBundles(benchmark::State& state, bool allAssets) {
     auto files = BundleFiles();
     if (files.empty()) {
         state.SkipWithError("no packed bundles; build the content first");
         return;
     }
+    uintmax_t largest = 0;
+    for (const auto& file : files) largest = std::max(largest, std::filesystem::file_size(file));
+    std::vector<char> buffer(static_cast<size_t>(largest));
     bench::Reference ref(state);
     for (auto _ : state) {
         bool failed = false;
@@ -44,7 +61,7 @@ void LoadBundles(benchmark::State& state, bool allAssets) {
             return;
         }
         ref.Baseline([&] {
-            for (const auto& file : files) benchmark::DoNotOptimize(engine::ReadFile(file));
+            for (const auto& file : files) benchmark::DoNotOptimize(ReadInto(file, buffer));
         });
     }
     state.counters["bundles"] = static_cast<double>(files.size());

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <map>
 
 #include "engine/bundle/BuiltinDecoders.h"
 #include "engine/bundle/BundleFormat.h"
@@ -17,37 +16,40 @@
 
 namespace engine {
 
-std::shared_ptr<AssetBundle> AssetBundle::Build(std::string_view bytes, std::string& error) {
+namespace {
+// The PNG signature and its IHDR chunk: what the load checks of a picture.
+constexpr size_t kPictureHeaderBytes = 33;
+}  // namespace
+
+std::shared_ptr<AssetBundle> AssetBundle::Build(std::shared_ptr<const BundleBytes> bytes, std::string& error) {
     RegisterBuiltinDecoders();
-    BundleContents contents;
-    if (!BundleReader::Read(bytes, contents, error)) return nullptr;
+    auto archive = BundleArchive::Open(std::move(bytes), error);
+    if (!archive) return nullptr;
     auto result = std::make_shared<AssetBundle>();
-    result->m_name = contents.manifest.bundle;
-    // Files are shared: atlas sprites name one picture.
-    std::map<std::string, std::shared_ptr<const std::string>> files;
-    for (auto& [path, data] : contents.files) files.emplace(path, std::make_shared<const std::string>(std::move(data)));
-    result->m_entries.reserve(contents.manifest.assets.size());
-    for (auto& manifestEntry : contents.manifest.assets) {
+    result->m_name = archive->manifest().bundle;
+    BundleManifest manifest = archive->TakeManifest();
+    result->m_entries.reserve(manifest.assets.size());
+    for (auto& manifestEntry : manifest.assets) {
         Entry entry;
         entry.manifest = std::move(manifestEntry);
-        entry.bytes = files.at(entry.manifest.file);
-        // Assets decode at their first request; a picture's header is checked now, so a file that
-        // is no picture still fails the load.
+        // A picture's header is checked now, so a file that is no picture still fails the load.
         if (IsPictureKind(entry.manifest.kind)) {
-            std::string why;
-            if (!CheckPicture(entry.manifest.kind, *entry.bytes, entry.manifest.json, why)) {
+            std::string header, why;
+            if (!archive->Peek(entry.manifest.file, kPictureHeaderBytes, header, why) ||
+                !CheckPicture(entry.manifest.kind, header, entry.manifest.json, why)) {
                 error = entry.manifest.kind + " '" + entry.manifest.name + "': " + why;
                 return nullptr;
             }
         }
         result->m_entries.push_back(std::move(entry));
     }
+    result->m_archive = std::move(archive);
     return result;
 }
 
 namespace {
 // One open, one size query, one read: bundle loads are dominated by fixed costs like these.
-bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
+bool ReadWhole(const std::string& path, std::shared_ptr<BundleBytes>& out, std::string& why) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         why = errno == ENOENT ? "no such file" : std::string("cannot open: ") + std::strerror(errno);
@@ -56,10 +58,11 @@ bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= bundle::kMaxBundleBytes;
     if (ok) {
-        out.resize(static_cast<size_t>(st.st_size));
+        // Left unset before the read: filling it first would be a second pass over the bytes.
+        out = BundleBytes::Allocate(static_cast<size_t>(st.st_size));
         size_t done = 0;
-        while (ok && done < out.size()) {
-            ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        while (ok && done < out->size) {
+            ssize_t n = ::read(fd, out->data.get() + done, out->size - done);
             ok = n > 0;
             if (ok) done += static_cast<size_t>(n);
         }
@@ -71,16 +74,17 @@ bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
 }  // namespace
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {
-    std::string why, bytes;
+    std::string why;
+    std::shared_ptr<BundleBytes> bytes;
     std::shared_ptr<AssetBundle> bundle;
-    if (ReadWhole(path, bytes, why)) bundle = Build(bytes, why);
+    if (ReadWhole(path, bytes, why)) bundle = Build(std::move(bytes), why);
     if (!bundle && error) *error = why;
     return bundle;
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes, std::string* error) {
     std::string why;
-    auto bundle = Build(bytes, why);
+    auto bundle = Build(BundleBytes::Copy(bytes), why);
     if (!bundle && error) *error = why;
     return bundle;
 }
@@ -109,14 +113,14 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::
 
 AssetPtr AssetBundle::Resolve(Entry& entry) {
     if (entry.asset || entry.failed) return entry.asset;
-    std::string why;
-    entry.asset = AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, *entry.bytes, entry.manifest.json, why);
+    std::string why, bytes;
+    if (m_archive->Read(entry.manifest.file, bytes, why))
+        entry.asset = AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, bytes, entry.manifest.json, why);
     if (!entry.asset) {
         entry.failed = true;
         Debug::LogError("AssetBundle '" + m_name + "': " + entry.manifest.kind + " '" + entry.manifest.name +
                         "': " + (why.empty() ? "cannot be decoded" : why));
     }
-    entry.bytes.reset();
     return entry.asset;
 }
 
@@ -166,6 +170,7 @@ bool AssetBundle::Contains(std::string_view assetName) const {
 void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
     m_unloaded = true;
     m_entries.clear();
+    m_archive.reset();
 }
 
 std::shared_ptr<AssetBundle> AssetBundleCreateRequest::assetBundle() const {

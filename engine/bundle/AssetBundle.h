@@ -9,6 +9,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/bundle/BundleManifest.h"
+#include "engine/bundle/BundleReader.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -23,8 +24,9 @@ bool IsAssetOf(const Asset* asset) {
     return dynamic_cast<const T*>(asset) != nullptr;
 }
 
-// A loaded bundle: the index of one bundle file's assets, looked up by name and type. An asset is
-// decoded at its first request and kept; a picture's pixels wait for its first draw or pixel read.
+// A loaded bundle: one bundle file's bytes and the index of its assets, looked up by name and type.
+// An asset is read, checked and decoded at its first request and kept; a picture's pixels wait for
+// its first draw or pixel read.
 // Built on a worker thread, then used on the main thread only.
 class AssetBundle {
 public:
@@ -68,14 +70,15 @@ public:
 private:
     struct Entry {
         BundleManifestEntry manifest;
-        AssetPtr asset;                            // once requested
-        std::shared_ptr<const std::string> bytes;  // until then
+        AssetPtr asset;  // once requested
         bool failed = false;
     };
-    static std::shared_ptr<AssetBundle> Build(std::string_view bytes, std::string& error);
+    static std::shared_ptr<AssetBundle> Build(std::shared_ptr<const BundleBytes> bytes, std::string& error);
     AssetPtr Resolve(Entry& entry);
 
     std::string m_name;
+    // The file's bytes and their index; an asset's bytes are read (and checked) at its first request.
+    std::unique_ptr<BundleArchive> m_archive;
     std::vector<Entry> m_entries;
     bool m_unloaded = false;
 };

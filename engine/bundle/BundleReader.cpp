@@ -2,25 +2,22 @@
 
 #include <zip.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstring>
 
 #include "engine/bundle/BundleFormat.h"
 
 namespace engine {
 
 namespace {
-struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-
 std::string ZipMessage(zip_error_t* error) {
     std::string text = zip_error_strerror(error);
     zip_error_fini(error);
     return text;
 }
 
-bool ReadEntry(zip_t* archive, const std::string& name, uint64_t limit, std::string& out, std::string& error) {
+bool StatEntry(zip_t* archive, const std::string& name, uint64_t limit, uint64_t& index, uint64_t& size,
+               std::string& error) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(archive, name.c_str(), ZIP_FL_ENC_UTF_8, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
@@ -32,24 +29,32 @@ bool ReadEntry(zip_t* archive, const std::string& name, uint64_t limit, std::str
         error = "archive file '" + name + "' is too large (" + std::to_string(st.size) + " bytes)";
         return false;
     }
-    zip_file_t* file = zip_fopen_index(archive, st.index, 0);
+    index = st.index;
+    size = st.size;
+    return true;
+}
+
+// Reads `want` bytes of an entry; with `whole`, reads to its end, where the archive checks the CRC.
+bool ReadEntry(zip_t* archive, const std::string& name, uint64_t index, uint64_t want, bool whole, std::string& out,
+               std::string& error) {
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file) {
         error = "cannot open archive file '" + name + "': " + zip_strerror(archive);
         return false;
     }
-    out.assign(static_cast<size_t>(st.size), '\0');
+    out.resize(static_cast<size_t>(want));
     uint64_t done = 0;
-    while (done < st.size) {
-        zip_int64_t n = zip_fread(file, out.data() + done, st.size - done);
+    while (done < want) {
+        zip_int64_t n = zip_fread(file, out.data() + done, want - done);
         if (n <= 0) break;
         done += static_cast<uint64_t>(n);
     }
-    // A further read reaches the end, where the archive checks the CRC.
     char probe;
-    zip_int64_t tail = done == st.size ? zip_fread(file, &probe, 1) : -1;
-    std::string fileError = tail < 0 ? zip_error_strerror(zip_file_get_error(file)) : "";
+    zip_int64_t tail = whole && done == want ? zip_fread(file, &probe, 1) : 0;
+    std::string fileError = done != want || tail < 0 ? zip_error_strerror(zip_file_get_error(file)) : "";
     zip_fclose(file);
-    if (done != st.size || tail != 0) {
+    if (done != want || tail != 0) {
+        out.clear();
         error = "archive file '" + name + "' is damaged" + (fileError.empty() ? "" : ": " + fileError);
         return false;
     }
@@ -57,47 +62,105 @@ bool ReadEntry(zip_t* archive, const std::string& name, uint64_t limit, std::str
 }
 }  // namespace
 
-bool BundleReader::Read(std::string_view bytes, BundleContents& out, std::string& error) {
-    if (bytes.empty()) {
+std::shared_ptr<BundleBytes> BundleBytes::Allocate(size_t n) {
+    auto bytes = std::make_shared<BundleBytes>();
+    bytes->data.reset(new char[n ? n : 1]);
+    bytes->size = n;
+    return bytes;
+}
+
+std::shared_ptr<BundleBytes> BundleBytes::Copy(std::string_view source) {
+    auto bytes = Allocate(source.size());
+    if (!source.empty()) std::memcpy(bytes->data.get(), source.data(), source.size());
+    return bytes;
+}
+
+std::unique_ptr<BundleArchive> BundleArchive::Open(std::shared_ptr<const BundleBytes> bytes, std::string& error) {
+    if (!bytes || bytes->size == 0) {
         error = "empty bundle file";
-        return false;
+        return nullptr;
     }
     zip_error_t zerr;
     zip_error_init(&zerr);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
+    zip_source_t* source = zip_source_buffer_create(bytes->data.get(), bytes->size, 0, &zerr);
     if (!source) {
         error = "cannot read the archive: " + ZipMessage(&zerr);
-        return false;
+        return nullptr;
     }
-    // Every entry's CRC is checked as it is read, which also catches what a consistency pass would.
-    Archive archive(zip_open_from_source(source, ZIP_RDONLY, &zerr));
-    if (!archive) {
+    std::unique_ptr<BundleArchive> archive(new BundleArchive);
+    archive->m_archive = zip_open_from_source(source, ZIP_RDONLY, &zerr);
+    if (!archive->m_archive) {
         zip_source_free(source);
         error = "not a bundle archive (damaged or truncated): " + ZipMessage(&zerr);
-        return false;
+        return nullptr;
     }
     zip_error_fini(&zerr);
+    archive->m_bytes = std::move(bytes);
 
+    uint64_t index = 0, size = 0;
     std::string manifestText;
-    if (!ReadEntry(archive.get(), bundle::kManifestName, bundle::kMaxManifestBytes, manifestText, error)) return false;
-    BundleContents contents;
-    if (!BundleManifest::Parse(manifestText, contents.manifest, error)) return false;
+    if (!StatEntry(archive->m_archive, bundle::kManifestName, bundle::kMaxManifestBytes, index, size, error) ||
+        !ReadEntry(archive->m_archive, bundle::kManifestName, index, size, true, manifestText, error) ||
+        !BundleManifest::Parse(manifestText, archive->m_manifest, error))
+        return nullptr;
 
     uint64_t total = 0;
-    for (const auto& entry : contents.manifest.assets) {
-        if (contents.files.count(entry.file)) continue;  // atlas sprites share one picture
-        std::string data;
-        if (!ReadEntry(archive.get(), entry.file, bundle::kMaxEntryBytes, data, error)) {
+    for (const auto& entry : archive->m_manifest.assets) {
+        if (archive->m_files.count(entry.file)) continue;  // atlas sprites share one picture
+        if (!StatEntry(archive->m_archive, entry.file, bundle::kMaxEntryBytes, index, size, error)) {
             error = "asset '" + entry.name + "': " + error;
-            return false;
+            return nullptr;
         }
-        total += data.size();
+        total += size;
         if (total > bundle::kMaxBundleBytes) {
             error = "bundle contents exceed " + std::to_string(bundle::kMaxBundleBytes) + " bytes";
+            return nullptr;
+        }
+        archive->m_files.emplace(entry.file, std::make_pair(index, size));
+    }
+    return archive;
+}
+
+BundleArchive::~BundleArchive() {
+    if (m_archive) zip_discard(m_archive);
+}
+
+bool BundleArchive::Locate(const std::string& file, uint64_t& index, uint64_t& size, std::string& error) const {
+    auto it = m_files.find(file);
+    if (it == m_files.end()) {
+        error = "archive has no file '" + file + "'";
+        return false;
+    }
+    index = it->second.first;
+    size = it->second.second;
+    return true;
+}
+
+bool BundleArchive::Read(const std::string& file, std::string& out, std::string& error) {
+    uint64_t index = 0, size = 0;
+    return Locate(file, index, size, error) && ReadEntry(m_archive, file, index, size, true, out, error);
+}
+
+bool BundleArchive::Peek(const std::string& file, size_t count, std::string& out, std::string& error) {
+    uint64_t index = 0, size = 0;
+    return Locate(file, index, size, error) &&
+           ReadEntry(m_archive, file, index, std::min<uint64_t>(count, size), false, out, error);
+}
+
+bool BundleReader::Read(std::string_view bytes, BundleContents& out, std::string& error) {
+    auto archive = BundleArchive::Open(BundleBytes::Copy(bytes), error);
+    if (!archive) return false;
+    BundleContents contents;
+    for (const auto& entry : archive->manifest().assets) {
+        if (contents.files.count(entry.file)) continue;
+        std::string data;
+        if (!archive->Read(entry.file, data, error)) {
+            error = "asset '" + entry.name + "': " + error;
             return false;
         }
         contents.files.emplace(entry.file, std::move(data));
     }
+    contents.manifest = archive->TakeManifest();
     out = std::move(contents);
     return true;
 }

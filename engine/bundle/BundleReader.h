@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/bundle/BundleManifest.h"
+
+struct zip;
 
 namespace engine {
 
@@ -13,8 +17,45 @@ struct BundleContents {
     std::map<std::string, std::string> files;
 };
 
-// Reads the zip archive of one bundle. Every fault (not a zip, truncated, a CRC mismatch, a bad
-// manifest, a manifest entry naming a file the archive lacks, oversized entries) is an error.
+// The bytes of one bundle file, kept in memory.
+struct BundleBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+    // Room for `n` bytes, left unset: the caller fills all of it.
+    static std::shared_ptr<BundleBytes> Allocate(size_t n);
+    static std::shared_ptr<BundleBytes> Copy(std::string_view bytes);
+};
+
+// An open bundle archive over bytes it keeps. Opening reads the archive's directory and the
+// manifest once and locates every file the manifest names; a file's bytes are inflated and their
+// CRC checked only when it is read. Not for concurrent use.
+class BundleArchive {
+public:
+    static std::unique_ptr<BundleArchive> Open(std::shared_ptr<const BundleBytes> bytes, std::string& error);
+    ~BundleArchive();
+    BundleArchive(const BundleArchive&) = delete;
+    BundleArchive& operator=(const BundleArchive&) = delete;
+
+    const BundleManifest& manifest() const { return m_manifest; }
+    BundleManifest TakeManifest() { return std::move(m_manifest); }
+    // The whole file; a damaged one (its CRC, its length) is an error.
+    bool Read(const std::string& file, std::string& out, std::string& error);
+    // At most the first `count` bytes, unchecked: enough for a header.
+    bool Peek(const std::string& file, size_t count, std::string& out, std::string& error);
+
+private:
+    BundleArchive() = default;
+    bool Locate(const std::string& file, uint64_t& index, uint64_t& size, std::string& error) const;
+
+    std::shared_ptr<const BundleBytes> m_bytes;
+    zip* m_archive = nullptr;
+    BundleManifest m_manifest;
+    std::map<std::string, std::pair<uint64_t, uint64_t>, std::less<>> m_files;  // index, size
+};
+
+// Reads the zip archive of one bundle whole. Every fault (not a zip, truncated, a CRC mismatch, a
+// bad manifest, a manifest entry naming a file the archive lacks, oversized entries) is an error.
 class BundleReader {
 public:
     static bool Read(std::string_view bytes, BundleContents& out, std::string& error);

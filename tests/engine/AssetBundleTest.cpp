@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/bundle/AssetBundle.h"
+#include "engine/bundle/BundleReader.h"
 #include "engine/bundle/BundleWriter.h"
 #include "engine/core/FileIO.h"
 #include "tests/support/BundleFixtures.h"
@@ -145,14 +146,6 @@ const DamageCase kDamage[] = {
     {"not a zip", [](const std::string&) { return std::string(500, 'x'); }, "not a bundle archive"},
     {"truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }, "not a bundle archive"},
     {"last byte cut", [](const std::string& g) { return g.substr(0, g.size() - 1); }, "not a bundle archive"},
-    {"stored bytes changed",
-     [](const std::string& g) {
-         std::string b = g;
-         size_t at = b.find("IDAT");  // inside the stored picture, so only the CRC can tell
-         b[at + 6] ^= 0x55;
-         return b;
-     },
-     "damaged"},
     {"no manifest", [](const std::string&) { return testing_support::RawZip({{"x.txt", "x"}}); }, "no file 'manifest.json'"},
     {"manifest not JSON", [](const std::string&) { return testing_support::RawZip({{"manifest.json", "{oops"}}); },
      "not a JSON object"},
@@ -301,6 +294,22 @@ TEST_F(AssetBundleTest, PicturesDecodeAtTheirFirstPixelReadAndOnlyOnce) {
     EXPECT_EQ(texture.GetPixel(7, 3).r, 1.f);
     EXPECT_EQ(texture.pixels.decodes(), 1) << "kept decoded";
     EXPECT_EQ(bundle->LoadAsset<engine::Sprite>("Logo"), sprite) << "the request's result is kept too";
+}
+
+TEST_F(AssetBundleTest, AnEntryFailingItsCrcFailsAtItsFirstUseAndOnlyThere) {
+    std::string bytes = MixedBundle();
+    size_t at = bytes.find("IDAT");  // inside the stored picture, so only the CRC can tell
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 6] ^= 0x55;
+    std::string error;
+    auto bundle = AssetBundle::LoadFromMemory(bytes, &error);
+    ASSERT_TRUE(bundle) << error;
+    ExpectError("'Logo': archive file 'a/Logo.png' is damaged: CRC error");
+    EXPECT_FALSE(bundle->LoadAsset<engine::Sprite>("Logo"));
+    EXPECT_TRUE(bundle->LoadAsset<engine::TextAsset>("Table")) << "the other entries stay usable";
+    engine::BundleContents contents;
+    EXPECT_FALSE(engine::BundleReader::Read(bytes, contents, error)) << "a whole read checks every entry";
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
 }
 
 TEST_F(AssetBundleTest, ADamagedPictureLoadsAndFailsCleanlyAtFirstUse) {
