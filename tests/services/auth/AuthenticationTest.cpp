@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -313,25 +314,35 @@ TEST_F(AuthenticationTest, EachReplyReachesTheCaller) {
 TEST_F(AuthenticationTest, AReplyOverItsLimitIsAnHttpFailure) {
     testing_support::LoopbackHttpServer padded;
     auto asset = AssetJson();
+    asset["checkUrl"] = padded.Base();
     asset["queryUrl"] = padded.Base();
     UseAsset(asset);
-    for (uint64_t size : {Authentication::kMaxReplyBytes, Authentication::kMaxReplyBytes + 1}) {
-        SCOPED_TRACE(size);
-        // Trailing blanks keep the reply valid JSON at any length.
-        std::string body = R"({"errcode":0,"errmsg":"OK","data":{"result":{"status":0,"pi":"p1"}}})";
-        body.resize(size, ' ');
-        padded.Script(FakeRealNameGateway::kQuery, {ScriptedReply::Ok(body)});
-        heard.clear();
-        Authentication::QueryIdCard(kAi, Record(), "");
-        ASSERT_TRUE(WaitHeard());
-        ASSERT_EQ(heard.size(), 1u);
-        bool taken = size <= Authentication::kMaxReplyBytes;
-        EXPECT_EQ(heard[0].errcode, taken ? 0 : Authentication::kHttpError);
-        EXPECT_EQ(heard[0].pi, taken ? "p1" : "");
-        if (!taken) {
-            EXPECT_EQ(heard[0].errmsg, "实名认证接口 请求错误");
+    struct Case {
+        const char* path;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {FakeRealNameGateway::kCheck, [&] { Authentication::GetIdCard(kName, kId, kAi, Record(), ""); }},
+        {FakeRealNameGateway::kQuery, [&] { Authentication::QueryIdCard(kAi, Record(), ""); }},
+    };
+    for (const auto& c : cases)
+        for (uint64_t size : {Authentication::kMaxReplyBytes, Authentication::kMaxReplyBytes + 1}) {
+            SCOPED_TRACE(std::string(c.path) + " " + std::to_string(size));
+            // Trailing blanks keep the reply valid JSON at any length.
+            std::string body = R"({"errcode":0,"errmsg":"OK","data":{"result":{"status":0,"pi":"p1"}}})";
+            body.resize(size, ' ');
+            padded.Script(c.path, {ScriptedReply::Ok(body)});
+            heard.clear();
+            c.send();
+            ASSERT_TRUE(WaitHeard());
+            ASSERT_EQ(heard.size(), 1u);
+            bool taken = size <= Authentication::kMaxReplyBytes;
+            EXPECT_EQ(heard[0].errcode, taken ? 0 : Authentication::kHttpError);
+            EXPECT_EQ(heard[0].pi, taken ? "p1" : "");
+            if (!taken) {
+                EXPECT_EQ(heard[0].errmsg, "实名认证接口 请求错误");
+            }
         }
-    }
 }
 
 TEST_F(AuthenticationTest, ServerErrorIsRetriedOnceThenReported) {
