@@ -185,24 +185,35 @@ TEST_F(RemoteBundleTest, FailedOrTamperedDownloadsLoadNothingAndLeaveTheCacheAlo
 }
 
 TEST_F(RemoteBundleTest, ADownloadOverTheBundleLimitIsStoppedAndNothingIsCached) {
-    *AssetConfig::requestType = AssetRequestEnum::Remote;
     ExpectError("未能加载成功");
     ExpectError("does not match its MD5");
-    ExpectError("download of [" + m_new + "] failed");
+    ExpectError("does not have the expected MD5");
+    ExpectError("Reply body larger than");
     RemoveAppFile();
-    StartLoader();
-    // Bytes of that size cannot carry the map's MD5: at the limit the download is taken and then
-    // fails its check; one byte over, the transfer itself is stopped.
-    for (uint64_t size : {engine::bundle::kMaxDownloadBytes, engine::bundle::kMaxDownloadBytes + 1}) {
-        SCOPED_TRACE(size);
-        log().Clear();
-        m_server->Script(Remote(m_new), {ScriptedReply::Unsized(std::string(size, 'b'))});
-        EXPECT_FALSE(Load());
-        bool taken = size <= engine::bundle::kMaxDownloadBytes;
-        EXPECT_EQ(log().ContainsAny("does not match its MD5"), taken);
-        EXPECT_EQ(log().ContainsAny("Reply body larger than"), !taken);
-        EXPECT_FALSE(fs::exists(CacheFile()));
-        EXPECT_FALSE(PlayerPrefs::HasKey("md5_textures"));
+    const std::string browserCache = engine::BundleWebRequest::CachePath(m_server->Url(Remote(m_new)),
+                                                                         engine::Hash128::Compute(Md5Of(m_new)));
+    struct Kind {
+        AssetRequestEnum kind;
+        const char* checkFailure;
+        std::string cache;
+    };
+    for (const Kind& k : {Kind{AssetRequestEnum::Remote, "does not match its MD5", CacheFile()},
+                          Kind{AssetRequestEnum::Webgl, "does not have the expected MD5", browserCache}}) {
+        *AssetConfig::requestType = k.kind;
+        StartLoader();
+        // Bytes of that size cannot carry the map's MD5: at the limit the download is taken and
+        // then fails its check; one byte over, the transfer itself is stopped.
+        for (uint64_t size : {engine::bundle::kMaxDownloadBytes, engine::bundle::kMaxDownloadBytes + 1}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(k.kind)) + " " + std::to_string(size));
+            log().Clear();
+            m_server->Script(Remote(m_new), {ScriptedReply::Unsized(std::string(size, 'b'))});
+            EXPECT_FALSE(Load());
+            bool taken = size <= engine::bundle::kMaxDownloadBytes;
+            EXPECT_EQ(log().ContainsAny(k.checkFailure), taken);
+            EXPECT_EQ(log().ContainsAny("Reply body larger than"), !taken);
+            EXPECT_FALSE(fs::exists(k.cache));
+            EXPECT_FALSE(PlayerPrefs::HasKey("md5_textures"));
+        }
     }
 }
 

@@ -345,6 +345,27 @@ TEST_F(AuthenticationTest, AReplyOverItsLimitIsAnHttpFailure) {
         }
 }
 
+TEST_F(AuthenticationTest, ASettingsReplyOverItsLimitChangesNothing) {
+    *AuthenticationAsset::hasMediationSdk = false;
+    for (uint64_t size : {Authentication::kMaxReplyBytes, Authentication::kMaxReplyBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string body = FakeMakerServices::SettingsText("universal", testing_support::kTestAppId2,
+                                                           testing_support::kTestKey2, testing_support::kTestBizId2);
+        body.resize(size, ' ');
+        maker.server.Script(FakeMakerServices::kSettings, {ScriptedReply::Ok(body)});
+        *Authentication::secretKey = "old-key";
+        size_t before = maker.server.Hits(FakeMakerServices::kSettings);
+        AuthenticationAsset::OnAfterSceneLoadRuntimeMethod();
+        if (size <= Authentication::kMaxReplyBytes) {
+            EXPECT_TRUE(WaitWall([&] { return *Authentication::secretKey == testing_support::kTestKey2; }));
+        } else {
+            // Both attempts of both requests of a round are refused.
+            ASSERT_TRUE(WaitWall([&] { return maker.server.Hits(FakeMakerServices::kSettings) >= before + 4; }));
+            EXPECT_EQ(*Authentication::secretKey, "old-key");
+        }
+    }
+}
+
 TEST_F(AuthenticationTest, ServerErrorIsRetriedOnceThenReported) {
     gateway.Script(FakeRealNameGateway::kCheck, {Answer::Error500});
     Authentication::GetIdCard(kName, kId, kAi, Record(), "");

@@ -6,7 +6,9 @@
 
 #include "foundation/core/TimeMgr.h"
 #include "foundation/storage/UserData.h"
+#include "foundation/time/HttpTimeClient.h"
 #include "services/cloud/CosArgs.h"
+#include "services/cloud/CosTime.h"
 #include "services/cloud/CosZipUtil.h"
 #include "services/sdk/Tools.h"
 #include "tests/services/cloud/CosWorld.h"
@@ -382,6 +384,25 @@ TEST_F(CosMgrTest, ADownloadOverTheArchiveCapFailsAndLeavesNothingOnDisk) {
             std::error_code ec;
             EXPECT_TRUE(!std::filesystem::exists(get, ec) || std::filesystem::is_empty(get, ec));
         }
+    }
+}
+
+TEST_F(CosMgrTest, ATimeReplyOverItsLimitGivesNoTime) {
+    testing_support::LoopbackHttpServer padded;
+    K_SDK::TimeSourceSetting time;
+    time.source(K_SDK::TimeSourceKind::EndpointCn).url = padded.Base();
+    time.allowPlainHttp = true;
+    K_SDK::TimeSourceSetting::Set(time);
+    ExpectError("get time fail");
+    for (uint64_t size : {K_SDK::HttpTimeClient::kMaxReplyBytes, K_SDK::HttpTimeClient::kMaxReplyBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string body = R"({"time":"1700000000"})";
+        body.resize(size, ' ');
+        padded.Script("/time_json.php", {ScriptedReply::Ok(body)});
+        std::optional<int64_t> got;
+        CosTime::Get("ap-chengdu", [&](int64_t seconds) { got = seconds; });
+        ASSERT_TRUE(Wait([&] { return got.has_value(); }));
+        EXPECT_EQ(*got, size <= K_SDK::HttpTimeClient::kMaxReplyBytes ? 1700000000 : 0);
     }
 }
 
