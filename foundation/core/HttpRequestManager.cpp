@@ -23,6 +23,7 @@ void HttpRequestManager::Request(std::string URL, FinishCallBack finishCallBack,
 engine::Routine HttpRequestManager::IPoll(std::string URL, std::shared_ptr<Outcome> outcome) {
     auto request = engine::WebRequest::Get(URL);
     request->SetTimeout(kLoaderTimeout);
+    request->SetMaxBodyBytes(kMaxReplyBytes);
     request->Send();
     float timer = 0;
     for (;;) {

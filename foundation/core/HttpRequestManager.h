@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ public:
     static constexpr int kLoaderTimeout = 15;
     // A typed request that keeps failing is sent again at most this often, 1 s apart and doubling.
     static constexpr int kMaxReRequests = 5;
+    static constexpr uint64_t kMaxReplyBytes = 64 * 1024;
 
     using FinishCallBack = std::function<void(const std::string&)>;
 

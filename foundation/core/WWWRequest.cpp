@@ -12,6 +12,7 @@ engine::Routine WWWRequest::IRequest(std::string url, std::function<void(const s
     if (url.empty()) co_return;
     auto request = engine::WebRequest::Get(url);
     request->SetTimeout(timeoutSeconds);
+    request->SetMaxBodyBytes(kMaxReplyBytes);
     request->Send();
     co_await request;
     bool failed = request->result() != engine::WebRequestResult::Success;

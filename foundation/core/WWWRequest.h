@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,8 @@ class WWWRequest : public engine::Behaviour {
 public:
     // A stalled server would otherwise hold the caller for good (seconds; tests shorten it).
     static inline int timeoutSeconds = 15;
+    // The holiday calendar: a list of dates.
+    static constexpr uint64_t kMaxReplyBytes = 64 * 1024;
 
     void Start() override;
     // onReadResult gets the body, or the empty text after a failure (then a warning follows).

@@ -217,6 +217,34 @@ TEST_F(HttpClients, FormFieldsAreUrlEncoded) {
     EXPECT_EQ(server.Requests("/form").at(0).body, "user=a%2Bb%20c&n=1");
 }
 
+TEST_F(HttpClients, RepliesOverTheLimitFailAfterTheRetry) {
+    struct Case {
+        uint64_t limit;  // 0: the default
+        size_t bodyBytes;
+        bool taken;
+    };
+    const uint64_t fallback = HttpClient::kDefaultMaxReplyBytes;
+    for (const Case& c : {Case{0, fallback, true}, Case{0, fallback + 1, false}, Case{16, 16, true}, Case{16, 17, false}}) {
+        SCOPED_TRACE(std::to_string(c.limit) + "/" + std::to_string(c.bodyBytes));
+        std::string body(c.bodyBytes, 'r');
+        server.Script("/big", {ScriptedReply::Ok(body)});
+        size_t before = server.Hits("/big");
+        heard.clear();
+        HttpClient* client = HttpClient::Get(server.Url("/big"), Record());
+        if (c.limit) client->SetMaxReplyBytes(c.limit);
+        ASSERT_TRUE(WaitHeard());
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].isOk, c.taken);
+        EXPECT_EQ(heard[0].text, c.taken ? body : "");
+        EXPECT_EQ(heard[0].code, c.taken ? 200 : 0);
+        EXPECT_EQ(server.Hits("/big") - before, c.taken ? 1u : 2u);
+        if (!c.taken) {
+            uint64_t limit = c.limit ? c.limit : fallback;
+            EXPECT_EQ(heard[0].msg, "Reply body larger than " + std::to_string(limit) + " bytes");
+        }
+    }
+}
+
 TEST_F(HttpClients, HeadOkHasAnEmptyText) {
     server.Script("/h", {ScriptedReply::Ok("ignored")});
     HttpClient::Head(server.Url("/h"), Record());

@@ -92,6 +92,30 @@ TEST_F(WebLoaders, WWWRequestGivesUpOnAStalledServer) {
     EXPECT_TRUE(log().Contains("Version update request warning : www ", LogLevel::Warning));
 }
 
+TEST_F(WebLoaders, RepliesOverTheirLimitGiveTheFailurePath) {
+    auto* host = engine::GameObject::Create("Host")->AddComponent<WWWRequest>();
+    for (uint64_t size : {WWWRequest::kMaxReplyBytes, WWWRequest::kMaxReplyBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string body(size, 'd');
+        server.Script("/cal", {ScriptedReply::Ok(body)});
+        std::optional<std::string> heard;
+        host->StartCoroutine(WWWRequest::IRequest(server.Url("/cal"), [&](const std::string& text) { heard = text; }));
+        ASSERT_TRUE(Wait([&] { return heard.has_value(); }));
+        EXPECT_EQ(*heard, size <= WWWRequest::kMaxReplyBytes ? body : "");
+    }
+    for (uint64_t size : {HttpRequestManager::kMaxReplyBytes, HttpRequestManager::kMaxReplyBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string body(size, 't');
+        server.Script("/t", {ScriptedReply::Ok(body)});
+        std::optional<std::string> heard;
+        HttpRequestManager::Instance()->Request(server.Url("/t"), [&](const std::string& t) { heard = t; }, true);
+        ASSERT_TRUE(Wait([&] { return heard.has_value(); }));
+        EXPECT_EQ(*heard, size <= HttpRequestManager::kMaxReplyBytes
+                              ? body
+                              : "Reply body larger than " + std::to_string(HttpRequestManager::kMaxReplyBytes) + " bytes");
+    }
+}
+
 TEST_F(WebLoaders, RequestManagerLivesOnTheGameManager) {
     EXPECT_EQ(HttpRequestManager::Instance()->gameObject(), GameManager::Instance()->gameObject());
     EXPECT_EQ(HttpRequestManager::Instance(), HttpRequestManager::Instance());
