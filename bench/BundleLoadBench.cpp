@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
+#include "engine/core/Application.h"
 #include "Reference.h"
 
 namespace {
+
+// As the app does first thing in main, before any thread starts.
+const bool kZonePinned = (engine::Application::PinLocalTimeZone(), true);
 
 std::vector<std::string> BundleFiles() {
     std::vector<std::string> files;

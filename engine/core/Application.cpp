@@ -3,6 +3,7 @@
 #include "engine/core/ChangeMarks.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 #include "engine/core/Player.h"
@@ -106,6 +107,12 @@ void Application::OpenURL(const std::string& url) {
 }
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { S().urlOpener = std::move(opener); }
 const std::string& Application::lastOpenedUrl() { return S().lastUrl; }
+
+void Application::PinLocalTimeZone() {
+    if (std::getenv("TZ")) return;
+    ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
+}
 
 void Application::Quit() {
     if (Player* p = Player::Current()) p->Quit();

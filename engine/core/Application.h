@@ -64,6 +64,10 @@ public:
     static const std::string& lastOpenedUrl();
 
     static void Quit();
+    // With no TZ set, the C library looks at the zone file again at every local-time conversion
+    // (the zip library makes one per archive entry). Naming the same file once keeps the zone and
+    // drops those lookups. Call before any other thread starts; a TZ already set is kept.
+    static void PinLocalTimeZone();
     static void ResetForTests();
 };
 

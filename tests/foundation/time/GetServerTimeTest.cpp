@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
@@ -206,6 +207,28 @@ TEST_F(ServerTimeSearch, NoConfiguredSourcesLeaveTheDeviceClock) {
     EXPECT_TRUE(K_SDK::HttpTimeClient::sortUrls().empty());
     EXPECT_EQ(K_SDK::NTPTimeClient::passCount(), 0);
     EXPECT_EQ(Tools::GetNowTimeStamp(), kAhead + GetServerTime::SecondsSinceStart());
+}
+
+// The pinned zone must be the one the device already had.
+TEST_F(ServerTimeSearch, PinningTheZoneKeepsLocalTimesAndAGivenZone) {
+    auto localAt = [](time_t t) {
+        tm out{};
+        localtime_r(&t, &out);
+        return std::make_tuple(out.tm_year, out.tm_yday, out.tm_hour, out.tm_min, out.tm_isdst);
+    };
+    unsetenv("TZ");
+    tzset();
+    const time_t instants[] = {0, 1700000000, 1720000000};
+    std::vector<std::tuple<int, int, int, int, int>> before;
+    for (time_t t : instants) before.push_back(localAt(t));
+    engine::Application::PinLocalTimeZone();
+    ASSERT_NE(std::getenv("TZ"), nullptr);
+    for (size_t i = 0; i < std::size(instants); ++i) EXPECT_EQ(localAt(instants[i]), before[i]) << instants[i];
+
+    SetZone("CST-8");
+    engine::Application::PinLocalTimeZone();
+    EXPECT_STREQ(std::getenv("TZ"), "CST-8");
+    EXPECT_EQ(std::get<2>(localAt(0)), 8);
 }
 
 }  // namespace
