@@ -182,6 +182,75 @@ const DamageCase kDamage[] = {
      "outside"},
 };
 
+struct ManifestCase {
+    const char* label;
+    const char* text;
+    const char* error;   // part of the error; null when it parses
+    const char* extras;  // the first asset's own fields, when it parses
+};
+void CaseDetail(const ManifestCase& c, std::ostream& os) { os << (c.error ? c.error : c.extras); }
+
+class ManifestTexts : public ::testing::TestWithParam<ManifestCase> {};
+
+TEST_P(ManifestTexts, ReadAsTheirDocumentSays) {
+    const auto& c = GetParam();
+    engine::BundleManifest manifest;
+    std::string error;
+    bool ok = engine::BundleManifest::Parse(c.text, manifest, error);
+    if (c.error) {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        return;
+    }
+    ASSERT_TRUE(ok) << error;
+    ASSERT_FALSE(manifest.assets.empty());
+    EXPECT_EQ(manifest.bundle, "d");
+    EXPECT_EQ(manifest.assets[0].name, "a");
+    EXPECT_EQ(manifest.assets[0].kind, "sprite");
+    EXPECT_EQ(manifest.assets[0].file, "a.png");
+    EXPECT_EQ(manifest.assets[0].json, Json::parse(c.extras));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManifestTexts,
+    ::testing::Values(
+        ManifestCase{"nestedFieldsKeptInOrder",
+                     R"({"format":1,"bundle":"d","assets":[{"rect":[0,0,2,2],"name":"a","kind":"sprite","file":"a.png",
+                         "meta":{"z":[1,{"b":[true,null]}],"a":2.5},"pivot":[0,1]}]})",
+                     nullptr, R"({"rect":[0,0,2,2],"meta":{"z":[1,{"b":[true,null]}],"a":2.5},"pivot":[0,1]})"},
+        ManifestCase{"otherRootMembersIgnored",
+                     R"({"x":{"bundle":"zz","assets":5},"format":1,"y":[[{"format":2}]],"bundle":"d",
+                         "assets":[{"name":"a","kind":"sprite","file":"a.png"},{"name":"b","kind":"text","file":"b"}]})",
+                     nullptr, "{}"},
+        ManifestCase{"lastOfARepeatedKeyCounts",
+                     R"({"format":2,"format":1,"bundle":7,"bundle":"d","assets":[{"name":"q","name":"a","kind":"sprite",
+                         "file":"a.png","k":1,"k":[2]}]})",
+                     nullptr, R"({"k":[2]})"},
+        ManifestCase{"assetListRepeatedLastCounts",
+                     R"({"format":1,"bundle":"d","assets":[7],"assets":[{"name":"a","kind":"sprite","file":"a.png"}]})",
+                     nullptr, "{}"},
+        ManifestCase{"bundleOnlyNestedElsewhere", R"({"format":1,"x":{"bundle":"d"},"assets":[]})", "no valid bundle name", nullptr},
+        ManifestCase{"rootIsAnArray", R"([{"format":1,"bundle":"d","assets":[]}])", "not a JSON object", nullptr},
+        ManifestCase{"trailingText", R"({"format":1,"bundle":"d","assets":[]} x)", "not a JSON object", nullptr},
+        ManifestCase{"formatAnObject", R"({"format":{"v":1},"bundle":"d","assets":[]})", "format", nullptr},
+        ManifestCase{"formatAFloat", R"({"format":1.0,"bundle":"d","assets":[]})", "format", nullptr},
+        ManifestCase{"assetsLastAScalar", R"({"format":1,"bundle":"d","assets":[],"assets":3})", "no asset list", nullptr},
+        ManifestCase{"assetsAnObject", R"({"format":1,"bundle":"d","assets":{"name":"a"}})", "no asset list", nullptr},
+        ManifestCase{"assetAScalar", R"({"format":1,"bundle":"d","assets":[{"name":"a","kind":"sprite","file":"a.png"},4]})",
+                     "asset 1 lacks", nullptr},
+        ManifestCase{"assetAnArray", R"({"format":1,"bundle":"d","assets":[["name","a"]]})", "asset 0 lacks", nullptr},
+        ManifestCase{"fieldAnObject", R"({"format":1,"bundle":"d","assets":[{"name":"a","kind":"sprite","file":{"p":"a.png"}}]})",
+                     "asset 0 lacks", nullptr},
+        ManifestCase{"fieldEmpty", R"({"format":1,"bundle":"d","assets":[{"name":"","kind":"sprite","file":"a.png"}]})",
+                     "asset 0 lacks", nullptr},
+        ManifestCase{"fieldLastNotAString",
+                     R"({"format":1,"bundle":"d","assets":[{"name":"a","kind":"sprite","file":"a.png","kind":5}]})",
+                     "asset 0 lacks", nullptr},
+        ManifestCase{"sameNameAndKindIgnoringCase",
+                     R"({"format":1,"bundle":"d","assets":[{"name":"a","kind":"text","file":"x"},{"name":"A","kind":"text","file":"y"}]})",
+                     "twice", nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_P(DamagedBundle, FailsWithAClearError) {
     std::string bytes = GetParam().make(MixedBundle());
     std::string error;
