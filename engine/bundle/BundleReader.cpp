@@ -17,7 +17,7 @@ std::string ZipMessage(zip_error_t* error) {
 }
 
 bool StatEntry(zip_t* archive, const std::string& name, uint64_t limit, uint64_t& index, uint64_t& size,
-               std::string& error) {
+               bool& stored, std::string& error) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(archive, name.c_str(), ZIP_FL_ENC_UTF_8, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
@@ -31,13 +31,16 @@ bool StatEntry(zip_t* archive, const std::string& name, uint64_t limit, uint64_t
     }
     index = st.index;
     size = st.size;
+    stored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE &&
+             (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE);
     return true;
 }
 
 // Reads `want` bytes of an entry; with `whole`, reads to its end, where the archive checks the CRC.
-bool ReadEntry(zip_t* archive, const std::string& name, uint64_t index, uint64_t want, bool whole, std::string& out,
-               std::string& error) {
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+// `raw` reads the stored bytes as they lie, without the CRC layer.
+bool ReadEntry(zip_t* archive, const std::string& name, uint64_t index, uint64_t want, bool whole, bool raw,
+               std::string& out, std::string& error) {
+    zip_file_t* file = zip_fopen_index(archive, index, raw ? ZIP_FL_COMPRESSED : 0);
     if (!file) {
         error = "cannot open archive file '" + name + "': " + zip_strerror(archive);
         return false;
@@ -98,16 +101,17 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::shared_ptr<const BundleB
     archive->m_bytes = std::move(bytes);
 
     uint64_t index = 0, size = 0;
+    bool stored = false;
     std::string manifestText;
-    if (!StatEntry(archive->m_archive, bundle::kManifestName, bundle::kMaxManifestBytes, index, size, error) ||
-        !ReadEntry(archive->m_archive, bundle::kManifestName, index, size, true, manifestText, error) ||
+    if (!StatEntry(archive->m_archive, bundle::kManifestName, bundle::kMaxManifestBytes, index, size, stored, error) ||
+        !ReadEntry(archive->m_archive, bundle::kManifestName, index, size, true, false, manifestText, error) ||
         !BundleManifest::Parse(manifestText, archive->m_manifest, error))
         return nullptr;
 
     uint64_t total = 0;
     for (const auto& entry : archive->m_manifest.assets) {
         if (archive->m_files.count(entry.file)) continue;  // atlas sprites share one picture
-        if (!StatEntry(archive->m_archive, entry.file, bundle::kMaxEntryBytes, index, size, error)) {
+        if (!StatEntry(archive->m_archive, entry.file, bundle::kMaxEntryBytes, index, size, stored, error)) {
             error = "asset '" + entry.name + "': " + error;
             return nullptr;
         }
@@ -116,7 +120,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::shared_ptr<const BundleB
             error = "bundle contents exceed " + std::to_string(bundle::kMaxBundleBytes) + " bytes";
             return nullptr;
         }
-        archive->m_files.emplace(entry.file, std::make_pair(index, size));
+        archive->m_files.emplace(entry.file, File{index, size, stored});
     }
     return archive;
 }
@@ -125,26 +129,21 @@ BundleArchive::~BundleArchive() {
     if (m_archive) zip_discard(m_archive);
 }
 
-bool BundleArchive::Locate(const std::string& file, uint64_t& index, uint64_t& size, std::string& error) const {
+const BundleArchive::File* BundleArchive::Locate(const std::string& file, std::string& error) const {
     auto it = m_files.find(file);
-    if (it == m_files.end()) {
-        error = "archive has no file '" + file + "'";
-        return false;
-    }
-    index = it->second.first;
-    size = it->second.second;
-    return true;
+    if (it != m_files.end()) return &it->second;
+    error = "archive has no file '" + file + "'";
+    return nullptr;
 }
 
 bool BundleArchive::Read(const std::string& file, std::string& out, std::string& error) {
-    uint64_t index = 0, size = 0;
-    return Locate(file, index, size, error) && ReadEntry(m_archive, file, index, size, true, out, error);
+    const File* f = Locate(file, error);
+    return f && ReadEntry(m_archive, file, f->index, f->size, true, false, out, error);
 }
 
 bool BundleArchive::Peek(const std::string& file, size_t count, std::string& out, std::string& error) {
-    uint64_t index = 0, size = 0;
-    return Locate(file, index, size, error) &&
-           ReadEntry(m_archive, file, index, std::min<uint64_t>(count, size), false, out, error);
+    const File* f = Locate(file, error);
+    return f && ReadEntry(m_archive, file, f->index, std::min<uint64_t>(count, f->size), false, f->stored, out, error);
 }
 
 bool BundleReader::Read(std::string_view bytes, BundleContents& out, std::string& error) {

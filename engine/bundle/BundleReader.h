@@ -46,12 +46,17 @@ public:
 
 private:
     BundleArchive() = default;
-    bool Locate(const std::string& file, uint64_t& index, uint64_t& size, std::string& error) const;
+    struct File {
+        uint64_t index = 0;
+        uint64_t size = 0;
+        bool stored = false;  // kept as is: a header is read straight from the archive
+    };
+    const File* Locate(const std::string& file, std::string& error) const;
 
     std::shared_ptr<const BundleBytes> m_bytes;
     zip* m_archive = nullptr;
     BundleManifest m_manifest;
-    std::map<std::string, std::pair<uint64_t, uint64_t>, std::less<>> m_files;  // index, size
+    std::map<std::string, File, std::less<>> m_files;
 };
 
 // Reads the zip archive of one bundle whole. Every fault (not a zip, truncated, a CRC mismatch, a

@@ -365,6 +365,32 @@ TEST_F(AssetBundleTest, PicturesDecodeAtTheirFirstPixelReadAndOnlyOnce) {
     EXPECT_EQ(bundle->LoadAsset<engine::Sprite>("Logo"), sprite) << "the request's result is kept too";
 }
 
+TEST_F(AssetBundleTest, PicturesStoredOrDeflatedAreCheckedAtLoad) {
+    for (bool deflated : {false, true}) {
+        SCOPED_TRACE(deflated);
+        // Long enough that the writer deflates it when asked; only the header is read at load.
+        const std::string padding(8192, '\0');
+        for (const std::string& png :
+             {testing_support::SolidPng(6, 3, engine::Color{0, 1, 0, 1}) + padding, "not a png" + padding}) {
+            BundleWriter writer("pics");
+            writer.AddFile("p.png", png, deflated);
+            std::string error, bytes;
+            ASSERT_TRUE(writer.AddAsset({"P", "sprite", "p.png", Json::object()}, error)) << error;
+            ASSERT_TRUE(writer.Write(bytes, error)) << error;
+            auto bundle = AssetBundle::LoadFromMemory(bytes, &error);
+            bool picture = png.rfind("not a png", 0) != 0;
+            ASSERT_EQ(bundle != nullptr, picture) << error;
+            if (picture) {
+                auto sprite = bundle->LoadAsset<engine::Sprite>("P");
+                ASSERT_TRUE(sprite);
+                EXPECT_EQ(sprite->texture->width, 6);
+            } else {
+                EXPECT_NE(error.find("sprite 'P'"), std::string::npos) << error;
+            }
+        }
+    }
+}
+
 TEST_F(AssetBundleTest, AnEntryFailingItsCrcFailsAtItsFirstUseAndOnlyThere) {
     std::string bytes = MixedBundle();
     size_t at = bytes.find("IDAT");  // inside the stored picture, so only the CRC can tell
