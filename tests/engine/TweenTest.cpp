@@ -461,6 +461,39 @@ TEST_F(Tweening, StartDelayCarriesTheFrameRemainderAndKillRemovesAWaitingTween) 
     EXPECT_EQ(box->x, 1);
 }
 
+// Restart and Rewind wait out the start delay again only when asked to; a rewind that moves
+// nothing says nothing; a finished tween kept alive does not play again by Play.
+TEST_F(Tweening, RestartAndRewindTakeTheDelayOnlyWhenAskedAndAFinishedTweenStaysFinished) {
+    int rewinds = 0, plays = 0;
+    Tween t = MoveX(box, 10, 1.0).SetDelay(0.5).SetAutoKill(false).OnRewind([&] { ++rewinds; }).OnPlay([&] { ++plays; });
+    t.Rewind();
+    EXPECT_EQ(rewinds, 0) << "it had not moved";
+    t.Play();
+    StepSeconds(1.5);
+    ASSERT_EQ(box->x, 10);
+    const int playsAtEnd = plays;
+    t.Play();
+    EXPECT_FALSE(t.IsPlaying());
+    Step(5);
+    EXPECT_EQ(plays, playsAtEnd);
+
+    t.Restart(false);
+    StepSeconds(0.5);
+    EXPECT_NEAR(box->x, 5, 1e-3) << "no delay this time";
+    t.Restart(true);
+    StepSeconds(0.5);
+    EXPECT_EQ(box->x, 0) << "the delay again";
+    StepSeconds(0.5);
+    EXPECT_NEAR(box->x, 5, 1e-3);
+
+    t.Rewind(false);
+    EXPECT_EQ(rewinds, 1);
+    EXPECT_EQ(box->x, 0);
+    t.Play();
+    StepSeconds(0.5);
+    EXPECT_NEAR(box->x, 5, 1e-3) << "rewound without the delay";
+}
+
 TEST_F(Tweening, RewindableSequencePlaysForwardAndBackwards) {
     // Two moves at delays, kept and paused: played forward, then back to the start.
     int rewinds = 0, completes = 0;

@@ -120,6 +120,18 @@ TEST_F(EventCenterTest, ChangesDuringASendKeepTheWalkWhole) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "c", "added"}));
 }
 
+TEST_F(EventCenterTest, APairRemovedDuringASendIsNotCalledLaterInIt) {
+    EventCenter::AddEvent(&ownerA, EventCenterName::AdClose, [&](const std::any&) {
+        calls.push_back("a");
+        EventCenter::RemoveEvent(&ownerC);
+    });
+    EventCenter::AddEvent(&ownerB, EventCenterName::AdClose, Recorder("b"));
+    EventCenter::AddEvent(&ownerC, EventCenterName::AdClose, Recorder("c"));
+    EventCenter::SendEvent(EventCenterName::AdClose);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(EventCenter::ListenerCount("AdClose"), 2u);
+}
+
 TEST_F(EventCenterTest, AThrowingListenerEndsTheSendAndDeadPairsWaitForTheNext) {
     bool fail = true;
     EventCenter::AddEvent(nullptr, EventCenterName::RewardFail, Recorder("ownerless"));

@@ -92,6 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"redirectNotFollowedIsStillSuccess", {ScriptedReply::Status(304)}, 1, 304, false, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every status class at its edges: only 2xx is ok, a final answer below 400 is not retried, and an
+// informational status with no final answer is a network failure.
+INSTANTIATE_TEST_SUITE_P(
+    StatusBoundaries, HttpRetries,
+    ::testing::Values(RetryCase{"s199", {ScriptedReply::Status(199, "b")}, 2, 0, false, "", true},
+                      RetryCase{"s200", {ScriptedReply::Status(200, "b")}, 1, 200, true, "b", false},
+                      RetryCase{"s299", {ScriptedReply::Status(299, "b")}, 1, 299, true, "b", false},
+                      RetryCase{"s300", {ScriptedReply::Status(300, "b")}, 1, 300, false, "b", false},
+                      RetryCase{"s399", {ScriptedReply::Status(399, "b")}, 1, 399, false, "b", false},
+                      RetryCase{"s400", {ScriptedReply::Status(400, "b")}, 2, 400, false, "", true},
+                      RetryCase{"s499", {ScriptedReply::Status(499, "b")}, 2, 499, false, "", true},
+                      RetryCase{"s500", {ScriptedReply::Status(500, "b")}, 2, 500, false, "", true},
+                      RetryCase{"s599", {ScriptedReply::Status(599, "b")}, 2, 599, false, "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct WarningCase {
     const char* name;
     std::function<void(const std::string&, HttpClient::CallBack)> send;

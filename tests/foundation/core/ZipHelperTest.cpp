@@ -360,4 +360,68 @@ TEST_F(ZipHelperTest, AFileWhereTheArchiveNeedsAFolderIsRefusedBeforeWriting) {
     EXPECT_EQ(Tree(P("target")), (std::map<std::string, std::string>{{"x", "mine"}}));
 }
 
+// Every cap at its limit and one over; the total is what a bomb of many small entries runs into.
+TEST_F(ZipHelperTest, UnpackCapsHoldAtTheirLimitsAndRefuseOneOver) {
+    struct Case {
+        const char* what;
+        std::vector<RawEntry> entries;
+        bool ok;
+    };
+    const std::string q(300, 'q');
+    const Case cases[] = {
+        {"one entry at the byte cap", {{"a", std::string(1000, 'a')}}, true},
+        {"one entry one byte over", {{"a", std::string(1001, 'a')}}, false},
+        {"entries summing to the byte cap", {{"a", std::string(400, 'a')}, {"b", q}, {"c", q}}, true},
+        {"entries each under the cap summing one over", {{"a", std::string(400, 'a')}, {"b", q}, {"c", q + "q"}}, false},
+        {"many small entries over the total", {{"a", q}, {"b", q}, {"c", q}, {"d", q}}, false},
+        {"entries at the entry cap", {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}}, true},
+        {"one entry over the entry cap", {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}}, false},
+    };
+    ZipHelper::SetUnZipLimits(1000, 4);
+    ExpectError("==解压错误:");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = "out" + std::to_string(n++);
+        PutZip("in.zip", HandZip(c.entries));
+        auto r = SyncUnZip(P("in.zip"), P(target));
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        if (c.ok) {
+            EXPECT_EQ(Tree(P(target)).size(), c.entries.size());
+        } else {
+            EXPECT_FALSE(fs::exists(P(target)));
+        }
+    }
+    ZipHelper::SetUnZipLimits(ZipHelper::kDefaultMaxUnZipBytes, ZipHelper::kDefaultMaxUnZipEntries);
+}
+
+// Names that stay inside the target unpack where they say; any that could leave it refuses the archive.
+TEST_F(ZipHelperTest, EntryNamesStayInsideTheTarget) {
+    struct Case {
+        std::string name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"plain.txt", true},     {"a/b/c.txt", true},  {"a..b", true},         {"..a", true},
+        {"a/..b/c", true},       {"", false},          {"..", false},          {"../x", false},
+        {"a/..", false},         {"a/../x", false},    {"./../x", false},      {"/x", false},
+        {"a\\b", false},         {"..\\x", false},     {"C:x", false},         {"C:/x", false},
+    };
+    ExpectError("==解压错误:");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("name '" + c.name + "'");
+        const std::string target = "t" + std::to_string(n++) + "/in";
+        PutZip("in.zip", HandZip({{"good.txt", "g"}, {c.name, "x"}}));
+        auto r = SyncUnZip(P("in.zip"), P(target));
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        if (c.ok) {
+            EXPECT_EQ(Tree(P(target)), (std::map<std::string, std::string>{{"good.txt", "g"}, {c.name, "x"}}));
+        } else {
+            EXPECT_FALSE(fs::exists(P(target)));
+        }
+        EXPECT_EQ(Tree(P("t" + std::to_string(n - 1))).size(), c.ok ? 2u : 0u) << "nothing beside the target";
+    }
+}
+
 }  // namespace

@@ -301,4 +301,22 @@ TEST_F(SqlStore, UnopenableDatabaseIsLoggedAndRefusesWrites) {
     EXPECT_EQ(Mgr().GetString("k", "d"), "d");
 }
 
+// Column names are quoted, not bound: each must arrive as one name, byte for byte.
+TEST_F(SqlStore, ColumnNamesReachTheTableExactlyAsGiven) {
+    Mgr().Init();
+    SqlData& data = *Mgr().playerData;
+    const std::vector<std::string> names = {
+        "plain", "a\"b", "\"", "\"\"", "x\" TEXT, \"y", "semi;colon -- dash", "with space", "'single'",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        RawDb(DbPath()).Exec("DROP TABLE IF EXISTS data");
+        ASSERT_TRUE(data.SQL_CreateTable({name, "other"}, {"TEXT", "INTEGER"}));
+        RawDb raw(DbPath());
+        EXPECT_EQ(raw.Text("SELECT count(*) FROM pragma_table_info('data')"), "2");
+        EXPECT_EQ(raw.Text("SELECT name FROM pragma_table_info('data') WHERE cid = 0"), name);
+        EXPECT_EQ(raw.Text("SELECT name FROM pragma_table_info('data') WHERE cid = 1"), "other");
+    }
+}
+
 }  // namespace

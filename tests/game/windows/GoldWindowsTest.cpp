@@ -488,4 +488,88 @@ TEST_F(HintBrowser, AChapterWithEveryHintUsedUpOffersNothing) {
     EXPECT_EQ(tips->m_TotalGoldText->text, "0");
 }
 
+// Every gold payment at the edges of its price: one over, exactly the price, one short and none.
+enum class Payment { HintDialog, SkipDialog, HudSkip, FirstHint, NextHint };
+struct PaymentCase {
+    const char* name;
+    Payment payment;
+    int price;
+    int overPrice;  // the gold given is the price plus this
+};
+void CaseDetail(const PaymentCase& c, std::ostream& os) { os << "price " << c.price << ", gold " << c.price + c.overPrice; }
+
+class GoldPayments : public HintBrowser, public testing::WithParamInterface<PaymentCase> {
+protected:
+    // Makes the payment; true when the thing paid for was given.
+    bool Pay(Payment payment) {
+        int given = 0;
+        switch (payment) {
+            case Payment::HintDialog:
+                Window_CW::OpenWindow()->ShowUseGoldConfirm(GetParam().price, [&] { ++given; });
+                if (Box()->m_CWYNGo->activeSelf()) {
+                    EXPECT_TRUE(Tap(std::string(kBox) + "YesNoGo/BtnYes"));
+                }
+                return given == 1;
+            case Payment::SkipDialog:
+                Window_CW::OpenWindow()->ShowSkipConfirm(GetParam().price, [&] { ++given; });
+                EXPECT_TRUE(Tap(std::string(kBox) + "YesNoGo/BtnYes"));
+                return given == 1;
+            case Payment::HudSkip:
+                hud->ShowSkip("M1Box", [&] { ++given; });
+                EXPECT_TRUE(Tap(std::string(kHud) + "SkipBtn"));
+                return given == 1;
+            case Payment::FirstHint: {
+                auto* tips = OpenBrowser();
+                if (!tips) return false;
+                tips->Btn_FirstPanelBuyTip();
+                return DataFileExists("GameTips") && TipsFile().find("1_1") != std::string::npos;
+            }
+            case Payment::NextHint: {
+                auto* tips = OpenBrowser();
+                if (!tips) return false;
+                tips->OnBtnNextTouch();
+                return TipsFile().find("1_2") != std::string::npos;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_P(GoldPayments, PayExactlyWhenTheGoldCoversThePrice) {
+    const PaymentCase& c = GetParam();
+    FreeMode(false);
+    if (c.payment == Payment::NextHint) WriteDataFile("GameTips", "\xEF\xBB\xBF{\"target\":[\"1_1\"]}");
+    ASSERT_TRUE(Begin());
+    const int gold = c.price + c.overPrice;
+    GameDataManager::SetGold(gold);
+    const bool covered = gold >= c.price;
+    EXPECT_EQ(Pay(c.payment), covered);
+    EXPECT_EQ(GameDataManager::Gold(), covered ? gold - c.price : gold);
+    EXPECT_EQ(BoxContent() == Text("111"), !covered) << "the not-enough box, only when short";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoldPayments,
+    testing::Values(PaymentCase{"HintDialogOver", Payment::HintDialog, 4, 1},
+                    PaymentCase{"HintDialogExact", Payment::HintDialog, 4, 0},
+                    PaymentCase{"HintDialogShort", Payment::HintDialog, 4, -1},
+                    PaymentCase{"HintDialogNone", Payment::HintDialog, 4, -4},
+                    PaymentCase{"SkipDialogOver", Payment::SkipDialog, 4, 1},
+                    PaymentCase{"SkipDialogExact", Payment::SkipDialog, 4, 0},
+                    PaymentCase{"SkipDialogShort", Payment::SkipDialog, 4, -1},
+                    PaymentCase{"SkipDialogNone", Payment::SkipDialog, 4, -4},
+                    PaymentCase{"HudSkipOver", Payment::HudSkip, 5, 1},
+                    PaymentCase{"HudSkipExact", Payment::HudSkip, 5, 0},
+                    PaymentCase{"HudSkipShort", Payment::HudSkip, 5, -1},
+                    PaymentCase{"HudSkipNone", Payment::HudSkip, 5, -5},
+                    PaymentCase{"FirstHintOver", Payment::FirstHint, 2, 1},
+                    PaymentCase{"FirstHintExact", Payment::FirstHint, 2, 0},
+                    PaymentCase{"FirstHintShort", Payment::FirstHint, 2, -1},
+                    PaymentCase{"FirstHintNone", Payment::FirstHint, 2, -2},
+                    PaymentCase{"NextHintOver", Payment::NextHint, 3, 1},
+                    PaymentCase{"NextHintExact", Payment::NextHint, 3, 0},
+                    PaymentCase{"NextHintShort", Payment::NextHint, 3, -1},
+                    PaymentCase{"NextHintNone", Payment::NextHint, 3, -3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

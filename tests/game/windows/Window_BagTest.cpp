@@ -108,7 +108,10 @@ protected:
     float ContentY() const { return engine::RectTransform::Of(bag->m_VerticalTrans->gameObject())->anchoredPosition().y; }
     std::string BagFile() const { return DataFile("Mission1Bag"); }
     static std::string BagText(const std::string& names) { return "\xEF\xBB\xBF{\"target\":[" + names + "]}"; }
-    std::string Selected() const { return bag->m_SelectedItem ? bag->m_SelectedItem->m_Info->m_ItemName : ""; }
+    std::string Selected() const {
+        if (!bag->m_SelectedItem) return "";
+        return bag->m_SelectedItem->m_Info ? bag->m_SelectedItem->m_Info->m_ItemName : "(an emptied slot)";
+    }
     std::string LastSelect() const { return bag->m_LastItemSelect ? bag->m_LastItemSelect->m_Info->m_ItemName : ""; }
     // The name of the picture in the big view, "" when the view is hidden.
     std::string BigPicture() const {
@@ -277,6 +280,48 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectCase{"CloseUpItemHidesTheView", {"Map", "Box"}, "", "", "Box"},
                       SelectCase{"CloseUpItemAgainDeselects", {"Box", "Box"}, "", "", ""},
                       SelectCase{"SplitAfterAnotherOpensItsPicture", {"Rope", "Bundle"}, "Girl", "", "Bundle"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DeleteCase {
+    const char* name;
+    std::vector<std::string> given;
+    std::string tapped;
+    std::string deleted;
+    std::string selected;             // after the delete
+    std::vector<std::string> shown;   // after an item is given and the selection is used up
+};
+void CaseDetail(const DeleteCase& c, std::ostream& os) { os << "delete \"" << c.deleted << "\", selected \"" << c.selected << "\""; }
+
+class BagDeleteTable : public BagTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+// A deleted selection is gone for good: its emptied slot is not selected, nor is what fills it next.
+TEST_P(BagDeleteTable, DeletingLeavesTheSelectionOnlyOnAnItemStillHeld) {
+    const DeleteCase& c = GetParam();
+    for (const auto& name : c.given) Give(name);
+    TapSlot(c.tapped);
+    ASSERT_TRUE(bag->IsSelect(c.tapped));
+    bag->DeleteItem(c.deleted);
+    EXPECT_EQ(Selected(), c.selected);
+    EXPECT_EQ(bag->IsSelect(c.deleted), c.selected == c.deleted);
+    Give("Box");
+    EXPECT_FALSE(bag->IsSelect("Box")) << "the slot it filled was the old selection";
+    for (const auto& slot : bag->m_ItemList) {
+        const bool selected = slot.get() == bag->m_SelectedItem;
+        EXPECT_EQ(slot->m_Select->enabled(), selected);
+        EXPECT_EQ(slot->m_OutLine->enabled(), selected);
+    }
+    bag->UseItem(true);
+    EXPECT_EQ(ShownItems(bag), c.shown);
+    EXPECT_EQ(Selected(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BagDeleteTable,
+    ::testing::Values(DeleteCase{"TheSelectedOne", {"Rope", "Map"}, "Rope", "Rope", "", {"Map", "Box"}},
+                      DeleteCase{"TheOnlyOne", {"Rope"}, "Rope", "Rope", "", {"Box"}},
+                      DeleteCase{"TheLastOne", {"Map", "Rope"}, "Rope", "Rope", "", {"Map", "Box"}},
+                      DeleteCase{"AnotherOne", {"Rope", "Map"}, "Rope", "Map", "Rope", {"Box"}},
+                      DeleteCase{"OneNotHeld", {"Rope", "Map"}, "Map", "Stick", "Map", {"Rope", "Box"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BagTest, CloseBigButtonAndCloseUpClosingDeselect) {

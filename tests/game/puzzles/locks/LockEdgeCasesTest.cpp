@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/puzzles/locks/LockSelectBase.h"
 #include "game/puzzles/locks/LockSetItemBase.h"
 #include "game/puzzles/locks/LockSliderText.h"
+#include "game/puzzles/locks/LockSpriteBase.h"
 #include "game/puzzles/locks/LockSwapBase.h"
 #include "game/puzzles/locks/LockTextBase.h"
 #include "engine/input/TouchScript.h"
@@ -353,6 +355,71 @@ TEST_F(LockEdgeCases, SetItemWithoutTakeBackAcceptsOnlyItsOwnItem) {
     EXPECT_FALSE(TakesTaps(lock, 1));
     EXPECT_EQ(Saved("TestSetItemLockOpenSet1"), "1");
     EXPECT_EQ(Saved("TestSetItemLockOpenSET1"), "1");
+}
+
+// A maze with no walls at all: only the grid's own edges stop the token, on every side, with no
+// wrap into the next or the previous row.
+TEST_F(LockEdgeCases, MazeWithoutWallsStopsAtEveryEdgeOfTheGrid) {
+    auto* lock = OpenLock<LockMazeBase>("TestMazeLock");
+    ASSERT_NE(lock, nullptr);
+    // Three columns, two rows: 0 1 2 over 3 4 5.
+    lock->m_MazeInfos.assign(6, MazePointInfo{});
+    for (auto& cell : lock->m_MazeInfos) cell.m_CanMove = {true, true, true, true};
+    lock->m_FinishIndex = -1;
+    enum { Up, Down, Left, Right };
+    struct Move {
+        int from, direction, to;
+    };
+    const Move moves[] = {
+        {0, Up, 0},    {0, Left, 0},  {0, Right, 1}, {0, Down, 3},  {1, Up, 1},    {1, Left, 0},
+        {1, Right, 2}, {1, Down, 4},  {2, Up, 2},    {2, Right, 2}, {2, Left, 1},  {2, Down, 5},
+        {3, Left, 3},  {3, Down, 3},  {3, Up, 0},    {3, Right, 4}, {4, Down, 4},  {4, Up, 1},
+        {4, Left, 3},  {4, Right, 5}, {5, Right, 5}, {5, Down, 5},  {5, Up, 2},    {5, Left, 4},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE("from " + std::to_string(m.from) + " direction " + std::to_string(m.direction));
+        lock->m_NowIndex = m.from;
+        GameDataManager::SaveMissionData("TestMazeLockOpenPos", std::to_string(m.from));
+        lock->Btn_TriggerClick(m.direction);
+        EXPECT_EQ(lock->m_NowIndex, m.to);
+        EXPECT_EQ(GameDataManager::GetMissionData("TestMazeLockOpenPos", -1), m.to);
+    }
+    EXPECT_FALSE(lock->m_LockOpend);
+}
+
+// The kinds that cycle a value per trigger: the last trigger runs through its whole range and wraps
+// to 0, the first stays, and indexes beside the triggers change nothing.
+TEST_F(LockEdgeCases, CyclingKindsWrapAtTheEndOfTheirRangeAndIgnoreIndexesBesideTheTriggers) {
+    struct Kind {
+        const char* lock;
+        int values;
+        std::function<std::vector<int>&(LockBase*)> key;
+    };
+    const Kind kinds[] = {
+        {"TestSpriteLock", 3, [](LockBase* l) -> std::vector<int>& { return static_cast<LockSpriteBase*>(l)->m_MyKey; }},
+        {"TestSliderLock", 10, [](LockBase* l) -> std::vector<int>& { return static_cast<LockSliderText*>(l)->m_MyKey; }},
+        {"TestRotateLock", 7, [](LockBase* l) -> std::vector<int>& { return static_cast<LockRotateBase*>(l)->m_MyKey; }},
+        {"TestTextLock", 10, [](LockBase* l) -> std::vector<int>& { return static_cast<LockTextBase*>(l)->m_MyKey; }},
+        {"TestMoveLock", 3, [](LockBase* l) -> std::vector<int>& { return static_cast<LockMoveBase*>(l)->m_MyKey; }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.lock);
+        LockBase* lock = OpenLock(k.lock);
+        ASSERT_NE(lock, nullptr);
+        std::vector<int>& key = k.key(lock);
+        ASSERT_EQ(key, (std::vector<int>{0, 0}));
+        for (int tap = 1; tap <= k.values; ++tap) {
+            lock->Btn_TriggerClick(1);
+            StepSeconds(0.15);
+            EXPECT_EQ(key, (std::vector<int>{0, tap % k.values})) << "tap " << tap;
+        }
+        for (int beside : {-1, 2}) {
+            lock->Btn_TriggerClick(beside);
+            EXPECT_EQ(key, (std::vector<int>{0, 0})) << "index " << beside;
+        }
+        missions->ClearAll();
+        Step();
+    }
 }
 
 }  // namespace
