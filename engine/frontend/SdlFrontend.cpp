@@ -70,9 +70,13 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const std::string& title, std::st
 }
 
 SdlFrontend::~SdlFrontend() {
+    // A window destroyed from outside makes its own destruction fail: that error must reach the
+    // guard before SDL's video ends and puts back Xlib's handler, which exits the process.
+    void* display = X11ErrorGuard::DisplayOf(m_window);
     m_canvas.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
+    X11ErrorGuard::Drain(display);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
