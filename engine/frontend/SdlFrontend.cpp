@@ -57,31 +57,42 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const std::string& title, const W
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
+    // The window's own size: as asked, else the largest 16:9 size in the display's usable area.
     int width = options.width, height = options.height;
     if (width <= 0 || height <= 0) {
         SDL_Rect usable{0, 0, Screen::width(), Screen::height()};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
         FitSixteenByNine(usable.w, usable.h, width, height);
     }
+    const int windowedWidth = width, windowedHeight = height;
+    // Full screen opens at the display's size, also where no window manager resizes the window.
+    SDL_Rect display{0, 0, width, height};
+    if (options.fullscreen && SDL_GetDisplayBounds(0, &display) == 0) {
+        width = display.w;
+        height = display.h;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     std::unique_ptr<SdlFrontend> f(new SdlFrontend());
-    f->m_windowedWidth = width;
-    f->m_windowedHeight = height;
+    f->m_windowedWidth = windowedWidth;
+    f->m_windowedHeight = windowedHeight;
     f->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!f->m_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    // A fitted window with its frame stays inside the display's usable area.
+    SDL_ShowWindow(f->m_window);
+    // A fitted window with its frame stays inside the display's usable area (the frame is known
+    // once the window shows, where a window manager draws one).
     int top = 0, left = 0, bottom = 0, right = 0;
     SDL_Rect usable;
     if (options.width <= 0 && !options.fullscreen && SDL_GetWindowBordersSize(f->m_window, &top, &left, &bottom, &right) == 0 &&
         SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(f->m_window), &usable) == 0 && (top + bottom > 0 || left + right > 0)) {
         FitSixteenByNine(usable.w - left - right, usable.h - top - bottom, width, height);
+        f->m_windowedWidth = width;
+        f->m_windowedHeight = height;
         SDL_SetWindowSize(f->m_window, width, height);
         SDL_SetWindowPosition(f->m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_ShowWindow(f->m_window);
     f->m_renderer = SDL_CreateRenderer(f->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!f->m_renderer) f->m_renderer = SDL_CreateRenderer(f->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!f->m_renderer) {
