@@ -85,19 +85,29 @@ protected:
         SCOPED_TRACE(path);
         ExpectReachable(engine::TouchScript::FindPath(path), shape);
     }
-    // The controls of an open pop-up: its active buttons and the scene operations and drags that take touches.
-    static std::vector<const engine::GameObject*> Controls(const PopBase* pop) {
+    // The shown controls under root: active buttons and the scene operations and drags that take
+    // touches; with skipPops, none inside a pop-up.
+    static std::vector<const engine::GameObject*> Controls(const engine::GameObject* root, bool skipPops = false) {
         std::vector<const engine::GameObject*> out;
         std::vector<engine::Graphic*> graphics;
-        pop->gameObject()->GetComponentsInChildren<engine::Graphic>(graphics);
+        root->GetComponentsInChildren<engine::Graphic>(graphics);
         for (const engine::Graphic* g : graphics) {
             const engine::GameObject* go = g->gameObject();
             if (!g->raycastTarget || !g->enabled() || !go->activeInHierarchy()) continue;
+            if (skipPops && InsidePop(go, root)) continue;
             const auto* button = go->GetComponent<engine::Button>();
             if ((button && button->interactable()) || go->GetComponent<OperationBase>() || go->GetComponent<DragBase>())
                 out.push_back(go);
         }
         return out;
+    }
+    static bool InsidePop(const engine::GameObject* go, const engine::GameObject* root) {
+        for (; go && go != root; go = go->parent())
+            if (go->GetComponent<PopBase>()) return true;
+        return false;
+    }
+    static engine::Rect BagRect() {
+        return engine::RectTransform::Of(engine::TouchScript::FindPath("UIRoot/WindowDown/Window_Bag/Bar"))->ScreenRect();
     }
     void CheckPop(PopBase* pop, const Shape& shape) {
         const std::string name = pop->gameObject()->name();
@@ -105,10 +115,9 @@ protected:
         auto* missions = MissionManager::Instance();
         missions->OpenPop(pop);
         CloseChat();
-        const engine::Rect bag = engine::RectTransform::Of(engine::TouchScript::FindPath("UIRoot/WindowDown/Window_Bag/Bar"))
-                                     ->ScreenRect();
+        const engine::Rect bag = BagRect();
         bool closes = false;
-        for (const engine::GameObject* control : Controls(pop)) {
+        for (const engine::GameObject* control : Controls(pop->gameObject())) {
             const engine::Rect r = engine::RectTransform::Of(control)->ScreenRect();
             EXPECT_FALSE(Overlap(r, bag, 2)) << PathOf(control) << " lies under the bag";
             const auto* button = control->GetComponent<engine::Button>();
@@ -155,8 +164,9 @@ TEST_F(ScreenShapes, TheChapterPickerCanBeUsedAndClosed) {
 }
 
 // Every chapter with the HUD and the bag, at every shape: the HUD's buttons are on screen and
-// take their taps, and every pop-up of the chapter opens with a close button a finger reaches
-// and no control under the bag.
+// take their taps, the bag covers no more of the chapter's first view than on the reference
+// screen, and every pop-up of the chapter opens with a close button a finger reaches and no
+// control under the bag.
 TEST_F(ScreenShapes, EveryChaptersHudAndPopUpsFitEveryScreen) {
     WindowManager::Instance()->CloseWindow(WindowName::Window_Start);
     WindowManager::Instance()->OpenWindow(WindowName::Window_Bag);
@@ -173,10 +183,19 @@ TEST_F(ScreenShapes, EveryChaptersHudAndPopUpsFitEveryScreen) {
         std::vector<PopBase*> pops;
         mission->gameObject()->GetComponentsInChildren<PopBase>(pops, true);
         ASSERT_FALSE(pops.empty());
+        // What the bag leaves free of the chapter's first view on the reference screen stays free.
+        Resize({"reference", 1136, 640});
+        std::vector<const engine::GameObject*> roomControls;
+        for (const engine::GameObject* control : Controls(mission->gameObject(), true))
+            if (!Overlap(engine::RectTransform::Of(control)->ScreenRect(), BagRect(), 2)) roomControls.push_back(control);
+        ASSERT_FALSE(roomControls.empty());
         for (const auto& shape : kShapes) {
             SCOPED_TRACE(shape.name);
             Resize(shape);
             CloseChat();
+            for (const engine::GameObject* control : roomControls)
+                EXPECT_FALSE(Overlap(engine::RectTransform::Of(control)->ScreenRect(), BagRect(), 2))
+                    << PathOf(control) << " lies under the bag";
             for (const char* node : {"BtnBackToStart", "BtnHelp", "BtnShop", "BtnFreeGold"})
                 ExpectReachable(std::string("UIRoot/WindowDown/Window_Common/") + node, shape);
             for (PopBase* pop : pops) CheckPop(pop, shape);
