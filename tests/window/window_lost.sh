@@ -30,6 +30,9 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# In the sanitizer build: a desktop session's libraries (D-Bus, the GL driver, unloaded at exit)
+# keep allocations the leak checker reports; memory errors still end the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 fail() {
   echo "run $1: $2" >&2
