@@ -125,9 +125,10 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
 
     // The window where a display exists, else headless; the rest of the run is the same.
     std::unique_ptr<engine::Frontend> frontend;
+    if (opt.width > 0) engine::Screen::SetSize(opt.width, opt.height);
     if (!opt.headless && engine::Frontend::DisplayAvailable()) {
         std::string why;
-        frontend = engine::SdlFrontend::Open(kGameName, why);
+        frontend = engine::SdlFrontend::Open(kGameName, {opt.width, opt.height, opt.fullscreen}, why);
         if (!frontend) std::fprintf(stderr, "kestrel_game: %s; running headless\n", why.c_str());
     }
     if (!frontend) frontend = std::make_unique<engine::HeadlessFrontend>();

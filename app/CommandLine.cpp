@@ -11,6 +11,17 @@ bool ParseCount(const std::string& text, uint64_t& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
+
+// "WIDTHxHEIGHT", each side 1 to 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    uint64_t w = 0, h = 0;
+    if (x == std::string::npos || !ParseCount(text.substr(0, x), w) || !ParseCount(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 }  // namespace
 
 std::string UsageText() {
@@ -23,6 +34,8 @@ std::string UsageText() {
            "  --platform NAME     run-time platform: Android (default), IPhonePlayer, LinuxPlayer, ...\n"
            "  --screenshot FILE   save a picture of the last frame\n"
            "  --walkthrough FILE  replay a walkthrough\n"
+           "  --size WxH          the screen's size in pixels (default: the largest 16:9 window on the display)\n"
+           "  --fullscreen        fill the display (F11 or Alt+Enter switch in the window)\n"
            "  --help              show this text\n";
 }
 
@@ -68,6 +81,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--walkthrough") {
             if (!value(v)) return fail("--walkthrough needs a file");
             r.options.walkthrough = v;
+        } else if (a == "--size") {
+            if (!value(v)) return fail("--size needs a size such as 1920x1080");
+            if (!ParseSize(v, r.options.width, r.options.height))
+                return fail("--size: not a size of 1 to 8192 pixels a side, such as 1920x1080: " + v);
+        } else if (a == "--fullscreen") {
+            r.options.fullscreen = true;
         } else {
             return fail("unknown option: " + a);
         }

@@ -15,6 +15,9 @@ struct Options {
     engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
     std::string screenshot;
     std::string walkthrough;
+    // The screen: the window's size (else the largest 16:9 size on the display), or the headless screen's.
+    int width = 0, height = 0;
+    bool fullscreen = false;
     bool help = false;
 };
 

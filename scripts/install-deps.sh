@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpugixml-dev libzip-dev zlib1g-dev libfmt-dev libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev
   fonts-noto-cjk ccache librsvg2-bin tzdata
-  imagemagick
+  imagemagick xvfb
 )
 
 missing=()

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <utility>
+#include <vector>
 
+#include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 
 namespace engine {
@@ -50,6 +53,12 @@ AppState& S() {
     static AppState s;
     return s;
 }
+
+struct SizeListeners {
+    int next = 1;
+    std::vector<std::pair<int, std::function<void()>>> list;
+};
+PerRun<SizeListeners> g_sizeListeners;
 
 struct PlatformNameRow {
     RuntimePlatform platform;
@@ -133,6 +142,17 @@ void Screen::SetSize(int width, int height) {
     S().screenWidth = width;
     S().screenHeight = height;
     ui_marks::ScreenChanged();
+    // A copy: a listener may add or remove listeners.
+    auto listeners = g_sizeListeners->list;
+    for (auto& [token, listener] : listeners) listener();
+}
+int Screen::AddSizeListener(std::function<void()> listener) {
+    int token = g_sizeListeners->next++;
+    g_sizeListeners->list.emplace_back(token, std::move(listener));
+    return token;
+}
+void Screen::RemoveSizeListener(int token) {
+    std::erase_if(g_sizeListeners->list, [token](const auto& entry) { return entry.first == token; });
 }
 int Screen::sleepTimeout() { return S().sleepTimeout; }
 void Screen::SetSleepTimeout(int timeout) { S().sleepTimeout = timeout; }

@@ -76,7 +76,12 @@ public:
     static constexpr int kNeverSleep = -1;
     static int width();
     static int height();
+    // A change of size marks every canvas, then runs the size listeners in the order added.
     static void SetSize(int width, int height);
+    // For those that adapt to the screen's shape (a resized window, a turned phone); per run.
+    // Returns a token for RemoveSizeListener.
+    static int AddSizeListener(std::function<void()> listener);
+    static void RemoveSizeListener(int token);
     static int sleepTimeout();
     static void SetSleepTimeout(int timeout);
 };

@@ -183,6 +183,8 @@ SDL_Texture* CanvasRenderer::PictureTexture(const Texture2D& texture) {
     }
     SDL_UpdateTexture(p.texture, nullptr, texture.pixels.data(), texture.width * 4);
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    // Art is drawn larger and smaller than its pixels on most screens: smooth, not stepped.
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     return p.texture;
 }
 

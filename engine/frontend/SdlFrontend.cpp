@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,17 +46,52 @@ KeyCode MapKey(SDL_Keycode key) {
 }
 }  // namespace
 
-std::unique_ptr<SdlFrontend> SdlFrontend::Open(const std::string& title, std::string& error) {
+void SdlFrontend::FitSixteenByNine(int displayWidth, int displayHeight, int& width, int& height) {
+    width = std::min(displayWidth, displayHeight * 16 / 9);
+    height = width * 9 / 16;
+}
+
+std::unique_ptr<SdlFrontend> SdlFrontend::Open(const std::string& title, const WindowOptions& options,
+                                               std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
+    // The window's own size: as asked, else the largest 16:9 size in the display's usable area.
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, Screen::width(), Screen::height()};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        FitSixteenByNine(usable.w, usable.h, width, height);
+    }
+    const int windowedWidth = width, windowedHeight = height;
+    // Full screen opens at the display's size, also where no window manager resizes the window.
+    SDL_Rect display{0, 0, width, height};
+    if (options.fullscreen && SDL_GetDisplayBounds(0, &display) == 0) {
+        width = display.w;
+        height = display.h;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     std::unique_ptr<SdlFrontend> f(new SdlFrontend());
-    f->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::width(),
-                                   Screen::height(), SDL_WINDOW_RESIZABLE);
+    f->m_windowedWidth = windowedWidth;
+    f->m_windowedHeight = windowedHeight;
+    f->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!f->m_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
+    }
+    SDL_ShowWindow(f->m_window);
+    // A fitted window with its frame stays inside the display's usable area (the frame is known
+    // once the window shows, where a window manager draws one).
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_Rect usable;
+    if (options.width <= 0 && !options.fullscreen && SDL_GetWindowBordersSize(f->m_window, &top, &left, &bottom, &right) == 0 &&
+        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(f->m_window), &usable) == 0 && (top + bottom > 0 || left + right > 0)) {
+        FitSixteenByNine(usable.w - left - right, usable.h - top - bottom, width, height);
+        f->m_windowedWidth = width;
+        f->m_windowedHeight = height;
+        SDL_SetWindowSize(f->m_window, width, height);
+        SDL_SetWindowPosition(f->m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     f->m_renderer = SDL_CreateRenderer(f->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!f->m_renderer) f->m_renderer = SDL_CreateRenderer(f->m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -70,9 +106,13 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const std::string& title, std::st
 }
 
 SdlFrontend::~SdlFrontend() {
+    // A window destroyed from outside makes its own destruction fail: that error must reach the
+    // guard before SDL's video ends and puts back Xlib's handler, which exits the process.
+    void* display = X11ErrorGuard::DisplayOf(m_window);
     m_canvas.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
+    X11ErrorGuard::Drain(display);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -84,6 +124,22 @@ void SdlFrontend::Attach(Player&) {
         Audio::SetBackend(std::move(mixer));
     else
         Debug::LogWarning("no sound device, playing silently: " + error);
+}
+
+void SdlFrontend::ToggleFullscreen() {
+    if (!fullscreen()) {
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(m_window, 0);
+        // Not every video driver gives the window its size back.
+        if (m_windowedWidth > 0 && m_windowedHeight > 0) SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+    }
+    UpdateScreenSize();
+}
+
+bool SdlFrontend::fullscreen() const {
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlFrontend::UpdateScreenSize() {
@@ -106,7 +162,12 @@ void SdlFrontend::Handle(const SDL_Event& e) {
             if (Player* p = Player::Current()) p->Quit();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+            // A new size, or a display of another density: the game sees a new screen.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                UpdateScreenSize();
+            break;
+        case SDL_DISPLAYEVENT:
+            UpdateScreenSize();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
@@ -126,6 +187,12 @@ void SdlFrontend::Handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // The desktop's fullscreen keys belong to the window, not to the game.
+            if (e.key.keysym.sym == SDLK_F11 ||
+                ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0) ToggleFullscreen();
+                break;
+            }
             if (e.key.repeat == 0)
                 if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::PushKey(k, e.type == SDL_KEYDOWN);
             break;

@@ -16,9 +16,20 @@ namespace engine {
 // The canvas follows the window's size.
 class SdlFrontend : public Frontend {
 public:
+    struct WindowOptions {
+        // The window's size; 0 x 0 is the largest 16:9 size that fits the display.
+        int width = 0, height = 0;
+        bool fullscreen = false;
+    };
     // Null, with the reason, when no window can be opened.
-    static std::unique_ptr<SdlFrontend> Open(const std::string& title, std::string& error);
+    static std::unique_ptr<SdlFrontend> Open(const std::string& title, const WindowOptions& options, std::string& error);
     ~SdlFrontend() override;
+
+    // The largest 16:9 size inside a display of this size (a whole number of pixels, never larger).
+    static void FitSixteenByNine(int displayWidth, int displayHeight, int& width, int& height);
+    // Full screen on the window's display, or back to the window (F11, Alt+Enter).
+    void ToggleFullscreen();
+    bool fullscreen() const;
 
     const char* name() const override { return "window"; }
     std::unique_ptr<Clock> CreateClock() override { return std::make_unique<RealClock>(); }
@@ -38,6 +49,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<CanvasRenderer> m_canvas;
     bool m_mouseDown = false;
+    int m_windowedWidth = 0, m_windowedHeight = 0;  // before the last switch to full screen
     uint64_t m_lastPresent = 0;
 };
 

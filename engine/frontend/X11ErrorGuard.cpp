@@ -1,5 +1,7 @@
 #include "engine/frontend/X11ErrorGuard.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -32,5 +34,16 @@ void X11ErrorGuard::Install() {
 }
 
 bool X11ErrorGuard::TakeWindowLost() { return g_windowLost.exchange(false); }
+
+void X11ErrorGuard::Drain(void* display) {
+    if (display) XSync(static_cast<Display*>(display), False);
+}
+
+void* X11ErrorGuard::DisplayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
 
 }  // namespace engine

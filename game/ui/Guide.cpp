@@ -21,7 +21,7 @@ void Guide::Init() {
     m_Material = image ? image->material : nullptr;
     m_Trans = engine::RectTransform::Of(gameObject());
     m_FingerImage = m_FingerTrans ? m_FingerTrans->gameObject()->GetComponent<engine::Image>() : nullptr;
-    if (UIRoot* root = UIRoot::Instance->get(); root && m_Trans) m_Trans->SetSizeDelta(root->m_FullScreenSize);
+    if (UIRoot* root = UIRoot::Instance->get()) root->FitFullScreen(m_Trans.get());
 }
 
 void Guide::InitClick(engine::Vector2 Pos, float Radius, const std::string& OperationName,

@@ -13,6 +13,18 @@
 ENGINE_REGISTER_TYPE(ScreenAdaptCtrl, engine::Behaviour)
 
 void ScreenAdaptCtrl::Start() {
+    Adapt();
+    m_SizeListener = engine::Screen::AddSizeListener([self = engine::Ref<ScreenAdaptCtrl>(this)] {
+        if (self) self->Adapt();
+    });
+}
+
+void ScreenAdaptCtrl::OnDestroy() {
+    if (m_SizeListener) engine::Screen::RemoveSizeListener(m_SizeListener);
+    m_SizeListener = 0;
+}
+
+void ScreenAdaptCtrl::Adapt() {
     std::string model = engine::SystemInfo::deviceModel();
     std::transform(model.begin(), model.end(), model.begin(), [](unsigned char c) { return std::tolower(c); });
     engine::Debug::Log(model);

@@ -15,4 +15,11 @@ public:
     void Start() override;
 
     static void Reflect(engine::TypeBuilder<ScreenAdaptCtrl>&) {}
+
+private:
+    void OnDestroy() override;
+    // As at a start on the screen's current size; again after every change of the size.
+    void Adapt();
+
+    int m_SizeListener = 0;
 };

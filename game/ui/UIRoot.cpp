@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Routine.h"
@@ -65,8 +67,50 @@ UIRoot::Adaptation UIRoot::AdaptCanvas(engine::CanvasScaler* scaler, int width, 
         a.scale = {c, c, 1};
         a.size = {1136.f * c, 640.f * c};
     }
+    // The canvas in reference units: the matched side is the reference's, the other follows the screen.
+    engine::Vector2 canvas = reference;
+    if (a.aspect > 0) {
+        if (a.match == 0)
+            canvas.y = reference.x / a.aspect;
+        else
+            canvas.x = reference.y * a.aspect;
+    }
+    a.cover = {std::max(a.size.x, canvas.x), std::max(a.size.y, canvas.y)};
+    a.coverScale = std::max(a.cover.x / 1136.f, a.cover.y / 640.f);
     if (scaler) scaler->SetMatchWidthOrHeight(a.match);
     return a;
+}
+
+void UIRoot::Adapt() {
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    m_Adaptation = AdaptCanvas(GetComponent<engine::CanvasScaler>(), width, height);
+    m_ScreenAspect = m_Adaptation.aspect;
+    m_FullScreenScale = m_Adaptation.scale;
+    m_FullScreenSize = m_Adaptation.size;
+    engine::Debug::Log("屏幕宽度:" + std::to_string(width));
+    engine::Debug::Log("屏幕高度:" + std::to_string(height));
+    engine::Debug::Log(fmt::format("屏幕宽高比:{}", m_Adaptation.aspect));
+    FitLayers();
+}
+
+void UIRoot::FitLayers() {
+    std::erase_if(m_SizedLayers, [](const auto& layer) { return !layer; });
+    std::erase_if(m_ScaledLayers, [](const auto& layer) { return !layer; });
+    for (const auto& layer : m_SizedLayers) layer->SetSizeDelta(m_Adaptation.cover);
+    const float s = m_Adaptation.coverScale;
+    for (const auto& picture : m_ScaledLayers) picture->SetLocalScale({s, s, 1});
+}
+
+void UIRoot::FitFullScreen(engine::RectTransform* layer) {
+    if (!layer) return;
+    m_SizedLayers.emplace_back(layer);
+    layer->SetSizeDelta(m_Adaptation.cover);
+}
+
+void UIRoot::ScaleFullScreen(engine::RectTransform* picture) {
+    if (!picture) return;
+    m_ScaledLayers.emplace_back(picture);
+    picture->SetLocalScale({m_Adaptation.coverScale, m_Adaptation.coverScale, 1});
 }
 
 void UIRoot::Init() {
@@ -76,14 +120,12 @@ void UIRoot::Init() {
     m_PopFgTrans = m_PopFg ? m_PopFg->rectTransform() : nullptr;
     m_PopCutOutMask = m_PopPanel ? m_PopPanel->gameObject()->GetComponent<engine::Mask>() : nullptr;
 
-    const int width = engine::Screen::width(), height = engine::Screen::height();
-    Adaptation a = AdaptCanvas(GetComponent<engine::CanvasScaler>(), width, height);
-    m_ScreenAspect = a.aspect;
-    m_FullScreenScale = a.scale;
-    m_FullScreenSize = a.size;
-    engine::Debug::Log("屏幕宽度:" + std::to_string(width));
-    engine::Debug::Log("屏幕高度:" + std::to_string(height));
-    engine::Debug::Log(fmt::format("屏幕宽高比:{}", a.aspect));
+    Adapt();
+    // A new screen size is a new screen: the adaptation runs again, as at a start on that screen.
+    if (m_SizeListener) engine::Screen::RemoveSizeListener(m_SizeListener);
+    m_SizeListener = engine::Screen::AddSizeListener([self = engine::Ref<UIRoot>(this)] {
+        if (self) self->Adapt();
+    });
 
     // The tweens belong to the root, not to the images: a caller completing an image's own tweens
     // must not move these kept ones.
@@ -116,7 +158,7 @@ void UIRoot::Init() {
         m_BlackTween = AlphaTween(this, cover, 1, 0, 1.0);
         Kept(m_BlackTween).Complete();
         cover->SetEnabled(true);
-        cover->rectTransform()->SetSizeDelta(m_FullScreenSize);
+        FitFullScreen(cover->rectTransform());
     }
     if (m_PopScaleTrans) {
         engine::RectTransform* t = m_PopScaleTrans.get();
@@ -125,10 +167,12 @@ void UIRoot::Init() {
         m_PopScaleTween.SetEase(engine::Ease::OutBack);
         Kept(m_PopScaleTween);
     }
-    if (m_PopCloseMask) m_PopCloseMask->rectTransform()->SetSizeDelta(m_FullScreenSize);
+    if (m_PopCloseMask) FitFullScreen(m_PopCloseMask->rectTransform());
 }
 
 void UIRoot::OnDestroy() {
+    if (m_SizeListener) engine::Screen::RemoveSizeListener(m_SizeListener);
+    m_SizeListener = 0;
     if (Instance->get() == this) Instance->reset();
 }
 

@@ -66,8 +66,18 @@ public:
         float match = 0;
         engine::Vector3 scale{1, 1, 1};
         engine::Vector2 size;
+        // What covers the whole canvas: `size`, grown to the canvas where the screen is narrower
+        // (taller) than the reference, where `size` alone leaves strips above and below.
+        engine::Vector2 cover;
+        float coverScale = 1;
     };
     static Adaptation AdaptCanvas(engine::CanvasScaler* scaler, int width, int height);
+
+    // Full-screen layers follow the screen's shape: sized (or, for pictures, scaled) to cover it
+    // now and again after every change of the screen's size.
+    void FitFullScreen(engine::RectTransform* layer);
+    void ScaleFullScreen(engine::RectTransform* picture);
+    engine::Vector2 FullScreenCover() const { return m_Adaptation.cover; }
 
     // The kept overlay tweens, for those that watch them.
     const engine::Tween& LoadingSignTween() const { return m_LoadingSignTween; }
@@ -78,6 +88,14 @@ public:
 
 private:
     void OnDestroy() override;
+    // The canvas adaptation for the screen's current size, and the full-screen layers after it.
+    void Adapt();
+    void FitLayers();
+
+    Adaptation m_Adaptation;
+    int m_SizeListener = 0;
+    std::vector<engine::Ref<engine::RectTransform>> m_SizedLayers;
+    std::vector<engine::Ref<engine::RectTransform>> m_ScaledLayers;
 
     engine::Tween m_LoadingSignTween;
     engine::Tween m_FloatingTween;

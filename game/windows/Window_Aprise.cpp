@@ -21,7 +21,7 @@ void Window_Aprise::Reflect(engine::TypeBuilder<Window_Aprise>& t) {
 void Window_Aprise::Init(WindowName Name) {
     WindowBase::Init(Name);
     UIRoot* root = UIRoot::Instance->get();
-    if (m_MaskTrans && root) m_MaskTrans->SetSizeDelta(root->m_FullScreenSize);
+    if (root) root->FitFullScreen(m_MaskTrans.get());
     Extension::SetText(m_AppraiseText.get(), TextID::BtnAppraise);
     Extension::SetText(m_CancelText.get(), TextID::BtnCancel);
     Extension::SetText(m_ContentText.get(), std::string("2049"));

@@ -67,7 +67,7 @@ Window_CW* Window_CW::OpenWindow() {
 
 void Window_CW::Init(WindowName Name) {
     WindowBase::Init(Name);
-    if (m_MaskTrans && *UIRoot::Instance) m_MaskTrans->SetSizeDelta((*UIRoot::Instance)->m_FullScreenSize);
+    if (UIRoot* root = UIRoot::Instance->get()) root->FitFullScreen(m_MaskTrans.get());
 }
 
 void Window_CW::OpenCWOk() {

@@ -128,7 +128,7 @@ void Window_Chat::Init(WindowName Name) {
                             .SetAutoKill(false)
                             .Pause();
     }
-    if (m_MaskImage && *UIRoot::Instance) m_MaskImage->rectTransform()->SetSizeDelta((*UIRoot::Instance)->m_FullScreenSize);
+    if (UIRoot* root = UIRoot::Instance->get(); root && m_MaskImage) root->FitFullScreen(m_MaskImage->rectTransform());
     RefreshNames();
     auto* assets = AssetBundleManager::Instance();
     for (int i = 0; i < kSpeakers; ++i)

@@ -12,7 +12,7 @@ void Window_Pause::Reflect(engine::TypeBuilder<Window_Pause>& t) { t.Field("m_Bg
 
 void Window_Pause::Init(WindowName Name) {
     WindowBase::Init(Name);
-    if (m_BgTrans && *UIRoot::Instance) m_BgTrans->SetSizeDelta((*UIRoot::Instance)->m_FullScreenSize);
+    if (UIRoot* root = UIRoot::Instance->get()) root->FitFullScreen(m_BgTrans.get());
 }
 
 void Window_Pause::Open() {

@@ -47,7 +47,7 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
 
 void Window_Setting::Init(WindowName Name) {
     WindowBase::Init(Name);
-    if (m_MaskTrans && *UIRoot::Instance) m_MaskTrans->SetSizeDelta((*UIRoot::Instance)->m_FullScreenSize);
+    if (UIRoot* root = UIRoot::Instance->get()) root->FitFullScreen(m_MaskTrans.get());
     if (engine::RectTransform* knob = m_SoundBtnTrans.get()) {
         engine::Ref<engine::Image> trigger = m_SoundTrigger;
         auto takeTouches = [trigger] {

@@ -71,8 +71,8 @@ void Window_Start::Init(WindowName Name) {
     if (m_SelectIndex < 0 || m_SelectIndex >= MissionCount()) m_SelectIndex = 0;
     if (m_MissionImage && m_SelectIndex < MissionCount()) m_MissionImage->sprite = m_MissionSprites[m_SelectIndex];
     if (UIRoot* root = UIRoot::Instance->get()) {
-        if (m_BgTrans) m_BgTrans->SetLocalScale(root->m_FullScreenScale);
-        if (m_MaskTrans) m_MaskTrans->SetLocalScale(root->m_FullScreenScale);
+        root->ScaleFullScreen(m_BgTrans.get());
+        root->ScaleFullScreen(m_MaskTrans.get());
     }
     // The lock and arrows follow the chapter from the first sight on, not only after an arrow.
     RefreshMission(m_SelectIndex);

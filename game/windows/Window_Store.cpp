@@ -36,7 +36,7 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
 
 void Window_Store::Init(WindowName Name) {
     WindowBase::Init(Name);
-    if (m_MaskTrans && *UIRoot::Instance) m_MaskTrans->SetSizeDelta((*UIRoot::Instance)->m_FullScreenSize);
+    if (UIRoot* root = UIRoot::Instance->get()) root->FitFullScreen(m_MaskTrans.get());
 }
 
 void Window_Store::Open() {

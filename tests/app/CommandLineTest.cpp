@@ -43,7 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"NegativeFrames", {"--frames", "-3"}, false, "not a whole number"},
                       CliCase{"UnknownPlatform", {"--platform", "Amiga"}, false, "unknown platform"},
                       CliCase{"DataTakesTheNextOption", {"--data", "--headless"}, false, "--data"},
-                      CliCase{"UnknownOption", {"--bogus"}, false, "unknown option"}),
+                      CliCase{"UnknownOption", {"--bogus"}, false, "unknown option"},
+                      CliCase{"SizeAndFullscreen", {"--size", "2400x1080", "--fullscreen"}, true, ""},
+                      CliCase{"SizeWithoutValue", {"--size"}, false, "--size needs"},
+                      CliCase{"SizeWithoutHeight", {"--size", "1920x"}, false, "not a size"},
+                      CliCase{"SizeInWords", {"--size", "wide"}, false, "not a size"},
+                      CliCase{"SizeOfZero", {"--size", "0x640"}, false, "not a size"},
+                      CliCase{"SizeTooLarge", {"--size", "1136x8193"}, false, "not a size"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineValues, FramesPlatformAndData) {
@@ -53,6 +59,13 @@ TEST(CommandLineValues, FramesPlatformAndData) {
     EXPECT_EQ(r.options.platform, engine::RuntimePlatform::LinuxPlayer);
     EXPECT_EQ(r.options.dataDir, "d");
     EXPECT_TRUE(r.options.headless);
+    EXPECT_FALSE(r.options.fullscreen);
+
+    auto sized = app::ParseCommandLine({"--size", "1024x768", "--fullscreen"});
+    ASSERT_TRUE(sized.ok);
+    EXPECT_EQ(sized.options.width, 1024);
+    EXPECT_EQ(sized.options.height, 768);
+    EXPECT_TRUE(sized.options.fullscreen);
 }
 
 TEST(AppMainExit, BadOptionsExitWithTwo) {

@@ -26,6 +26,15 @@ std::string AppDir() { return testing_support::BuildDir() + "/app"; }
 std::string Walks() { return testing_support::SourceDir() + "/content/walkthroughs"; }
 std::string Chapter1() { return Walks() + "/Mission1.walk"; }
 
+// The app run as a player starts it: the walkthroughs' waits are timed for the English texts, and
+// the system language and screen that earlier tests set are no state of the app's.
+class AppRun : public testing::Test {
+protected:
+    void SetUp() override { engine::Application::ResetForTests(); }
+};
+template <class Param>
+class AppRunWith : public AppRun, public testing::WithParamInterface<Param> {};
+
 class ReplayWorld : public testing_support::GameWorld {
 protected:
     // Starts the game and replays the script to its end; false when it does not end.
@@ -128,7 +137,7 @@ struct CliRun {
 };
 void CaseDetail(const CliRun& c, std::ostream& os) { os << "status " << c.status; }
 
-class WalkthroughCli : public testing::TestWithParam<CliRun> {};
+class WalkthroughCli : public AppRunWith<CliRun> {};
 
 TEST_P(WalkthroughCli, ExitsZeroOnlyWhenTheEndIsReached) {
     testing_support::TempDir dir;
@@ -161,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Chapter 1 in two runs of the app on one data folder: the first quits at the walkthrough's
 // "# Halfway" line (the mouse-hole trap set, its key not taken), the second starts again from the
 // title screen and finishes the chapter from the saves alone.
-TEST(WalkthroughRestart, ChapterOneFinishesAfterAQuitHalfway) {
+class WalkthroughRestart : public AppRun {};
+
+TEST_F(WalkthroughRestart, ChapterOneFinishesAfterAQuitHalfway) {
     auto text = engine::ReadFile(Chapter1());
     ASSERT_TRUE(text);
     const size_t halfway = text->find("\n# Halfway");
@@ -244,7 +255,7 @@ struct RestartCase {
 };
 void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.file << ": chapter " << c.chapter; }
 
-class WalkthroughRestartLater : public testing::TestWithParam<RestartCase> {};
+class WalkthroughRestartLater : public AppRunWith<RestartCase> {};
 
 TEST_P(WalkthroughRestartLater, FinishesAfterAQuitHalfway) {
     const RestartCase& c = GetParam();
@@ -303,7 +314,9 @@ INSTANTIATE_TEST_SUITE_P(Game, WalkthroughRestartLater,
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 // With no display and nothing asked, the app plays the whole-game walkthrough that the build installed.
-TEST(WalkthroughDefault, AHeadlessRunReplaysTheWholeGame) {
+class WalkthroughDefault : public AppRun {};
+
+TEST_F(WalkthroughDefault, AHeadlessRunReplaysTheWholeGame) {
     testing_support::TempDir dir;
     testing::internal::CaptureStdout();
     int status = app::AppMain({"--headless", "--data", dir.path()}, AppDir());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -120,6 +121,27 @@ TEST_F(EngineServices, ResourcesLoadByPathAndRefuseEscapes) {
     EXPECT_FALSE(engine::Resources::LoadText("KSDK"));  // a folder is not a text asset
     engine::Resources::SetOverride("KSDK/KSDKSetting", "override");
     EXPECT_EQ(engine::Resources::LoadText("KSDK/KSDKSetting").value_or(""), "override");
+}
+
+// Those that adapt to the screen hear of each new size, after it is set, in the order they came;
+// the same size again is no news, and one may leave while it is told.
+TEST_F(EngineServices, SizeListenersHearEachNewScreenSizeInTheOrderAdded) {
+    engine::Screen::SetSize(1136, 640);
+    std::vector<std::string> heard;
+    int once = 0;
+    once = engine::Screen::AddSizeListener([&] {
+        heard.push_back("once " + std::to_string(engine::Screen::width()));
+        engine::Screen::RemoveSizeListener(once);
+    });
+    int first = engine::Screen::AddSizeListener([&] { heard.push_back("first " + std::to_string(engine::Screen::width())); });
+    engine::Screen::AddSizeListener([&] { heard.push_back("second " + std::to_string(engine::Screen::height())); });
+    engine::Screen::SetSize(800, 480);
+    engine::Screen::SetSize(800, 480);
+    EXPECT_EQ(heard, (std::vector<std::string>{"once 800", "first 800", "second 480"}));
+    heard.clear();
+    engine::Screen::RemoveSizeListener(first);
+    engine::Screen::SetSize(1080, 1920);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second 1920"}));
 }
 
 TEST(PlatformNames, RoundTrip) {

@@ -89,6 +89,9 @@ protected:
 
 #define EXPECT_COLOR(actual, expected) \
     EXPECT_TRUE(Close(actual, expected)) << "got " << (actual).r << "," << (actual).g << "," << (actual).b
+// Pictures are smoothed: a texel's colour bleeds a little into its neighbours'.
+#define EXPECT_TEXEL(actual, expected) \
+    EXPECT_TRUE(Close(actual, expected, 0.1f)) << "got " << (actual).r << "," << (actual).g << "," << (actual).b
 
 TEST_F(CanvasRender, BoxesLandWhereTheyAreAndLaterSiblingsDrawOnTop) {
     Box("Red", {40, 40}, {40, 20}, kRed);
@@ -168,12 +171,39 @@ TEST_F(CanvasRender, SpritesKeepTheirOrientationWhenFlippedOrTurned) {
         mirrored->sprite = sprite;
         mirrored->rectTransform()->SetLocalScale({-1, 1, 1});
         Draw();
-        EXPECT_COLOR(At(static_cast<int>(c.redAt.x), static_cast<int>(c.redAt.y)), kRed);
-        EXPECT_COLOR(At(static_cast<int>(c.blueAt.x), static_cast<int>(c.blueAt.y)), kBlue);
-        EXPECT_COLOR(At(70, 100), kBlue) << "mirrored";
-        EXPECT_COLOR(At(90, 100), kRed) << "mirrored";
+        EXPECT_TEXEL(At(static_cast<int>(c.redAt.x), static_cast<int>(c.redAt.y)), kRed);
+        EXPECT_TEXEL(At(static_cast<int>(c.blueAt.x), static_cast<int>(c.blueAt.y)), kBlue);
+        EXPECT_TEXEL(At(70, 100), kBlue) << "mirrored";
+        EXPECT_TEXEL(At(90, 100), kRed) << "mirrored";
         engine::GameObject::DestroyImmediate(image->gameObject());
         engine::GameObject::DestroyImmediate(mirrored->gameObject());
+    }
+}
+
+// An enlarged picture blends between its pixels: a black and a white pixel drawn 100 wide make a
+// ramp of greys, not two hard halves, also when mirrored.
+TEST_F(CanvasRender, EnlargedPicturesAreSmoothNotStepped) {
+    auto texture = std::make_shared<engine::Texture2D>();
+    texture->width = 2;
+    texture->height = 1;
+    texture->pixels = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = texture;
+    sprite->rect = {0, 0, 2, 1};
+    for (float xScale : {1.f, -1.f}) {
+        SCOPED_TRACE(xScale > 0 ? "upright" : "mirrored");
+        Image* image = Box("Ramp", {80, 60}, {100, 20}, kWhite);
+        image->sprite = sprite;
+        image->rectTransform()->SetLocalScale({xScale, 1, 1});
+        Draw();
+        int greys = 0;
+        for (int x = 30; x < 130; ++x)
+            if (float r = At(x, 60).r; r > 0.1f && r < 0.9f) ++greys;
+        EXPECT_GE(greys, 20) << "pixels between black and white across the picture";
+        const int blackEnd = xScale > 0 ? 35 : 125, whiteEnd = xScale > 0 ? 125 : 35;
+        EXPECT_LT(At(blackEnd, 60).r, 0.1f) << "the black end stays black";
+        EXPECT_GT(At(whiteEnd, 60).r, 0.9f) << "the white end stays white";
+        engine::GameObject::DestroyImmediate(image->gameObject());
     }
 }
 
@@ -184,15 +214,15 @@ TEST_F(CanvasRender, PaintedPixelsShowOnTheNextDraw) {
     Image* image = Box("Paint", {80, 60}, {40, 40}, kWhite);
     image->overrideTexture = texture;
     Draw();
-    EXPECT_COLOR(At(65, 45), kWhite);
+    EXPECT_TEXEL(At(65, 45), kWhite);
     texture->SetPixel(0, 0, kRed);
     Draw();
-    EXPECT_COLOR(At(65, 45), kRed) << "the top-left texel covers the top-left tenth of the box";
+    EXPECT_TEXEL(At(65, 45), kRed) << "the top-left texel covers the top-left tenth of the box";
     texture->pixels[4 * 3 + 1] = 0;  // written directly: shown after Apply
     texture->pixels[4 * 3 + 2] = 0;
     texture->Apply();
     Draw();
-    EXPECT_COLOR(At(95, 45), kRed);
+    EXPECT_TEXEL(At(95, 45), kRed);
 }
 
 TEST_F(CanvasRender, FilledImagesShowTheirPart) {

@@ -27,7 +27,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         engine::Screen::SetSize(320, 200);
         std::string error;
-        window = engine::SdlFrontend::Open("test", error);
+        window = engine::SdlFrontend::Open("test", {320, 200}, error);
         ASSERT_TRUE(window) << error;
     }
     void TearDown() override {
@@ -51,10 +51,11 @@ protected:
         }
         SDL_PushEvent(&e);
     }
-    static void PushKey(SDL_Keycode key, bool down) {
+    static void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     }
 
@@ -114,6 +115,45 @@ TEST_F(SdlWindow, TheScreenFollowsTheWindowsSize) {
     EXPECT_EQ(engine::Input::mousePosition(), (engine::Vector2{0, 300}));
 }
 
+// F11 and Alt+Enter switch between the window and the full display, as on desktops; the game sees
+// each switch as a new screen and never sees the keys. Enter alone is the game's.
+TEST_F(SdlWindow, F11AndAltEnterToggleFullscreen) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 mod;
+        engine::KeyCode seen;
+    } cases[] = {
+        {"F11", SDLK_F11, KMOD_NONE, engine::KeyCode::F11},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, engine::KeyCode::Return},
+        {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, engine::KeyCode::Return},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PushKey(c.key, true, c.mod);
+        Frame();
+        EXPECT_TRUE(window->fullscreen());
+        EXPECT_EQ(engine::Screen::width(), display.w);
+        EXPECT_EQ(engine::Screen::height(), display.h);
+        EXPECT_FALSE(engine::Input::GetKeyDown(c.seen));
+        PushKey(c.key, false, c.mod);
+        PushKey(c.key, true, c.mod);
+        Frame();
+        Frame();  // the window's new size comes as an event
+        EXPECT_FALSE(window->fullscreen());
+        EXPECT_EQ(engine::Screen::width(), 320);
+        EXPECT_EQ(engine::Screen::height(), 200);
+        PushKey(c.key, false, c.mod);
+        Frame();
+    }
+    PushKey(SDLK_RETURN, true);
+    Frame();
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Return));
+}
+
 TEST_F(SdlWindow, ClosingTheWindowEndsTheRun) {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -138,6 +178,35 @@ TEST_F(SdlWindow, ScreenshotIsReadFromTheWindowsRenderer) {
     auto at = [&](int x, int y) { return png.rgba[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4]; };
     EXPECT_EQ(at(160, 100), 255) << "the red box in the middle";
     EXPECT_EQ(at(100, 100), 0);
+}
+
+// A window opened without a size takes the largest 16:9 size that fits the display.
+TEST_F(SdlWindow, AWindowWithoutASizeIsTheLargestSixteenByNineOnTheDisplay) {
+    struct Case {
+        int displayW, displayH, w, h;
+    } cases[] = {
+        {1920, 1080, 1920, 1080}, {2400, 1080, 1920, 1080}, {1024, 768, 1024, 576},
+        {800, 480, 800, 450},     {1080, 1920, 1080, 607},  {1366, 768, 1365, 767},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.displayW) + "x" + std::to_string(c.displayH));
+        int w = 0, h = 0;
+        engine::SdlFrontend::FitSixteenByNine(c.displayW, c.displayH, w, h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        EXPECT_LE(w, c.displayW);
+        EXPECT_LE(h, c.displayH);
+    }
+    window.reset();
+    std::string error;
+    window = engine::SdlFrontend::Open("test", {}, error);
+    ASSERT_TRUE(window) << error;
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    int w = 0, h = 0;
+    engine::SdlFrontend::FitSixteenByNine(usable.w, usable.h, w, h);
+    EXPECT_EQ(engine::Screen::width(), w);
+    EXPECT_EQ(engine::Screen::height(), h);
 }
 
 }  // namespace

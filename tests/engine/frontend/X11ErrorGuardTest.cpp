@@ -34,7 +34,7 @@ TEST_F(X11WindowLost, ABadWindowErrorBecomesAQuitAndOtherErrorsPassOn) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     engine::Screen::SetSize(320, 200);
     std::string error;
-    auto window = engine::SdlFrontend::Open("test", error);
+    auto window = engine::SdlFrontend::Open("test", {320, 200}, error);
     ASSERT_TRUE(window) << error;
     for (int code : {BadWindow, BadDrawable}) {
         XErrorEvent lost{};

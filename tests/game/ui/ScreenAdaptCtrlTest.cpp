@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,7 @@ void CaseDetail(const PadCase& c, std::ostream& os) {
 }
 
 class ScreenAdapt : public testing_support::KestrelWorld, public ::testing::WithParamInterface<PadCase> {};
+class ScreenAdaptFollows : public testing_support::KestrelWorld {};
 
 // The pad test is the aspect, whatever the model says; the model only shows in the log.
 TEST_P(ScreenAdapt, PadFromTheLongOverTheShortSide) {
@@ -48,5 +50,33 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenAdapt,
                                            PadCase{"PortraitTablet", 768, 1024, "PC", true, false},
                                            PadCase{"TallPortraitPhone", 720, 1600, "PC", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A new screen size re-runs the adaptation as a start on that screen would; once the component is
+// gone, its statics keep the last screen it saw.
+TEST_F(ScreenAdaptFollows, EveryNewScreenSize) {
+    engine::Screen::SetSize(1136, 640);
+    auto* rt = engine::RectTransform::Create("Canvas");
+    auto* scaler = rt->gameObject()->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {1136, 640};
+    rt->gameObject()->AddComponent<ScreenAdaptCtrl>();
+    Step(1);
+    struct Shape {
+        int width, height;
+        float match, scale;
+        bool pad;
+    } shapes[] = {{1024, 768, 0, 1, true}, {2400, 1080, 1, 1.25196f, false}, {1080, 1920, 0, 1, false}};
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        engine::Screen::SetSize(s.width, s.height);
+        EXPECT_FLOAT_EQ(ScreenAdaptCtrl::ScreenAspect, static_cast<float>(s.width) / static_cast<float>(s.height));
+        EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, s.match);
+        EXPECT_NEAR(ScreenAdaptCtrl::FullScreenScale.x, s.scale, 1e-4);
+        EXPECT_NEAR(ScreenAdaptCtrl::FullScreenSize.x, 1136 * s.scale, 0.05);
+        EXPECT_EQ(ScreenAdaptCtrl::IsPad, s.pad);
+    }
+    engine::GameObject::DestroyImmediate(rt->gameObject());
+    engine::Screen::SetSize(1024, 768);
+    EXPECT_FLOAT_EQ(ScreenAdaptCtrl::ScreenAspect, 1080.f / 1920.f);
+}
 
 }  // namespace

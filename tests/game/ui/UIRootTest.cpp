@@ -6,6 +6,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "game/ui/Extension.h"
 #include "game/ui/UIRoot.h"
+#include "game/windows/Window_CW.h"
+#include "game/windows/Window_Start.h"
 #include "tests/game/GameWorld.h"
 
 namespace {
@@ -72,6 +74,56 @@ TEST_F(UIRootTest, InitStartsWithAClearCoverSizedToTheScreen) {
     ASSERT_EQ(root->m_WindowPanels.size(), 3u);
     EXPECT_EQ(root->m_Canvas.get(), root->GetComponent<engine::Canvas>());
     EXPECT_TRUE(log().ContainsAny("屏幕宽高比:1.775"));
+}
+
+// A resized window is a new screen: each size gets the adaptation a phone of that shape gets at
+// its start, and the full-screen layers made before the change cover the new screen.
+TEST_F(UIRootTest, EveryNewScreenSizeGetsItsOwnAdaptationAndFullScreenLayersCoverIt) {
+    struct Shape {
+        const char* name;
+        int width, height;
+        float match, scale;
+        engine::Vector2 size;
+    } shapes[] = {
+        {"4:3", 1024, 768, 0, 1, {1136, 640}},
+        {"20:9", 2400, 1080, 1, 1.25196f, {1422.22f, 801.25f}},
+        {"5:3", 800, 480, 0, 1, {1136, 640}},
+        {"16:9", 1920, 1080, 1, 1.00156f, {1137.78f, 640.99f}},
+        {"portrait", 1080, 1920, 0, 1, {1136, 640}},
+        {"20:9 again", 2400, 1080, 1, 1.25196f, {1422.22f, 801.25f}},
+    };
+    auto* dialog = Window_CW::OpenWindow();
+    auto* title = Window<Window_Start>(WindowName::Window_Start);
+    ASSERT_TRUE(dialog && title);
+    root->ShowPops(false, {});
+    auto* scaler = root->GetComponent<engine::CanvasScaler>();
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.name);
+        engine::Screen::SetSize(s.width, s.height);
+        Step(1);
+        EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, s.match);
+        EXPECT_NEAR(root->m_FullScreenScale.x, s.scale, 1e-4);
+        EXPECT_NEAR(root->m_FullScreenScale.y, s.scale, 1e-4);
+        EXPECT_NEAR(root->m_FullScreenSize.x, s.size.x, 0.05);
+        EXPECT_NEAR(root->m_FullScreenSize.y, s.size.y, 0.05);
+        EXPECT_FLOAT_EQ(root->m_ScreenAspect, static_cast<float>(s.width) / static_cast<float>(s.height));
+        EXPECT_TRUE(log().ContainsAny("屏幕宽度:" + std::to_string(s.width)));
+        struct Layer {
+            const char* name;
+            engine::RectTransform* rt;
+        } layers[] = {
+            {"pop-up backdrop", root->m_PopCloseMask->rectTransform()}, {"loading cover", root->m_LoadingBg->rectTransform()},
+            {"dialog dim", dialog->m_MaskTrans.get()},                 {"title picture", title->m_BgTrans.get()},
+        };
+        for (const auto& layer : layers) {
+            ASSERT_TRUE(layer.rt) << layer.name;
+            engine::Rect r = layer.rt->ScreenRect();
+            EXPECT_LE(r.x, 0.5f) << layer.name;
+            EXPECT_LE(r.y, 0.5f) << layer.name;
+            EXPECT_GE(r.x + r.width, s.width - 0.5f) << layer.name;
+            EXPECT_GE(r.y + r.height, s.height - 0.5f) << layer.name;
+        }
+    }
 }
 
 TEST_F(UIRootTest, ShowBlackCallsBackOnlyOnceTheFadeReachesBlack) {
