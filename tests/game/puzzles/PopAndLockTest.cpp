@@ -261,3 +261,59 @@ TEST_F(PopAndLockTest, GoToWritesTheOldChaptersClosingIntoItsOwnFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taps while the pop-up layer scales in land where the controls come to rest, and the backdrop
+// closes nothing until the layer is open.
+struct OpeningTapCase {
+    const char* name;
+    int framesAfterOpening;
+    bool stillOpening;
+};
+
+class PopOpeningTap : public PopAndLockTest, public ::testing::WithParamInterface<OpeningTapCase> {
+protected:
+    // The screen points of a dial near the lock's edge and of the backdrop just outside its frame, with
+    // the layer at rest; then the lock is closed again.
+    void MeasureAtRest(engine::Vector2& dial, engine::Vector2& backdrop) {
+        missions->OpenPop(box);
+        StepSeconds(0.5);
+        dial = ScreenPointOf(kPops + "LockBox/Dial0") + engine::Vector2{-40, 0};
+        auto* rt = engine::RectTransform::Of(box->gameObject());
+        backdrop = rt->LocalPointToScreenPoint({rt->rect().x + rt->rect().width + 70, 0});
+        missions->ClosePop();
+        Step(2);
+        ASSERT_FALSE(IsShown(box));
+    }
+};
+
+void PrintTo(const OpeningTapCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(PopOpeningTap, ATapGoesToTheRestingControlAndTheBackdropWaits) {
+    const OpeningTapCase& c = GetParam();
+    engine::Vector2 dial, backdrop;
+    MeasureAtRest(dial, backdrop);
+    UIRoot* root = UIRoot::Instance->get();
+
+    missions->OpenPop(box);
+    Step(static_cast<uint64_t>(c.framesAfterOpening));
+    ASSERT_EQ(root->m_PopScaleTrans->localScale().x < 1, c.stillOpening) << "the case is in the opening";
+    TapAt(dial);
+    EXPECT_EQ(box->m_Taps, std::vector<int>{0}) << "the dial at its resting place took the tap";
+    ASSERT_TRUE(IsShown(box));
+
+    missions->ClosePop();
+    Step(2);
+    missions->OpenPop(box);
+    Step(static_cast<uint64_t>(c.framesAfterOpening));
+    TapAt(backdrop);
+    EXPECT_EQ(IsShown(box), c.stillOpening) << "the backdrop closes only an open layer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PopOpeningTap,
+                         ::testing::Values(OpeningTapCase{"FirstFrame", 1, true}, OpeningTapCase{"Tenth", 6, true},
+                                           OpeningTapCase{"Open", 30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
