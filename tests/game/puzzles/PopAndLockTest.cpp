@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/GameManager.h"
+#include "game/missions/PanelBase.h"
 #include "game/puzzles/components/ComponentLockChat.h"
 #include "game/puzzles/components/ComponentSkip.h"
 #include "game/ui/UIRoot.h"
@@ -315,5 +316,40 @@ INSTANTIATE_TEST_SUITE_P(Frames, PopOpeningTap,
                          ::testing::Values(OpeningTapCase{"FirstFrame", 1, true}, OpeningTapCase{"Tenth", 6, true},
                                            OpeningTapCase{"Open", 30, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+const std::string kHud = "UIRoot/WindowDown/Window_Common/";
+
+bool Reachable(const std::string& path) {
+    engine::Vector2 at;
+    std::string why;
+    return engine::TouchScript::CanReach(engine::TouchScript::FindPath(path), at, why);
+}
+
+// An open pop-up keeps the room beneath it: the HUD's room close waits, and its pop-up close acts.
+TEST_F(PopAndLockTest, TheRoomCloseWaitsUnderAnOpenPopUp) {
+    ASSERT_TRUE(Tap(kRoom + "PanelTrigger"));
+    StepSeconds(2.5);
+    auto* room = chapter->m_Panels[0].get();
+    ASSERT_TRUE(room->gameObject()->activeSelf());
+    ASSERT_TRUE(Reachable(kHud + "BtnPanelClose"));
+
+    missions->OpenPop(chapter->m_Pops[0].get());
+    StepSeconds(0.5);
+    EXPECT_FALSE(Reachable(kHud + "BtnPanelClose")) << "the room's close is not offered under the pop-up";
+    EXPECT_TRUE(Reachable(kHud + "BtnPopClose"));
+    Hud()->Btn_PanelClose();
+    StepSeconds(2.5);
+    EXPECT_FALSE(IsShown(chapter->m_Pops[0].get())) << "a room close closes the pop-up first";
+    EXPECT_TRUE(room->gameObject()->activeSelf()) << "and leaves the room behind it";
+
+    Step(2);
+    ASSERT_TRUE(Tap(kHud + "BtnPanelClose"));
+    StepSeconds(2.5);
+    EXPECT_FALSE(room->gameObject()->activeSelf());
+}
 
 }  // namespace
