@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Game, WalkthroughRestartLater,
                          testing::Values(RestartCase{"Mission2.walk", "Mission2", "SetM2BirdFood", "DropM2Bucket", "Mission2"},
                                          RestartCase{"Mission3.walk", "Mission3", "OpenM4GameBox", "SetM4Pineapple", "Mission3"},
                                          RestartCase{"Mission4.walk", "Mission4", "GetM3Map", "GetM3FishWorm", "Mission4"},
-                                         RestartCase{"Mission5.walk", "Mission5", "SetM5Mirrow2", "OpenM5Puppet", nullptr}),
+                                         RestartCase{"Mission5.walk", "Mission5", "GetM5Key3", "GetM5Key4", nullptr}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 // With no display and nothing asked, the app plays the whole-game walkthrough that the build installed.

@@ -393,8 +393,11 @@ ChapterContract GameContract() {
     c.codeReadFlags = {
         {"Mission1", {"OpenM1Door", "GetM1Knife", "CutM1Brand", "CleanM1Dish1", "CleanM1Dish2", "CleanM1Dish3", "CleanM1Dish4"}},
         {"Mission2", {"SetM2Button", "OpenM2WindMill"}},
+        {"Mission3", {"ShotM3BirdNest", "GetM3Map"}},
         {"Mission4", {"SetM4Stone", "RemoveM4CarBrake", "SetM4Apple", "FireM4Balloon", "OpenM4Balloon", "GetM4Key",
                       "GetM4EdgeAxe", "GetM4Hummer", "OpenM4PumpkinLock1", "OpenM4PumpkinLock2"}},
+        {"Mission5", {"GetSetM5Ladder1", "GetSetM5Ladder2", "GetM5Key3", "GetM5Key4", "RemoveM5Curtain", "BreakM5Box",
+                      "GetM5Door2"}},
     };
     c.exitMethods = {"Btn_Next", "Btn_OpenDoor", "Btn_Finish"};
     c.exitsOpenedByCode = {"Mission4"};
