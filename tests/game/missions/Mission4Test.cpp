@@ -462,6 +462,30 @@ TEST_F(Mission4Test, SawCannotBeSoftLocked) {
     EXPECT_EQ(Top(), Said("2054"));
 }
 
+// The thrown stone and the cut rope leave the scene when the saw falls, as a restart shows them;
+// once the seesaw is apart the lever is gone for good, before and after a restart.
+TEST_F(Mission4Test, TheStoneAndTheRopeGoWithTheSawAndTheLeverWithTheSeesaw) {
+    Mission4* chapter = Restart({"SetM4Stone"});
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_TRUE(Tap(kRoom + "Lever"));
+    StepSeconds(1.3);
+    auto drawn = [](const engine::Ref<engine::Image>& image) { return image && image->enabled() && image->color.a > 0; };
+    EXPECT_FALSE(drawn(chapter->m_StoneImage)) << "the stone is not left at the top edge";
+    EXPECT_FALSE(drawn(chapter->m_SawFloating)) << "the rope went with the saw";
+
+    chapter = Recreate();
+    EXPECT_FALSE(drawn(chapter->m_StoneImage));
+    EXPECT_FALSE(drawn(chapter->m_SawFloating));
+    EXPECT_TRUE(chapter->m_HitSawTrigger->raycastTarget) << "the lever still takes the screw";
+
+    chapter = Restart({"SetM4Stone", "HitM4Saw", "GetM4Saw", "ApartM4Seesaw"});
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_FALSE(drawn(chapter->m_StoneImage)) << "restored without the stone";
+    EXPECT_FALSE(drawn(chapter->m_SawFloating));
+    EXPECT_FALSE(drawn(chapter->m_HitSawTrigger)) << "restored without the lever";
+    EXPECT_FALSE(chapter->m_HitSawTrigger->raycastTarget) << "and the lever takes no taps";
+}
+
 // The fairy and her rainbow stay after the key was taken; the key takes taps only after 0.75 s.
 TEST_F(Mission4Test, FairyStaysAndKeyWaits) {
     Mission4* chapter = Open();
