@@ -277,6 +277,10 @@ TEST_F(Mission4Test, GameBoxRepeatsTheSeededDeal) {
     ASSERT_TRUE(buttonsLive());
     enter(box->m_Values);
     EXPECT_TRUE(Flag("OpenM4GameBox"));
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(box->m_Texts[i]->text, box->m_Keys[static_cast<size_t>(box->m_Values[i])]) << "symbol " << i;
+        EXPECT_EQ(box->m_Texts[i]->color, engine::Color::white()) << "the whole sequence shows, symbol " << i;
+    }
     Give("M4Coin", true);
     ASSERT_TRUE(Tap(kPops + "GameBox/Slot"));
     EXPECT_EQ(Count("M4Coin"), 1) << "an open box refuses the coin";
@@ -286,6 +290,22 @@ TEST_F(Mission4Test, GameBoxRepeatsTheSeededDeal) {
     chapter->Btn_GetCoin();
     chapter->Btn_GetCoin();
     EXPECT_EQ(Count("M4Coin"), 1);
+}
+
+// A box skipped while its symbols flash stays shut to taps when the flash ends.
+TEST_F(Mission4Test, AGameBoxSkippedMidFlashKeepsItsButtonsOff) {
+    ASSERT_NE(Open(), nullptr);
+    auto* box = Pop<Pop4GameBox>(0);
+    ASSERT_NE(box, nullptr);
+    missions->OpenPop(box);
+    StepSeconds(1);
+    Give("M4Coin", true);
+    ASSERT_TRUE(Tap(kPops + "GameBox/Slot"));
+    StepSeconds(1);
+    box->LockOpen();  // what the paid skip runs
+    StepSeconds(3);
+    for (size_t i = 0; i < box->m_Triggers.size(); ++i)
+        EXPECT_FALSE(box->m_Triggers[i]->raycastTarget) << "button " << i << " came back";
 }
 
 // The tile board's layout: seventy tiles, every picture an even number of times; solving it by
