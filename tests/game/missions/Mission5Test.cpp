@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/LanguageManager.h"
+#include "game/flow/SoundManager.h"
 #include "game/missions/Mission5.h"
 #include "game/ui/UIRoot.h"
 #include "game/windows/Window_Bag.h"
@@ -273,9 +274,13 @@ TEST_F(Mission5Test, FinishTalksFirstThenTheEndingReturnsToTheTitle) {
     EndChat();
     EXPECT_FALSE(GameDataManager::GetOpreationData("WatchChat17"));
 
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_TRUE(sound && sound->m_ASBGM);
+    EXPECT_FALSE(sound->m_ASBGM->isPaused()) << "the chapter's music plays through the first chat";
     m->Btn_Finish();
     Step(2);
     ASSERT_TRUE(IsOpen(WindowName::Window_Anim));
+    EXPECT_TRUE(sound->m_ASBGM->isPaused()) << "the music pauses for the last cut-scene";
     m->Btn_Finish();  // leaving already: ignored
     Step(2);
     auto* anim = Window<Window_Anim>(WindowName::Window_Anim);

@@ -150,10 +150,12 @@ TEST_F(Mission5Pops, SpidersWalkTheirPathAndIgnoreTapsWhileWalking) {
         Pop5SpiderBase* pop = w.make();
         ASSERT_NE(pop, nullptr) << w.name;
         pop->Btn_SpiderClick();
-        StepSeconds(0.1);
+        StepSeconds(w.seconds / 2);
         EXPECT_TRUE(pop->m_Sequence.IsPlaying()) << w.name;
-        pop->Btn_SpiderClick();  // ignored while it walks: the walk ends on its first schedule
-        StepSeconds(w.seconds - 0.2);
+        // Ignored while it walks: the walk still ends on its first schedule, where a restart at
+        // half way would go on for another half.
+        pop->Btn_SpiderClick();
+        StepSeconds(w.seconds / 2 - 0.2);
         EXPECT_TRUE(pop->m_Sequence.IsPlaying()) << w.name;
         StepSeconds(0.3);
         EXPECT_FALSE(pop->m_Sequence.IsPlaying()) << w.name;
