@@ -221,6 +221,27 @@ TEST_F(Mission2Test, TakenBackPlateStaysOffAndBadInputIsIgnored) {
     EXPECT_FLOAT_EQ(BeamAngle(), 2.0f * (1 - 5));
 }
 
+// A plate in hand tapped onto a placed plate joins it on that side; only an empty hand takes a
+// plate back.
+TEST_F(Mission2Test, APlateTappedOntoAnotherJoinsItsSide) {
+    for (const char* name : {"M2Plate1", "M2Plate2"}) GameDataManager::SaveGetBagData(name);
+    ASSERT_NE(Open(), nullptr);
+    Pop2Seesaw* seesaw = Seesaw();
+    missions->OpenPop(seesaw);
+    Step(1);
+    Select("M2Plate1");
+    ASSERT_TRUE(Tap(kPops + "Pop2Seesaw/Side1"));
+    StepSeconds(1.1);
+    Select("M2Plate2");
+    ASSERT_TRUE(Tap(kPops + "Pop2Seesaw/Beam/Holder1/Plate1"));
+    StepSeconds(1.1);
+    EXPECT_EQ(seesaw->m_SetedPlates[1], (std::vector<int>{1, 2})) << "the old plate stays, the new one joins it";
+    EXPECT_EQ(Count("M2Plate1"), 0);
+    EXPECT_EQ(Count("M2Plate2"), 0);
+    ASSERT_TRUE(Tap(kPops + "Pop2Seesaw/Beam/Holder1/Plate1"));
+    EXPECT_EQ(Count("M2Plate1"), 1) << "with nothing in hand the tap takes it back";
+}
+
 // Biscuits start moving i seconds after the button, turn once per 2 or 3 s; the windmill turns
 // only once its flag is set.
 TEST_F(Mission2Test, BiscuitsAndWindmillRunFromTheirFlags) {
