@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"itemNotHeld", "tap UIRoot/WindowDown/Window_Start/BtnStart\nselect M1Broom within 5", 3,
                   "the bag holds no 'M1Broom'"},
         BadScript{"bagNotYetOpen", "select M1Broom within 5", 2, "the bag window is not open"},
+        BadScript{"noChatToType", "wait typed within 5", 2, "the chat window is not open"},
+        BadScript{"chatStillTyping",
+                  "tap UIRoot/WindowDown/Window_Start/BtnStart\nwait window Window_Chat\nexpect typed", 4,
+                  "the chat line is typing"},
         BadScript{"wrongChapter", "tap UIRoot/WindowDown/Window_Start/BtnStart\nwait window Window_Bag\nexpect chapter Mission2",
                   4, "the loaded chapter save is 'Mission1'"}),
     [](const auto& info) { return info.param.label; });
