@@ -472,10 +472,32 @@ std::vector<std::string> CheckOperations(const Content& content, const IsA& isA,
     return problems;
 }
 
+std::vector<std::string> CheckReadGates(const Content& content, const IsA& isA, const ChapterContract& contract) {
+    // A pop-up's name is the flag its first opening saves: "has been read".
+    std::set<std::string> readFlags;
+    for (const auto& [name, doc] : content.templates)
+        for (const auto& node : Nodes(doc))
+            if (HasComponent(node, isA, "PopBase")) readFlags.insert(node.json->value("name", ""));
+    std::vector<std::string> problems;
+    for (const auto& [name, doc] : content.templates)
+        for (const auto& node : Nodes(doc))
+            for (const auto& comp : Components(node)) {
+                const std::string gate = comp.value("fields", Json::object()).value("m_NeedPreOperation", "");
+                if (readFlags.count(gate))
+                    problems.push_back(node.where + ": waits for " + gate +
+                                       " to have been opened; a clue the room shows needs no reading step");
+            }
+    for (const auto& [chapter, flags] : contract.codeReadFlags)
+        for (const auto& flag : flags)
+            if (readFlags.count(flag))
+                problems.push_back(chapter + " reads " + flag + ", a pop-up's opening: a clue the room shows needs no reading step");
+    return problems;
+}
+
 std::vector<std::string> CheckAll(const Content& content, const IsA& isA, const ChapterContract& contract) {
     std::vector<std::string> all = content.problems;
     for (auto part : {CheckPopUps(content, isA), CheckItems(content, isA), CheckSkipsAndHints(content), CheckTexts(content),
-                      CheckOperations(content, isA, contract)})
+                      CheckOperations(content, isA, contract), CheckReadGates(content, isA, contract)})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
