@@ -77,6 +77,23 @@ std::string FreshDataDir(std::string& why) {
     return buffer.data();
 }
 
+// A fresh data folder lasts as long as its run.
+class RemovedAtExit {
+public:
+    explicit RemovedAtExit(std::string path) : m_path(std::move(path)) {}
+    ~RemovedAtExit() {
+        if (m_path.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+        if (ec) std::fprintf(stderr, "kestrel_game: cannot remove %s: %s\n", m_path.c_str(), ec.message().c_str());
+    }
+    RemovedAtExit(const RemovedAtExit&) = delete;
+    RemovedAtExit& operator=(const RemovedAtExit&) = delete;
+
+private:
+    std::string m_path;
+};
+
 // For one run: every engine log line goes to the file, and the console shows errors only.
 class EngineLogToFile {
 public:
@@ -151,6 +168,9 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
         }
         fresh = true;
     }
+    // Declared before the log and the player, so it goes after them.
+    RemovedAtExit freshFolder(fresh ? data : std::string());
+    const char* freshNote = fresh ? " (a fresh folder, removed at exit)" : "";
     if (data.empty()) data = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
@@ -179,10 +199,10 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     EngineLogToFile log(data + "/kestrel_game.log");
     if (script)
         std::printf("kestrel_game: replaying %s %s, data in %s%s\n", script->name().c_str(),
-                    headless ? "headless (no window)" : "in the window", data.c_str(), fresh ? " (a fresh folder)" : "");
+                    headless ? "headless (no window)" : "in the window", data.c_str(), freshNote);
     else
         std::printf("kestrel_game: %s, data in %s%s\n", headless ? "running headless (no window)" : "opening the window",
-                    data.c_str(), fresh ? " (a fresh folder)" : "");
+                    data.c_str(), freshNote);
     std::printf("kestrel_game: the engine's log is in %s\n", log.path().c_str());
     std::fflush(stdout);
 

@@ -11,9 +11,11 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
 # The window's X error handler (a window destroyed from outside is a quit, not an exit).
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# ALSA's own error printer, quietened while the sound device is looked for.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 
 # The engine layer: web requests, pictures, archives (and their MD5 names), the desktop window and sound.
-set(KESTREL_ENGINE_DEPS CURL::libcurl PNG::PNG ZLIB::ZLIB PkgConfig::LIBZIP PkgConfig::SDL2 PkgConfig::X11 fmt::fmt OpenSSL::Crypto)
+set(KESTREL_ENGINE_DEPS CURL::libcurl PNG::PNG ZLIB::ZLIB PkgConfig::LIBZIP PkgConfig::SDL2 PkgConfig::X11 PkgConfig::ALSA fmt::fmt OpenSSL::Crypto)
 # The system itself: crypto, the key/value store, the XML time replies.
 set(KESTREL_DEPS OpenSSL::SSL OpenSSL::Crypto SQLite::SQLite3 pugixml::pugixml)
 # Tests only: GMP is the oracle of the decimal arithmetic's property tests.

@@ -3,14 +3,24 @@
 # folder each time) and draws the screen, every EVERY steps and at the end; ImageMagick's montage
 # lays the pictures out in one PNG, each labelled with its last step.
 #
-#   scripts/contact-sheet.sh [WALKTHROUGH] [OUT.png]
-#   (defaults: content/walkthroughs/Mission1.walk, build/contact-sheet/Mission1.png)
-#   EVERY=6 steps between pictures; BUILD=build the folder that holds app/kestrel_game.
+#   scripts/contact-sheet.sh [WALKTHROUGH | all] [OUT.png]
+#   (defaults: content/walkthroughs/Mission1.walk, build/contact-sheet/Mission1.png; "all" makes one
+#   sheet per chapter, Mission1 to Mission5, each of a walk's own steps after what it includes)
+#   EVERY=6 steps between pictures; BUILD=build the folder that holds app/kestrel_game. The game
+#   speaks the language of LANG: LANG=de_DE.UTF-8 names the default sheets Mission1-de.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = all ]; then
+  for i in 1 2 3 4 5; do "$0" "content/walkthroughs/Mission$i.walk"; done
+  exit 0
+fi
 walk=${1:-content/walkthroughs/Mission1.walk}
 name=$(basename "$walk" .walk)
-out=${2:-build/contact-sheet/$name.png}
+lang=${LANG:-}
+lang=${lang%%[_.]*}
+suffix=""
+[ -n "$lang" ] && [ "$lang" != en ] && [ "$lang" != C ] && [ "$lang" != POSIX ] && suffix="-$lang"
+out=${2:-build/contact-sheet/$name$suffix.png}
 every=${EVERY:-6}
 game=${BUILD:-build}/app/kestrel_game
 font=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc

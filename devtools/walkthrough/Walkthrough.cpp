@@ -92,6 +92,9 @@ WalkCondition ParseCondition(std::vector<std::string> words, bool waiting) {
                  : kind == "selected"  ? K::Selected
                                        : K::Chapter;
         c.name = words[1];
+    } else if (kind == "typed") {
+        want(0, "typed");
+        c.kind = K::Typed;
     } else if (kind == "setting") {
         want(2, "setting KEY VALUE");
         c.kind = K::Setting;

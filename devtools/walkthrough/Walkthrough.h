@@ -35,6 +35,7 @@
 //   item NAME           the saved bag holds the item
 //   selected NAME       the bag's selected item is NAME
 //   chapter NAME        the loaded chapter save is NAME ("Mission1")
+//   typed               the chat window is open with its line typed out, in any language
 //   frames N            (wait only) N frames have passed
 //   seconds S           (wait only) S seconds of game time have passed
 #include <cstdint>
@@ -46,7 +47,7 @@
 namespace devtools {
 
 struct WalkCondition {
-    enum class Kind { Window, Flag, Setting, Active, Reachable, Item, Selected, Chapter, Frames, Seconds };
+    enum class Kind { Window, Flag, Setting, Active, Reachable, Item, Selected, Chapter, Typed, Frames, Seconds };
     Kind kind = Kind::Frames;
     bool negate = false;
     std::string name;   // window, flag, key, path, item or chapter

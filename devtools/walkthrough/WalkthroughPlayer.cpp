@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/ui/WindowManager.h"
 #include "game/windows/Window_Bag.h"
+#include "game/windows/Window_Chat.h"
 
 namespace devtools {
 
@@ -306,6 +307,15 @@ bool WalkthroughPlayer::Holds(const WalkCondition& c, std::string& why) const {
             why = "the loaded chapter save is " +
                   (GameDataManager::m_MissionFileName->empty() ? "none" : "'" + *GameDataManager::m_MissionFileName + "'");
             break;
+        case K::Typed: {
+            WindowManager* windows = WindowManager::Instance();
+            const auto* chat = windows && WindowShown(static_cast<int>(WindowName::Window_Chat))
+                                   ? windows->GetWindow<Window_Chat>(WindowName::Window_Chat)
+                                   : nullptr;
+            holds = chat && chat->m_IsBegin && !chat->m_IsTypeWord;
+            why = !chat ? "the chat window is not open" : holds ? "the chat line is typed" : "the chat line is typing";
+            break;
+        }
         case K::Frames:
         case K::Seconds:
             why = "only a wait counts time";

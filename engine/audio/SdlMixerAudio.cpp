@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,19 @@ namespace engine {
 namespace {
 constexpr int kMixChannels = 32;
 
+// Without a sound card ALSA prints each failed lookup on the console; the caller logs the one
+// reason that matters.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's printer is quiet while it lives.
+class AlsaQuiet {
+public:
+    AlsaQuiet() { snd_lib_error_set_handler(&QuietAlsa); }
+    ~AlsaQuiet() { snd_lib_error_set_handler(nullptr); }
+    AlsaQuiet(const AlsaQuiet&) = delete;
+    AlsaQuiet& operator=(const AlsaQuiet&) = delete;
+};
+
 int MixVolume(const VoiceSettings& s) {
     if (s.mute) return 0;
     return static_cast<int>(std::lround(std::clamp(s.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -21,6 +35,7 @@ int MixVolume(const VoiceSettings& s) {
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
+    AlsaQuiet quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/HitPose.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -32,12 +33,14 @@ GameObject* TouchScript::FindPath(std::string_view path) {
 bool TouchScript::ScreenPointOf(const GameObject* object, Vector2& screen) {
     auto* rt = RectTransform::Of(object);
     if (!rt) return false;
+    HitPose::Scope pose;
     Canvas::UpdateDirtyCanvases();
     screen = rt->LocalPointToScreenPoint(rt->rect().center());
     return true;
 }
 
 GameObject* TouchScript::TopObjectAt(Vector2 screen) {
+    HitPose::Scope pose;
     Canvas::UpdateDirtyCanvases();
     std::vector<RaycastResult> hits;
     GraphicRaycaster::RaycastAll(screen, hits);
@@ -53,6 +56,7 @@ bool TouchScript::CanReach(const GameObject* object, Vector2& screen, std::strin
         reason = "'" + object->Path() + "' is inactive";
         return false;
     }
+    HitPose::Scope pose;  // the point and the raycast in the same pose
     if (!ScreenPointOf(object, screen)) {
         reason = "'" + object->Path() + "' has no UI box";
         return false;

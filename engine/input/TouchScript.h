@@ -13,7 +13,8 @@ class TouchScript {
 public:
     // "Root/Child/Grandchild" over the loaded scenes' roots, inactive objects included.
     static GameObject* FindPath(std::string_view path);
-    // The centre of the object's box on screen; false when it has no box.
+    // The centre of the object's box on screen, in the hit pose (where a tap there lands); false
+    // when it has no box.
     static bool ScreenPointOf(const GameObject* object, Vector2& screen);
     // The object that a press at the point would reach first (the top graphic that takes
     // touches), after bringing layout up to date.

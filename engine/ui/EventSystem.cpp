@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/HitPose.h"
 
 namespace engine {
 
@@ -66,6 +67,7 @@ void EventSystem::Process() {
         return;
     }
     if (events.empty()) return;
+    HitPose::Scope pose;
     Canvas::UpdateDirtyCanvases();
     auto copy = events;  // handlers may push more input; that belongs to the next frame
     m_processing = true;

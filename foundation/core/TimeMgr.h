@@ -22,9 +22,9 @@ public:
     // The live tasks in list order.
     std::vector<std::shared_ptr<TimeTask>> Tasks() const;
 
-    // One tick. Only the tasks present when it begins are stepped, so a task added by a callback
-    // (even with a delay of 0) first fires in a later tick; removals by callbacks are safe. A callback
-    // that throws is logged and counts as fired.
+    // One tick. A task added by a callback is stepped in the same tick, so one with a delay of 0
+    // fires at once (at most 1000 such additions per tick; the rest wait for the next); removals by
+    // callbacks are safe. A callback that throws is logged and counts as fired.
     void Update() override;
 
 private:

@@ -160,7 +160,15 @@ void Mission4::Btn_HitSaw() {
     if (!Flag("SetM4Stone")) return;
     GameDataManager::SaveOperationData("HitM4Saw");
     if (m_HitSawTrigger) engine::TweenRotateZ(m_HitSawTrigger->rectTransform(), 15, 0.1);
-    if (m_StoneImage) engine::TweenAnchorPos(m_StoneImage->rectTransform(), {-355, 329}, 0.25);
+    if (m_StoneImage) {
+        // The stone cuts the saw's rope and flies off: neither stays on screen (as the restore has them).
+        engine::Ref<Mission4> self(this);
+        engine::TweenAnchorPos(m_StoneImage->rectTransform(), {-355, 329}, 0.25).OnComplete([self] {
+            if (!self) return;
+            SwitchOff(self->m_StoneImage.get());
+            SwitchOff(self->m_SawFloating.get());
+        });
+    }
     if (m_SawTrans) {
         engine::TweenAnchorPos(m_SawTrans.get(), kSawDown, 1).SetDelay(0.15);
         engine::TweenRotateZ(m_SawTrans.get(), -360, 1, engine::RotateMode::FastBeyond360).SetDelay(0.15);

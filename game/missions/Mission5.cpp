@@ -27,6 +27,8 @@ void Mission5::Reflect(engine::TypeBuilder<Mission5>& t) {
         .Field("m_Mirrows", &Mission5::m_Mirrows)
         .Field("m_Lights", &Mission5::m_Lights)
         .Method("GetSetM5Ladder10", &Mission5::GetSetM5Ladder10)
+        .Method("GetSetM5Ladder11", &Mission5::GetSetM5Ladder11)
+        .Method("GetSetM5Ladder20", &Mission5::GetSetM5Ladder20)
         .Method("GetSetM5Ladder21", &Mission5::GetSetM5Ladder21)
         .Method("BreakM5Box", &Mission5::BreakM5Box)
         .Method("RemoveM5Curtain", &Mission5::RemoveM5Curtain)
@@ -64,6 +66,7 @@ void Mission5::Open() {
 
 void Mission5::InitOperation() {
     MissionBase::InitOperation();
+    LadderKeys();
     for (int k = 1; k <= 2; ++k) {
         if (!Flag("SetM5Mirrow" + std::to_string(k))) continue;
         Taps(At(m_SetMirrowTriggers, static_cast<size_t>(k - 1)), false);
@@ -76,9 +79,17 @@ void Mission5::InitOperation() {
     }
 }
 
-void Mission5::GetSetM5Ladder10() { Taps(m_GetM5Key3.get(), !Flag("GetM5Key3")); }
+// The ladder starts under key 3 ("GetSetM5Ladder1" at 0) and can stand under key 4
+// ("GetSetM5Ladder2" at 1); a key is in reach, until taken, wherever it stands.
+void Mission5::LadderKeys() {
+    Taps(m_GetM5Key3.get(), GameDataManager::GetMissionData("GetSetM5Ladder1", 0) != 1 && !Flag("GetM5Key3"));
+    Taps(m_GetM5Key4.get(), GameDataManager::GetMissionData("GetSetM5Ladder2", 0) == 1 && !Flag("GetM5Key4"));
+}
 
-void Mission5::GetSetM5Ladder21() { Taps(m_GetM5Key4.get(), !Flag("GetM5Key4")); }
+void Mission5::GetSetM5Ladder10() { LadderKeys(); }
+void Mission5::GetSetM5Ladder11() { LadderKeys(); }
+void Mission5::GetSetM5Ladder20() { LadderKeys(); }
+void Mission5::GetSetM5Ladder21() { LadderKeys(); }
 
 void Mission5::BreakM5Box() {
     if (IceBoxReady()) LightShow();

@@ -29,6 +29,8 @@ public:
 
     // Chapter actions, called by operations.
     void GetSetM5Ladder10();
+    void GetSetM5Ladder11();
+    void GetSetM5Ladder20();
     void GetSetM5Ladder21();
     void BreakM5Box();
     void RemoveM5Curtain();
@@ -46,6 +48,7 @@ public:
 
 private:
     void SetMirrow(int k);
+    void LadderKeys();
     void LightShow();
     engine::Image* At(const std::vector<engine::Ref<engine::Image>>& list, size_t i) const;
 };

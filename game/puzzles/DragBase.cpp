@@ -23,8 +23,10 @@ bool DragBase::MapToParent(engine::Vector2 screen, engine::Vector2& local) const
 
 void DragBase::OnBeginDrag(engine::PointerEventData& eventData) {
     if (!m_Init) Init();
+    // The grab is where the finger went down: the drag begins only past the threshold, and an
+    // offset taken there would leave the piece trailing the finger by that distance.
     engine::Vector2 p;
-    if (!m_trans || !MapToParent(eventData.position, p)) return;
+    if (!m_trans || !MapToParent(eventData.pressPosition, p)) return;
     const engine::Vector2 at = m_trans->anchoredPosition();
     m_Offset = {at.x - p.x, at.y - p.y};
 }

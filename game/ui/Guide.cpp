@@ -1,6 +1,5 @@
 #include "game/ui/Guide.h"
 
-#include <cmath>
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -33,10 +32,8 @@ void Guide::InitClick(engine::Vector2 Pos, float Radius, const std::string& Oper
     m_TargetPos = Pos;
     if (m_Material) {
         m_Material->SetVector("_Center", {Pos.x, Pos.y, 0, 0});
-        // From the full screen's diagonal, so the hole starts wider than any screen it covers.
-        engine::Vector2 full = UIRoot::Instance->get() ? UIRoot::Instance->get()->m_FullScreenSize : engine::Vector2{1136, 640};
-        if (m_Trans) full = {std::max(full.x, m_Trans->size().x), std::max(full.y, m_Trans->size().y)};
-        m_Material->SetFloat("_Silder", std::hypot(full.x, full.y));
+        // The hole narrows from a full reference screen's width onto the target.
+        m_Material->SetFloat("_Silder", 1136);
         engine::TweenMaterialFloat(this, m_Material, "_Silder", Radius, 0.5);
     }
     m_GuideType = GuideType;

@@ -166,6 +166,11 @@ void UIRoot::Init() {
                                                                   t->localScale(), engine::Vector3{1, 1, 1}, 0.3);
         m_PopScaleTween.SetEase(engine::Ease::OutBack);
         Kept(m_PopScaleTween);
+        if (!m_PopHitPose) {
+            engine::Ref<UIRoot> self(this);
+            m_PopHitPose = engine::HitPose::Add([self] { return self && self->EnterPopRest(); },
+                                                [self] { if (self) self->LeavePopRest(); });
+        }
     }
     if (m_PopCloseMask) FitFullScreen(m_PopCloseMask->rectTransform());
 }
@@ -173,6 +178,8 @@ void UIRoot::Init() {
 void UIRoot::OnDestroy() {
     if (m_SizeListener) engine::Screen::RemoveSizeListener(m_SizeListener);
     m_SizeListener = 0;
+    if (m_PopHitPose) engine::HitPose::Remove(m_PopHitPose);
+    m_PopHitPose = 0;
     if (Instance->get() == this) Instance->reset();
 }
 
@@ -240,7 +247,25 @@ void UIRoot::HidePops() {
     m_PopScaleTween.Rewind();
 }
 
+bool UIRoot::PopOpening() const { return m_PopScaleTween.IsPlaying() && !m_PopScaleTween.IsBackwards(); }
+
+bool UIRoot::EnterPopRest() {
+    engine::RectTransform* t = m_PopScaleTrans.get();
+    const engine::Vector3 rest{1, 1, 1};
+    if (!t || !PopOpening() || t->localScale() == rest) return false;
+    m_PopScaleBeforeRest = t->localScale();
+    t->SetLocalScale(rest);
+    return true;
+}
+
+void UIRoot::LeavePopRest() {
+    engine::RectTransform* t = m_PopScaleTrans.get();
+    // A tap that closed the layer meanwhile has set its own scale.
+    if (t && t->localScale() == engine::Vector3{1, 1, 1} && PopOpening()) t->SetLocalScale(m_PopScaleBeforeRest);
+}
+
 void UIRoot::Btn_ClosePop() {
+    if (PopOpening()) return;  // a tap meant for the pop-up that is still scaling in
     SoundManager::PlayButton();
     if (MissionManager* missions = MissionManager::Instance()) missions->ClosePop();
 }

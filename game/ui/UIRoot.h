@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/HitPose.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -56,7 +57,10 @@ public:
     void HideBlack(bool RightNow, std::function<void()> callback = nullptr);
     void ShowPops(bool MaskEnable, engine::Vector2 size);
     void HidePops();
+    // The backdrop's tap: closes the top pop-up, except while the layer is still scaling in.
     void Btn_ClosePop();
+    // The pop-up layer is scaling in; taps meanwhile are aimed at its resting layout.
+    bool PopOpening() const;
     virtual void ShowFloatingText(const std::string& text, bool restart);
     void ShowTop(const std::string& ID);
 
@@ -96,10 +100,14 @@ private:
     int m_SizeListener = 0;
     std::vector<engine::Ref<engine::RectTransform>> m_SizedLayers;
     std::vector<engine::Ref<engine::RectTransform>> m_ScaledLayers;
+    bool EnterPopRest();
+    void LeavePopRest();
 
     engine::Tween m_LoadingSignTween;
     engine::Tween m_FloatingTween;
     engine::Tween m_CloseLoadingTween;
     engine::Tween m_BlackTween;
     engine::Tween m_PopScaleTween;
+    engine::HitPose::Token m_PopHitPose = 0;
+    engine::Vector3 m_PopScaleBeforeRest{1, 1, 1};
 };

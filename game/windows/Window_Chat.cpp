@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/PerRun.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/assets/AssetBundleManager.h"
@@ -259,9 +260,28 @@ void Window_Chat::SetContentText() {
     ++m_NowIndex;
 }
 
+// A finger's press lasts frames: the line may finish typing before its release.
+void Window_Chat::OnEnable() {
+    engine::Ref<Window_Chat> self(this);
+    // Ahead of the event system, so a press and its release in one frame see the press first.
+    m_PressHook = engine::Player::Current()->AddHook(engine::FramePhase::EventSystem, engine::hook_order::kDefault - 1,
+                                                      [self] {
+                                                          if (self && engine::Input::GetMouseButtonDown(0))
+                                                              self->m_PressWhileTyping = self->m_IsTypeWord;
+                                                      });
+}
+
+void Window_Chat::OnDisable() {
+    if (engine::Player* p = engine::Player::Current(); p && m_PressHook) p->RemoveHook(m_PressHook);
+    m_PressHook = 0;
+    m_PressWhileTyping = false;
+}
+
 void Window_Chat::Btn_ContentClick() {
     if (!m_IsBegin) return;
-    if (m_IsTypeWord) {
+    const bool completes = m_IsTypeWord || m_PressWhileTyping;
+    m_PressWhileTyping = false;
+    if (completes) {
         m_TextTween.Complete();
         m_IsTypeWord = false;
         return;

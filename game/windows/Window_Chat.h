@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Player.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -38,6 +39,9 @@ public:
     bool m_IsBegin = false;
     bool m_IsSave = false;
     int m_LastSide = 1;
+    // The tap under way was pressed while a line typed: it completes the line, even when the line
+    // has finished by the release.
+    bool m_PressWhileTyping = false;
 
     // Starts the paragraph unless its "WatchChat" flag is set or it has no row; true when it started.
     static bool ChargeStartChat(const std::string& ParagraphId, bool IsSave);
@@ -48,6 +52,8 @@ public:
     void Close() override;
     void StartChat(const std::string& ParagraphId, std::vector<std::string> TextsId, bool IsSave);
     void Btn_ContentClick();
+    void OnEnable() override;
+    void OnDisable() override;
 
     const engine::Tween& TextTween() const { return m_TextTween; }
     const engine::Tween& CursorTween() const { return m_CursorTween; }
@@ -68,5 +74,6 @@ private:
     engine::RectTransform* Plate(int side) const;
 
     engine::Tween m_CursorTween;
+    engine::Player::HookId m_PressHook = 0;
     engine::Tween m_TextTween;
 };

@@ -70,7 +70,8 @@ void Window_Common::Update() {
     m_ClickTweener.Restart();
 }
 
-// The close buttons show only while there is a room or a pop-up for them to close.
+// The close buttons show only while there is a room or a pop-up for them to close; the room's
+// waits under an open pop-up, which nothing beneath may change.
 void Window_Common::ShowCloseButtons() {
     if (!m_CloseButtonsFound) {
         m_CloseButtonsFound = true;
@@ -78,8 +79,8 @@ void Window_Common::ShowCloseButtons() {
         m_PopCloseGo = EngineExtensions::FindChild_ByName(gameObject(), "BtnPopClose");
     }
     MissionManager* missions = MissionManager::Instance();
-    const bool panel = missions && !missions->m_PanelCloseStacks.empty();
     const bool pop = missions && missions->TopPop();
+    const bool panel = missions && !missions->m_PanelCloseStacks.empty() && !pop;
     if (m_PanelCloseGo && m_PanelCloseGo->activeSelf() != panel) m_PanelCloseGo->SetActive(panel);
     if (m_PopCloseGo && m_PopCloseGo->activeSelf() != pop) m_PopCloseGo->SetActive(pop);
 }
@@ -159,7 +160,12 @@ void Window_Common::Btn_BackToStart() {
 
 void Window_Common::Btn_PanelClose() {
     SoundManager::PlayButton();
-    if (MissionManager* missions = MissionManager::Instance()) missions->ClosePanel();
+    MissionManager* missions = MissionManager::Instance();
+    if (!missions) return;
+    if (missions->TopPop())
+        missions->ClosePop();  // the room stays until the pop-up over it is gone
+    else
+        missions->ClosePanel();
 }
 
 void Window_Common::Btn_PopClose() {

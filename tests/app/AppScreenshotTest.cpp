@@ -80,15 +80,14 @@ TEST(AppDataFolder, HeadlessRunsWithoutDataUseAFreshFolder) {
     if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(std::filesystem::exists(home.path() + "/kestrel-escape")) << out;
-    EXPECT_NE(out.find("(a fresh folder)"), std::string::npos) << out;
+    EXPECT_NE(out.find("(a fresh folder"), std::string::npos) << out;
     EXPECT_NE(out.find("the engine's log is in"), std::string::npos) << out;
-    // The run's folder holds its log; this test leaves nothing behind.
-    const size_t from = out.find("data in "), to = out.find(" (a fresh folder)");
-    if (from != std::string::npos && to != std::string::npos && to > from + 8) {
-        const std::string fresh = out.substr(from + 8, to - from - 8);
-        EXPECT_TRUE(std::filesystem::exists(fresh + "/kestrel_game.log")) << fresh;
-        std::filesystem::remove_all(fresh);
-    }
+    // The run's folder held its log while it ran, and goes with the run.
+    const size_t from = out.find("data in "), to = out.find(" (a fresh folder");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && to > from + 8) << out;
+    const std::string fresh = out.substr(from + 8, to - from - 8);
+    EXPECT_FALSE(std::filesystem::exists(fresh)) << fresh << " is left behind";
+    std::filesystem::remove_all(fresh);
 }
 
 }  // namespace

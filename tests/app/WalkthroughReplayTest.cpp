@@ -1,6 +1,9 @@
 // The walkthroughs replayed on the real game, from a fresh save, and through the app's command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "engine/core/FileIO.h"
 #include "game/flow/AppConst.h"
 #include "game/flow/GameDataManager.h"
+#include "game/flow/TipManager.h"
 #include "tests/game/GameWorld.h"
 #include "tests/support/CasePrinter.h"
 
@@ -123,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"itemNotHeld", "tap UIRoot/WindowDown/Window_Start/BtnStart\nselect M1Broom within 5", 3,
                   "the bag holds no 'M1Broom'"},
         BadScript{"bagNotYetOpen", "select M1Broom within 5", 2, "the bag window is not open"},
+        BadScript{"noChatToType", "wait typed within 5", 2, "the chat window is not open"},
+        BadScript{"chatStillTyping",
+                  "tap UIRoot/WindowDown/Window_Start/BtnStart\nwait window Window_Chat\nexpect typed", 4,
+                  "the chat line is typing"},
         BadScript{"wrongChapter", "tap UIRoot/WindowDown/Window_Start/BtnStart\nwait window Window_Bag\nexpect chapter Mission2",
                   4, "the loaded chapter save is 'Mission1'"}),
     [](const auto& info) { return info.param.label; });
@@ -310,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Game, WalkthroughRestartLater,
                          testing::Values(RestartCase{"Mission2.walk", "Mission2", "SetM2BirdFood", "DropM2Bucket", "Mission2"},
                                          RestartCase{"Mission3.walk", "Mission3", "OpenM4GameBox", "SetM4Pineapple", "Mission3"},
                                          RestartCase{"Mission4.walk", "Mission4", "GetM3Map", "GetM3FishWorm", "Mission4"},
-                                         RestartCase{"Mission5.walk", "Mission5", "SetM5Mirrow2", "OpenM5Puppet", nullptr}),
+                                         RestartCase{"Mission5.walk", "Mission5", "GetM5Key3", "GetM5Key4", nullptr}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 8); });
 
 // With no display and nothing asked, the app plays the whole-game walkthrough that the build installed.
@@ -325,6 +333,54 @@ TEST_F(WalkthroughDefault, AHeadlessRunReplaysTheWholeGame) {
     EXPECT_NE(out.find("replaying Game.walk"), std::string::npos) << out;
     EXPECT_NE(out.find("[1/"), std::string::npos) << "each step is printed";
     EXPECT_NE(out.find("walkthrough Game.walk: all"), std::string::npos) << out;
+}
+
+// Hint rows stand in the order the chapters are played: replaying the whole game, a row's step is
+// never done while an earlier row of its chapter is still open, so the hint on sale (the first
+// open row) is always about the next step still to take.
+TEST_F(ReplayWorld, HintsAreSoldInTheOrderOfPlay) {
+    std::string error;
+    auto script = Walkthrough::Load(Walks() + "/Mission5.walk", error);  // plays every chapter
+    ASSERT_TRUE(script) << error;
+    replay = std::make_unique<WalkthroughPlayer>(*script, WalkthroughPlayer::Options{});
+    app::Startup::Run();
+    replay->Start();
+    std::map<std::string, std::string> faults;      // by row
+    std::map<int, std::vector<std::string>> played;  // the rows of each chapter in the order they were done
+    auto check = [&] {
+        const std::string& file = *GameDataManager::m_MissionFileName;
+        TipManager* tips = TipManager::Get();
+        if (!tips || file.rfind("Mission", 0) != 0) return;
+        const int chapter = std::atoi(file.c_str() + 7);
+        const std::vector<TipsInfo> rows = tips->GetNowMissionAllTipsInfo(chapter);
+        if (rows.empty()) return;
+        std::vector<std::string>& order = played[chapter];
+        const TipsInfo* open = nullptr;
+        for (const TipsInfo& row : rows) {
+            const bool done = TipManager::IsConditionMet(row.Condition);
+            if (done && std::find(order.begin(), order.end(), row.ID) == order.end()) order.push_back(row.ID);
+            if (!done && !open) open = &row;
+            if (done && open && !faults.count(row.ID)) {
+                const size_t at = std::min(replay->stepsDone(), script->steps().size() - 1);
+                faults[row.ID] = "row " + row.ID + " is done while " + open->ID + " is on sale (by '" +
+                                 script->steps()[at].text + "')";
+            }
+        }
+        const TipsInfo* sold = tips->FirstOffered(chapter);
+        if (open && sold && sold->ID != open->ID) faults["sale"] = "the hint on sale is not the first open row";
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            check();
+            return replay->finished();
+        },
+        20000));
+    EXPECT_TRUE(replay->succeeded()) << replay->error();
+    EXPECT_EQ(played.size(), 5u) << "every chapter's rows were watched";
+    for (const auto& [row, fault] : faults) ADD_FAILURE() << fault;
+    if (!faults.empty())
+        for (const auto& [chapter, order] : played)
+            ADD_FAILURE() << "chapter " << chapter << " played its rows as: " << testing::PrintToString(order);
 }
 
 }  // namespace

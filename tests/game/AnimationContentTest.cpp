@@ -137,3 +137,39 @@ TEST(AnimationContent, MisfitsAreFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cut-scene that opens a chapter covers its room from its first frame, and one that leaves a
+// chapter covers the old room until its leaving event: neither shows a room it is not about.
+struct CoverCase {
+    const char* clip;
+    const char* card;  // the full-screen picture
+    bool atStart;      // else at the clip's last event
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.clip; }
+
+class CutSceneCover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(CutSceneCover, TheCardIsOpaqueWhereARoomWouldShow) {
+    const CoverCase& c = GetParam();
+    const std::string file = testing_support::SourceDir() + "/content/bundles/others/cutscenes/" + c.clip + ".anim.json";
+    auto text = engine::ReadFile(file);
+    ASSERT_TRUE(text) << file;
+    std::string error;
+    auto clip = engine::AnimationClip::Parse(*text, c.clip, error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_FALSE(clip->events.empty());
+    const float t = c.atStart ? 0.f : clip->events.back().time;
+    for (const auto& curve : clip->curves) {
+        if (curve.path != c.card || curve.property != engine::AnimatedProperty::Alpha) continue;
+        EXPECT_FLOAT_EQ(engine::AnimationClip::ValueAt(curve, t)[0], 1) << c.card << " at " << t << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, CutSceneCover,
+                         ::testing::Values(CoverCase{"Anim1Clip", "Card", true}, CoverCase{"Anim2Clip", "Card", false}),
+                         [](const auto& info) { return std::string(info.param.clip); });
+
+}  // namespace

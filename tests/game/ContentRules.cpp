@@ -393,8 +393,11 @@ ChapterContract GameContract() {
     c.codeReadFlags = {
         {"Mission1", {"OpenM1Door", "GetM1Knife", "CutM1Brand", "CleanM1Dish1", "CleanM1Dish2", "CleanM1Dish3", "CleanM1Dish4"}},
         {"Mission2", {"SetM2Button", "OpenM2WindMill"}},
+        {"Mission3", {"ShotM3BirdNest", "GetM3Map"}},
         {"Mission4", {"SetM4Stone", "RemoveM4CarBrake", "SetM4Apple", "FireM4Balloon", "OpenM4Balloon", "GetM4Key",
                       "GetM4EdgeAxe", "GetM4Hummer", "OpenM4PumpkinLock1", "OpenM4PumpkinLock2"}},
+        {"Mission5", {"GetSetM5Ladder1", "GetSetM5Ladder2", "GetM5Key3", "GetM5Key4", "RemoveM5Curtain", "BreakM5Box",
+                      "GetM5Door2"}},
     };
     c.exitMethods = {"Btn_Next", "Btn_OpenDoor", "Btn_Finish"};
     c.exitsOpenedByCode = {"Mission4"};
@@ -469,10 +472,32 @@ std::vector<std::string> CheckOperations(const Content& content, const IsA& isA,
     return problems;
 }
 
+std::vector<std::string> CheckReadGates(const Content& content, const IsA& isA, const ChapterContract& contract) {
+    // A pop-up's name is the flag its first opening saves: "has been read".
+    std::set<std::string> readFlags;
+    for (const auto& [name, doc] : content.templates)
+        for (const auto& node : Nodes(doc))
+            if (HasComponent(node, isA, "PopBase")) readFlags.insert(node.json->value("name", ""));
+    std::vector<std::string> problems;
+    for (const auto& [name, doc] : content.templates)
+        for (const auto& node : Nodes(doc))
+            for (const auto& comp : Components(node)) {
+                const std::string gate = comp.value("fields", Json::object()).value("m_NeedPreOperation", "");
+                if (readFlags.count(gate))
+                    problems.push_back(node.where + ": waits for " + gate +
+                                       " to have been opened; a clue the room shows needs no reading step");
+            }
+    for (const auto& [chapter, flags] : contract.codeReadFlags)
+        for (const auto& flag : flags)
+            if (readFlags.count(flag))
+                problems.push_back(chapter + " reads " + flag + ", a pop-up's opening: a clue the room shows needs no reading step");
+    return problems;
+}
+
 std::vector<std::string> CheckAll(const Content& content, const IsA& isA, const ChapterContract& contract) {
     std::vector<std::string> all = content.problems;
     for (auto part : {CheckPopUps(content, isA), CheckItems(content, isA), CheckSkipsAndHints(content), CheckTexts(content),
-                      CheckOperations(content, isA, contract)})
+                      CheckOperations(content, isA, contract), CheckReadGates(content, isA, contract)})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

@@ -68,6 +68,9 @@ std::vector<std::string> CheckOperations(const Content& content, const IsA& isA,
 
 // Every template loads: no unknown type, field, method or reference (one problem per fault).
 std::vector<std::string> CheckLoads(const Content& content);
+// Nothing waits for a pop-up to have been opened (its name is the flag its first opening saves):
+// a lock solvable from what the room shows must not need a hidden reading step.
+std::vector<std::string> CheckReadGates(const Content& content, const IsA& isA, const ChapterContract& contract);
 
 // All but the load check, which needs the classes built.
 std::vector<std::string> CheckAll(const Content& content, const IsA& isA,

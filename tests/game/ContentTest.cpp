@@ -348,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"pickupKeepsTaps", "Mission9/Pop9Shelf/Lamp: operation GetM9Lamp does not list its own image in m_RayCastFalseImages"},
                     RuleCase{"flagNotSaved", "Mission9: flag OpenM9Door read by Mission9 is saved by no operation or lock"},
                     RuleCase{"exitTappable", "Mission9/Room/Door: the way out takes taps from the start"},
+                    RuleCase{"readGate", "Mission8/Pop8Lock: waits for Pop9Shelf to have been opened"},
                     RuleCase{"exitNeverOpened", "Mission9/Room/Door: no operation or lock opens the way out"}),
     [](const auto& info) { return std::string(info.param.fault); });
 

@@ -1,13 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Player.h"
 #include "engine/template/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Material.h"
 
-// Hands its box's world rectangle to a clipping material, whenever the box's size changes: what
-// draws with that material shows only inside the box.
+// Hands its box's world rectangle to a clipping material whenever the box is resized, moved or
+// scaled: what draws with that material shows only inside the box.
 class ParticleMask : public engine::Behaviour, public engine::IBoxSizeChangedHandler {
 public:
     std::shared_ptr<engine::Material> m_Material;
@@ -20,4 +22,8 @@ public:
     void OnDisable() override;
 
     static void Reflect(engine::TypeBuilder<ParticleMask>& t);
+
+private:
+    engine::Player::HookId m_LayoutHook = 0;
+    uint64_t m_Generation = 0;  // the world matrices the rectangle was read with
 };

@@ -24,13 +24,12 @@ void M1Box::Reflect(engine::TypeBuilder<M1Box>& t) {
         .Field("SkipID", &M1Box::SkipID)
         .Field("m_Key", &M1Box::m_Key)
         .Method("Btn_TriggerClick", &M1Box::Btn_TriggerClick)
+        .Method("Btn_DialClick", &M1Box::Btn_DialClick)
         .Method("LockOpen", &M1Box::LockOpen)
         .Method("Btn_SetStone", &M1Box::Btn_SetStone);
 }
 
 namespace {
-// Which two dials a slot turns.
-constexpr int kDials[3][2] = {{0, 1}, {0, 2}, {1, 2}};
 const char* const kStones[3] = {"M1StoneBlue", "M1StoneGreen", "M1StoneRed"};
 
 Window_Common* Common() {
@@ -66,6 +65,7 @@ void M1Box::Init(const std::vector<std::string>& paramters) {
         if (AllTurnip()) {
             for (auto& text : m_Texts)
                 if (text) Extension::Visiable(text.get());
+            ShowDials();
             OfferSkip();
         }
     }
@@ -125,16 +125,31 @@ void M1Box::Btn_TriggerClick(int index) {
         m_Bag->UseItem(true);
         for (auto& text : m_Texts)
             if (text) Extension::Show(text.get());
+        ShowDials();
         OfferSkip();
+    }
+    // A slot with its slice in is done: the dials below turn by their own taps.
+}
+
+// The dial is the control: each tap turns it alone, and it always shows its own value.
+void M1Box::Btn_DialClick(int index) {
+    if (index < 0 || index >= static_cast<int>(m_MyKey.size()) || !AllTurnip() ||
+        GameDataManager::GetOpreationData("OpenM1Box"))
         return;
-    }
+    int& dial = m_MyKey[static_cast<size_t>(index)];
+    dial = (dial + 1) % 4;
+    ShowDials();
     std::string code;
-    for (int dial : kDials[slot]) m_MyKey[static_cast<size_t>(dial)] = (m_MyKey[static_cast<size_t>(dial)] + 1) % 4;
-    for (size_t i = 0; i < m_MyKey.size(); ++i) {
-        if (engine::Text* text = At(m_Texts, i)) text->text = std::to_string(m_MyKey[i]);
-        code += std::to_string(m_MyKey[i]);
-    }
+    for (int value : m_MyKey) code += std::to_string(value);
     if (code == m_Key) LockOpen();
+}
+
+void M1Box::ShowDials() {
+    for (size_t i = 0; i < m_MyKey.size(); ++i)
+        if (engine::Text* text = At(m_Texts, i)) {
+            text->text = std::to_string(m_MyKey[i]);
+            text->raycastTarget = true;
+        }
 }
 
 void M1Box::LockOpen() {

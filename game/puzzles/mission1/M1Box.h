@@ -32,6 +32,7 @@ public:
     void OnDisable() override;
 
     void Btn_TriggerClick(int index);
+    void Btn_DialClick(int index);
     void LockOpen();
     void Btn_SetStone();
 
@@ -42,4 +43,5 @@ private:
     bool AllTurnip() const;
     void OfferSkip();
     void SetSlotTint(size_t slot);
+    void ShowDials();
 };

@@ -114,10 +114,16 @@ void Pop2Seesaw::Btn_GetPlate(int plate) {
     engine::Image* image = m_PlateImages[static_cast<size_t>(plate)].get();
     Window_Bag* bag = m_Bag.get();
     // A plate off the seesaw has nothing to give back.
-    const bool placed = std::ranges::any_of(m_SetedPlates, [plate](const auto& list) {
-        return std::ranges::find(list, plate) != list.end();
-    });
-    if (!image || !bag || !placed) return;
+    int side = -1;
+    for (size_t s = 0; s < m_SetedPlates.size(); ++s)
+        if (std::ranges::find(m_SetedPlates[s], plate) != m_SetedPlates[s].end()) side = static_cast<int>(s);
+    if (!image || !bag || side < 0) return;
+    // With another plate in hand the tap means its side: the new plate goes next to this one.
+    const BagItem* held = bag->m_SelectedItem.get();
+    if (held && held->m_Info && held->m_Info->m_ItemName.rfind("M2Plate", 0) == 0) {
+        Btn_SetPlate(side);
+        return;
+    }
     Extension::Hide(image, false);
     if (engine::RectTransform* rt = m_PlateTrans[static_cast<size_t>(plate)].get())
         rt->SetParent(engine::Transform::Of(gameObject()), false);

@@ -34,6 +34,9 @@ void Pop4GameBox::Init(const std::vector<std::string>& paramters) {
 void Pop4GameBox::LockOpen() {
     LockBase::LockOpen();
     GameDataManager::SaveOperationData("M4UseM4Coin");
+    // Solved or skipped: a flash still running must not hand the buttons back.
+    StopFlashes();
+    SetTriggers(false);
 }
 
 void Pop4GameBox::SetTriggers(bool touchable) {
@@ -73,7 +76,7 @@ void Pop4GameBox::Btn_SetCoin() {
             engine::TweenFade(text, 0, 0.5).SetEase(engine::Ease::Linear).SetLoops(7, engine::LoopType::Yoyo);
         if (i == 0)
             flash.OnComplete([self] {
-                if (self) self->SetTriggers(true);
+                if (self && !self->m_LockOpend) self->SetTriggers(true);
             });
     }
 }
@@ -82,12 +85,13 @@ void Pop4GameBox::Btn_TriggerClick(int index) {
     if (m_LockOpend || index < 0 || index >= kLength || m_NowIndex < 0 || m_NowIndex >= kLength) return;
     const size_t at = static_cast<size_t>(m_NowIndex);
     m_MyKey[at] = index;
+    // Every input shows, the eighth too: a solved box shows its whole sequence.
+    if (at < m_Texts.size() && m_Texts[at]) {
+        engine::Tweens::Kill(m_Texts[at].get());
+        m_Texts[at]->text = Symbol(index);
+        m_Texts[at]->color = engine::Color::white();
+    }
     if (m_NowIndex < kLength - 1) {
-        if (at < m_Texts.size() && m_Texts[at]) {
-            engine::Tweens::Kill(m_Texts[at].get());
-            m_Texts[at]->text = Symbol(index);
-            m_Texts[at]->color = engine::Color::white();
-        }
         ++m_NowIndex;
         return;
     }

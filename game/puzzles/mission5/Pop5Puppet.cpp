@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
 
@@ -36,6 +37,18 @@ void Pop5Puppet::OpenInit() {
     LockBase::OpenInit();
     if (m_OrderKey.size() == m_MyOrderKey.size()) m_MyOrderKey = m_OrderKey;
     if (m_HeightKey.size() == m_MyHeightKey.size()) m_MyHeightKey = m_HeightKey;
+    HangAll();
+}
+
+// Solved or skipped, the stage shows the solved arrangement, nothing left selected.
+void Pop5Puppet::LockOpen() {
+    LockBase::LockOpen();
+    if (m_NowSelectChacater >= 0) Tint(static_cast<size_t>(m_NowSelectChacater), kWhite);
+    m_NowSelectChacater = -1;
+    if (m_OrderKey.size() == m_MyOrderKey.size()) m_MyOrderKey = m_OrderKey;
+    if (m_HeightKey.size() == m_MyHeightKey.size()) m_MyHeightKey = m_HeightKey;
+    for (const auto& line : m_LineTrans)
+        if (line) engine::Tweens::Kill(line.get());
     HangAll();
 }
 

@@ -19,6 +19,7 @@ public:
 
     // Found open: the solved arrangement.
     void OpenInit() override;
+    void LockOpen() override;
     void Btn_TriggerClick(int index) override;
     void Btn_DownClick(int index);
 

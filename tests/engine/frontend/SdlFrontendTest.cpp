@@ -9,6 +9,7 @@
 #include "engine/bundle/PngCodec.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileIO.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/frontend/SdlFrontend.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -207,6 +208,28 @@ TEST_F(SdlWindow, AWindowWithoutASizeIsTheLargestSixteenByNineOnTheDisplay) {
     engine::SdlFrontend::FitSixteenByNine(usable.w, usable.h, w, h);
     EXPECT_EQ(engine::Screen::width(), w);
     EXPECT_EQ(engine::Screen::height(), h);
+}
+
+}  // namespace
+
+namespace {
+
+// Looking for a sound device on ALSA prints nothing on the console, found or not: a machine without
+// a card plays silently, and the one reason goes to the caller.
+TEST(SdlSound, LookingForTheDeviceIsQuiet) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::string error;
+    testing::internal::CaptureStderr();
+    auto audio = engine::SdlMixerAudio::Open(error);
+    audio.reset();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    if (!audio) {
+        EXPECT_FALSE(error.empty()) << "no device comes with its reason";
+    }
 }
 
 }  // namespace

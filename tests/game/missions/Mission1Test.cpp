@@ -79,7 +79,9 @@ std::string Slot(int i) {
       {"type": "Button", "fields": {"transition": 0, "onClick": [{"target": {"ref": "", "comp": "M1Box"}, "method": "Btn_TriggerClick", "arg": )" +
            n + R"(}]}}]},
      {"name": "Dial)" + n + R"(", "rect": {"pos": [)" + std::to_string(-120 + 120 * i) +
-           R"(, 100], "size": [60, 60]}, "components": [{"type": "Text", "fields": {"text": "0", "color": [0, 0, 0, 0]}}]})";
+           R"(, 100], "size": [60, 60]}, "components": [{"type": "Text", "fields": {"text": "7", "color": [0, 0, 0, 0], "raycastTarget": false}},
+      {"type": "Button", "fields": {"transition": 0, "onClick": [{"target": {"ref": "", "comp": "M1Box"}, "method": "Btn_DialClick", "arg": )" +
+           n + R"(}]}}]})";
 }
 
 std::string BoxTemplate() {
@@ -204,6 +206,7 @@ TEST_F(Mission1Test, OneSliceFillsThreeSlotsAndIsUsedUpAtTheThird) {
     Give("M1Box", false);
     M1Box* box = CloseUp<M1Box>("M1Box");
     ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->m_Texts[0]->raycastTarget) << "no dial to turn before the slices";
     ASSERT_TRUE(Tap(kPops + "M1Box/Closed/Slot0"));
     EXPECT_FALSE(Flag("SetM1TurnipSlice0")) << "no slice selected";
     EXPECT_EQ(Top(), Said("2012"));
@@ -225,20 +228,22 @@ TEST_F(Mission1Test, OneSliceFillsThreeSlotsAndIsUsedUpAtTheThird) {
     EXPECT_TRUE(Flag("OpenM1Box")) << "the skip opens the box";
 }
 
-// Dials turn in slot pairs mod 4 and open at "312"; a new close-up starts at 0, 0, 0.
-TEST_F(Mission1Test, DialsTurnInPairsAndStartAtZeroInEveryNewCloseUp) {
+// Each dial is the control: a tap on it turns it alone, mod 4, and it always shows its own value;
+// the box opens at "312"; the slots above only take the slices; a new close-up starts at 0, 0, 0.
+TEST_F(Mission1Test, EachDialTurnsByItsOwnTapsAndShowsItsValue) {
     struct Case {
-        std::vector<int> taps;
+        std::vector<std::string> taps;  // the nodes tapped, under Closed
         std::string dials;
         bool open;
     };
     const std::vector<Case> cases = {
-        {{0}, "110", false},
-        {{1}, "101", false},
-        {{2}, "011", false},
-        {{0, 0, 0, 0}, "000", false},
-        {{0, 0, 0, 2, 2}, "312", true},
-        {{0, 1, 1}, "312", true},
+        {{}, "000", false},
+        {{"Dial0"}, "100", false},
+        {{"Dial1"}, "010", false},
+        {{"Dial2", "Dial2"}, "002", false},
+        {{"Dial0", "Dial0", "Dial0", "Dial0"}, "000", false},
+        {{"Slot0", "Slot1", "Slot2"}, "000", false},
+        {{"Dial0", "Dial0", "Dial0", "Dial1", "Dial2", "Dial2"}, "312", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dials);
@@ -254,7 +259,7 @@ TEST_F(Mission1Test, DialsTurnInPairsAndStartAtZeroInEveryNewCloseUp) {
         EXPECT_EQ(box->m_MyKey, (std::vector<int>{0, 0, 0}));
         EXPECT_FLOAT_EQ(box->m_Texts[0]->color.a, 1) << "restored slices show the dials";
         EXPECT_EQ(Hud()->m_SkipID, "M1BoxSkip");
-        for (int t : c.taps) box->Btn_TriggerClick(t);
+        for (const std::string& node : c.taps) ASSERT_TRUE(Tap(kPops + "M1Box/Closed/" + node));
         EXPECT_EQ(box->m_Texts[0]->text + box->m_Texts[1]->text + box->m_Texts[2]->text, c.dials);
         EXPECT_EQ(Flag("OpenM1Box"), c.open);
         EXPECT_EQ(box->m_OpenGo->activeSelf(), c.open);

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/TouchScript.h"
 #include "game/flow/GameDataManager.h"
+#include "game/missions/AnimationEvent.h"
 #include "game/missions/Mission2.h"
 #include "game/puzzles/mission2/Pop2Seesaw.h"
 #include "game/windows/Window_Bag.h"
@@ -220,6 +221,27 @@ TEST_F(Mission2Test, TakenBackPlateStaysOffAndBadInputIsIgnored) {
     EXPECT_FLOAT_EQ(BeamAngle(), 2.0f * (1 - 5));
 }
 
+// A plate in hand tapped onto a placed plate joins it on that side; only an empty hand takes a
+// plate back.
+TEST_F(Mission2Test, APlateTappedOntoAnotherJoinsItsSide) {
+    for (const char* name : {"M2Plate1", "M2Plate2"}) GameDataManager::SaveGetBagData(name);
+    ASSERT_NE(Open(), nullptr);
+    Pop2Seesaw* seesaw = Seesaw();
+    missions->OpenPop(seesaw);
+    Step(1);
+    Select("M2Plate1");
+    ASSERT_TRUE(Tap(kPops + "Pop2Seesaw/Side1"));
+    StepSeconds(1.1);
+    Select("M2Plate2");
+    ASSERT_TRUE(Tap(kPops + "Pop2Seesaw/Beam/Holder1/Plate1"));
+    StepSeconds(1.1);
+    EXPECT_EQ(seesaw->m_SetedPlates[1], (std::vector<int>{1, 2})) << "the old plate stays, the new one joins it";
+    EXPECT_EQ(Count("M2Plate1"), 0);
+    EXPECT_EQ(Count("M2Plate2"), 0);
+    ASSERT_TRUE(Tap(kPops + "Pop2Seesaw/Beam/Holder1/Plate1"));
+    EXPECT_EQ(Count("M2Plate1"), 1) << "with nothing in hand the tap takes it back";
+}
+
 // Biscuits start moving i seconds after the button, turn once per 2 or 3 s; the windmill turns
 // only once its flag is set.
 TEST_F(Mission2Test, BiscuitsAndWindmillRunFromTheirFlags) {
@@ -257,6 +279,14 @@ TEST_F(Mission2Test, BiscuitsAndWindmillRunFromTheirFlags) {
 TEST_F(Mission2Test, RopeAndBucketActions) {
     Mission2* chapter = Open();
     ASSERT_NE(chapter, nullptr);
+    // The knife shows, slides to the rope at x 402 in 0.5 s, then fades out over 1 s.
+    chapter->PreCutM2Rope();
+    EXPECT_FLOAT_EQ(chapter->m_KnifeImage->color.a, 1);
+    StepSeconds(0.55);
+    EXPECT_FLOAT_EQ(chapter->m_KnifeImage->rectTransform()->anchoredPosition().x, 402);
+    EXPECT_GT(chapter->m_KnifeImage->color.a, 0.8f);
+    StepSeconds(1.1);
+    EXPECT_FLOAT_EQ(chapter->m_KnifeImage->color.a, 0);
     chapter->m_RopeDown->color.a = 1;
     chapter->SetM2Lollipop();
     EXPECT_FLOAT_EQ(chapter->m_RopeDown->fillAmount, 0);
@@ -291,14 +321,21 @@ TEST_F(Mission2Test, OpeningCutSceneRunsUntilChatFourWasSeen) {
     EXPECT_FALSE(engine::TouchScript::CanReach(engine::TouchScript::FindPath(kRoom + "Drop"), point, why))
         << "the cut-scene takes the taps meant for the room";
     EXPECT_NE(why.find("Window_Anim/Anim1"), std::string::npos) << why;
+    auto* receiver = engine::TouchScript::FindPath("UIRoot/WindowMid/Window_Anim/Anim1")->GetComponent<AnimationEvent>();
+    ASSERT_NE(receiver, nullptr);
     ASSERT_TRUE(Tap("UIRoot/WindowMid/Window_Anim/Anim1"));
+    EXPECT_TRUE(IsOpen(WindowName::Window_Chat));
+    // A second call (a clip event and a tap in one frame) does nothing more, even with the chat
+    // unseen again.
+    WindowManager::Instance()->CloseWindow(WindowName::Window_Chat);
+    GameDataManager::m_MissionDic->Remove("WatchChat4");
+    receiver->Anim1();
+    EXPECT_FALSE(IsOpen(WindowName::Window_Chat)) << "the receiver fires once";
     Step(2);
     EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
     EXPECT_TRUE(IsOpen(WindowName::Window_Common));
-    EXPECT_TRUE(IsOpen(WindowName::Window_Chat));
     EXPECT_EQ(Window<>(WindowName::Window_Anim)->gameObject()->childCount(), 0u) << "the cut-scene is destroyed";
     GameDataManager::SaveOperationData("WatchChat4");
-    WindowManager::Instance()->CloseWindow(WindowName::Window_Chat);
     ASSERT_NE(Recreate(), nullptr);
     EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
 }

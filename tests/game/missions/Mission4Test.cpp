@@ -277,6 +277,10 @@ TEST_F(Mission4Test, GameBoxRepeatsTheSeededDeal) {
     ASSERT_TRUE(buttonsLive());
     enter(box->m_Values);
     EXPECT_TRUE(Flag("OpenM4GameBox"));
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(box->m_Texts[i]->text, box->m_Keys[static_cast<size_t>(box->m_Values[i])]) << "symbol " << i;
+        EXPECT_EQ(box->m_Texts[i]->color, engine::Color::white()) << "the whole sequence shows, symbol " << i;
+    }
     Give("M4Coin", true);
     ASSERT_TRUE(Tap(kPops + "GameBox/Slot"));
     EXPECT_EQ(Count("M4Coin"), 1) << "an open box refuses the coin";
@@ -286,6 +290,22 @@ TEST_F(Mission4Test, GameBoxRepeatsTheSeededDeal) {
     chapter->Btn_GetCoin();
     chapter->Btn_GetCoin();
     EXPECT_EQ(Count("M4Coin"), 1);
+}
+
+// A box skipped while its symbols flash stays shut to taps when the flash ends.
+TEST_F(Mission4Test, AGameBoxSkippedMidFlashKeepsItsButtonsOff) {
+    ASSERT_NE(Open(), nullptr);
+    auto* box = Pop<Pop4GameBox>(0);
+    ASSERT_NE(box, nullptr);
+    missions->OpenPop(box);
+    StepSeconds(1);
+    Give("M4Coin", true);
+    ASSERT_TRUE(Tap(kPops + "GameBox/Slot"));
+    StepSeconds(1);
+    box->LockOpen();  // what the paid skip runs
+    StepSeconds(3);
+    for (size_t i = 0; i < box->m_Triggers.size(); ++i)
+        EXPECT_FALSE(box->m_Triggers[i]->raycastTarget) << "button " << i << " came back";
 }
 
 // The tile board's layout: seventy tiles, every picture an even number of times; solving it by
@@ -460,6 +480,30 @@ TEST_F(Mission4Test, SawCannotBeSoftLocked) {
     UIRoot::Instance->get()->m_TopText->text.clear();
     chapter->Btn_HitSaw();
     EXPECT_EQ(Top(), Said("2054"));
+}
+
+// The thrown stone and the cut rope leave the scene when the saw falls, as a restart shows them;
+// once the seesaw is apart the lever is gone for good, before and after a restart.
+TEST_F(Mission4Test, TheStoneAndTheRopeGoWithTheSawAndTheLeverWithTheSeesaw) {
+    Mission4* chapter = Restart({"SetM4Stone"});
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_TRUE(Tap(kRoom + "Lever"));
+    StepSeconds(1.3);
+    auto drawn = [](const engine::Ref<engine::Image>& image) { return image && image->enabled() && image->color.a > 0; };
+    EXPECT_FALSE(drawn(chapter->m_StoneImage)) << "the stone is not left at the top edge";
+    EXPECT_FALSE(drawn(chapter->m_SawFloating)) << "the rope went with the saw";
+
+    chapter = Recreate();
+    EXPECT_FALSE(drawn(chapter->m_StoneImage));
+    EXPECT_FALSE(drawn(chapter->m_SawFloating));
+    EXPECT_TRUE(chapter->m_HitSawTrigger->raycastTarget) << "the lever still takes the screw";
+
+    chapter = Restart({"SetM4Stone", "HitM4Saw", "GetM4Saw", "ApartM4Seesaw"});
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_FALSE(drawn(chapter->m_StoneImage)) << "restored without the stone";
+    EXPECT_FALSE(drawn(chapter->m_SawFloating));
+    EXPECT_FALSE(drawn(chapter->m_HitSawTrigger)) << "restored without the lever";
+    EXPECT_FALSE(chapter->m_HitSawTrigger->raycastTarget) << "and the lever takes no taps";
 }
 
 // The fairy and her rainbow stay after the key was taken; the key takes taps only after 0.75 s.

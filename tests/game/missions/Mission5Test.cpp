@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/LanguageManager.h"
+#include "game/flow/SoundManager.h"
 #include "game/missions/Mission5.h"
 #include "game/ui/UIRoot.h"
 #include "game/windows/Window_Bag.h"
@@ -185,15 +186,66 @@ TEST_F(Mission5Test, MirrorsNeedTheirItemAndLaddersOfferKeysNotYetTaken) {
     m->Btn_SetMirrow2();
     EXPECT_TRUE(GameDataManager::GetOpreationData("SetM5Mirrow2"));
     EXPECT_FALSE(m->m_SetMirrowTriggers[1]->raycastTarget);
-
-    m->GetSetM5Ladder10();
-    EXPECT_TRUE(m->m_GetM5Key3->raycastTarget);
-    GameDataManager::SaveOperationData("GetM5Key3");
-    m->GetSetM5Ladder10();
-    EXPECT_FALSE(m->m_GetM5Key3->raycastTarget);
-    m->GetSetM5Ladder21();
-    EXPECT_TRUE(m->m_GetM5Key4->raycastTarget);
 }
+
+// A key is in reach, until taken, wherever the ladder stands: under key 3 from the start
+// ("GetSetM5Ladder1" at 0), under key 4 once placed there ("GetSetM5Ladder2" at 1), in the bag
+// under neither; the same after a restart as after the ladder's own moves.
+struct LadderCase {
+    const char* name;
+    int ladder1, ladder2;  // the two places' saved states
+    std::vector<std::string> taken;
+    bool key3, key4;
+};
+
+void PrintTo(const LadderCase& c, std::ostream* os) { *os << c.name; }
+
+class LadderKeys : public Mission5Test, public ::testing::WithParamInterface<LadderCase> {};
+
+TEST_P(LadderKeys, AKeyTakesTapsWhereTheLadderStands) {
+    const LadderCase& c = GetParam();
+    std::vector<std::string> flags{"WatchChat14"};
+    flags.insert(flags.end(), c.taken.begin(), c.taken.end());
+    Fresh(flags);
+    GameDataManager::SaveMissionData("GetSetM5Ladder1", std::to_string(c.ladder1));
+    GameDataManager::SaveMissionData("GetSetM5Ladder2", std::to_string(c.ladder2));
+    Mission5* m = Open();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->m_GetM5Key3->raycastTarget, c.key3) << "key 3 after the restore";
+    EXPECT_EQ(m->m_GetM5Key4->raycastTarget, c.key4) << "key 4 after the restore";
+
+    // The ladder's moves from under key 3, as its operations run them: taken, put under key 4,
+    // taken again, put back.
+    struct Move {
+        const char* key;
+        int value;
+        void (Mission5::*action)();
+        bool key3, key4;
+    };
+    const bool has3 = std::find(c.taken.begin(), c.taken.end(), "GetM5Key3") == c.taken.end();
+    const bool has4 = std::find(c.taken.begin(), c.taken.end(), "GetM5Key4") == c.taken.end();
+    GameDataManager::SaveMissionData("GetSetM5Ladder2", "0");
+    for (const Move& move : {Move{"GetSetM5Ladder1", 0, &Mission5::GetSetM5Ladder10, has3, false},
+                             Move{"GetSetM5Ladder1", 1, &Mission5::GetSetM5Ladder11, false, false},
+                             Move{"GetSetM5Ladder2", 1, &Mission5::GetSetM5Ladder21, false, has4},
+                             Move{"GetSetM5Ladder2", 0, &Mission5::GetSetM5Ladder20, false, false},
+                             Move{"GetSetM5Ladder1", 0, &Mission5::GetSetM5Ladder10, has3, false}}) {
+        GameDataManager::SaveMissionData(move.key, std::to_string(move.value));
+        (m->*move.action)();
+        EXPECT_EQ(m->m_GetM5Key3->raycastTarget, move.key3) << move.key << " " << move.value;
+        EXPECT_EQ(m->m_GetM5Key4->raycastTarget, move.key4) << move.key << " " << move.value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LadderKeys,
+    ::testing::Values(LadderCase{"FreshStart", 0, 0, {}, true, false},
+                      LadderCase{"UnderKey3Taken", 0, 0, {"GetM5Key3"}, false, false},
+                      LadderCase{"InTheBag", 1, 0, {}, false, false},
+                      LadderCase{"UnderKey4", 1, 1, {"GetM5Key3"}, false, true},
+                      LadderCase{"UnderKey4Taken", 1, 1, {"GetM5Key3", "GetM5Key4"}, false, false},
+                      LadderCase{"BackUnderKey3", 0, 0, {"GetM5Key4"}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Mission5Test, BalloonStepsAndItsTopText) {
     Mission5* m = Open();
@@ -222,9 +274,13 @@ TEST_F(Mission5Test, FinishTalksFirstThenTheEndingReturnsToTheTitle) {
     EndChat();
     EXPECT_FALSE(GameDataManager::GetOpreationData("WatchChat17"));
 
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_TRUE(sound && sound->m_ASBGM);
+    EXPECT_FALSE(sound->m_ASBGM->isPaused()) << "the chapter's music plays through the first chat";
     m->Btn_Finish();
     Step(2);
     ASSERT_TRUE(IsOpen(WindowName::Window_Anim));
+    EXPECT_TRUE(sound->m_ASBGM->isPaused()) << "the music pauses for the last cut-scene";
     m->Btn_Finish();  // leaving already: ignored
     Step(2);
     auto* anim = Window<Window_Anim>(WindowName::Window_Anim);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/GameManager.h"
+#include "game/missions/PanelBase.h"
 #include "game/puzzles/components/ComponentLockChat.h"
 #include "game/puzzles/components/ComponentSkip.h"
 #include "game/ui/UIRoot.h"
@@ -258,6 +259,97 @@ TEST_F(PopAndLockTest, GoToWritesTheOldChaptersClosingIntoItsOwnFiles) {
     EXPECT_EQ(*GameDataManager::m_MissionFileName, "Mission2");
     EXPECT_EQ(DataFile("Mission2").find("JarLid"), std::string::npos);
     EXPECT_EQ(testing_support::OpenMissionIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Taps while the pop-up layer scales in land where the controls come to rest, and the backdrop
+// closes nothing until the layer is open.
+struct OpeningTapCase {
+    const char* name;
+    int framesAfterOpening;
+    bool stillOpening;
+};
+
+class PopOpeningTap : public PopAndLockTest, public ::testing::WithParamInterface<OpeningTapCase> {
+protected:
+    // The screen points of a dial near the lock's edge and of the backdrop just outside its frame, with
+    // the layer at rest; then the lock is closed again.
+    void MeasureAtRest(engine::Vector2& dial, engine::Vector2& backdrop) {
+        missions->OpenPop(box);
+        StepSeconds(0.5);
+        dial = ScreenPointOf(kPops + "LockBox/Dial0") + engine::Vector2{-40, 0};
+        auto* rt = engine::RectTransform::Of(box->gameObject());
+        backdrop = rt->LocalPointToScreenPoint({rt->rect().x + rt->rect().width + 70, 0});
+        missions->ClosePop();
+        Step(2);
+        ASSERT_FALSE(IsShown(box));
+    }
+};
+
+void PrintTo(const OpeningTapCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(PopOpeningTap, ATapGoesToTheRestingControlAndTheBackdropWaits) {
+    const OpeningTapCase& c = GetParam();
+    engine::Vector2 dial, backdrop;
+    MeasureAtRest(dial, backdrop);
+    UIRoot* root = UIRoot::Instance->get();
+
+    missions->OpenPop(box);
+    Step(static_cast<uint64_t>(c.framesAfterOpening));
+    ASSERT_EQ(root->m_PopScaleTrans->localScale().x < 1, c.stillOpening) << "the case is in the opening";
+    TapAt(dial);
+    EXPECT_EQ(box->m_Taps, std::vector<int>{0}) << "the dial at its resting place took the tap";
+    ASSERT_TRUE(IsShown(box));
+
+    missions->ClosePop();
+    Step(2);
+    missions->OpenPop(box);
+    Step(static_cast<uint64_t>(c.framesAfterOpening));
+    TapAt(backdrop);
+    EXPECT_EQ(IsShown(box), c.stillOpening) << "the backdrop closes only an open layer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PopOpeningTap,
+                         ::testing::Values(OpeningTapCase{"FirstFrame", 1, true}, OpeningTapCase{"Tenth", 6, true},
+                                           OpeningTapCase{"Open", 30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+const std::string kHud = "UIRoot/WindowDown/Window_Common/";
+
+bool Reachable(const std::string& path) {
+    engine::Vector2 at;
+    std::string why;
+    return engine::TouchScript::CanReach(engine::TouchScript::FindPath(path), at, why);
+}
+
+// An open pop-up keeps the room beneath it: the HUD's room close waits, and its pop-up close acts.
+TEST_F(PopAndLockTest, TheRoomCloseWaitsUnderAnOpenPopUp) {
+    ASSERT_TRUE(Tap(kRoom + "PanelTrigger"));
+    StepSeconds(2.5);
+    auto* room = chapter->m_Panels[0].get();
+    ASSERT_TRUE(room->gameObject()->activeSelf());
+    ASSERT_TRUE(Reachable(kHud + "BtnPanelClose"));
+
+    missions->OpenPop(chapter->m_Pops[0].get());
+    StepSeconds(0.5);
+    EXPECT_FALSE(Reachable(kHud + "BtnPanelClose")) << "the room's close is not offered under the pop-up";
+    EXPECT_TRUE(Reachable(kHud + "BtnPopClose"));
+    Hud()->Btn_PanelClose();
+    StepSeconds(2.5);
+    EXPECT_FALSE(IsShown(chapter->m_Pops[0].get())) << "a room close closes the pop-up first";
+    EXPECT_TRUE(room->gameObject()->activeSelf()) << "and leaves the room behind it";
+
+    Step(2);
+    ASSERT_TRUE(Tap(kHud + "BtnPanelClose"));
+    StepSeconds(2.5);
+    EXPECT_FALSE(room->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(GuideTest, TheHoleNarrowsOntoTheTargetAndTheFingerPointsAtIt) {
     guide->InitClick(kHole, 50, "Step1", nullptr, 0);
     EXPECT_TRUE(guide->gameObject()->activeSelf());
     EXPECT_EQ(guide->m_Material->GetVector("_Center"), (engine::Vector4{200, 100, 0, 0}));
-    EXPECT_NEAR(guide->m_Material->GetFloat("_Silder"), std::hypot(1136.f, 640.f), 0.01) << "wider than the screen";
+    EXPECT_FLOAT_EQ(guide->m_Material->GetFloat("_Silder"), 1136) << "a reference screen's width";
     EXPECT_EQ(guide->m_OperationName, "Step1");
     EXPECT_EQ(guide->m_FingerImage->color, engine::Color::white());
     EXPECT_EQ(guide->gameObject()->GetSiblingIndex(), canvas->childCount() - 1) << "above its siblings";

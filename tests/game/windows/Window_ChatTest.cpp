@@ -6,6 +6,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/GameManager.h"
@@ -52,7 +53,7 @@ protected:
         WriteDataFile("Mission1", SettingText(R"({"keys":["WatchChat1"],"values":["1"]})"));
         GameManager::Instance()->StartMission(0);
         GameDataManager::ReadChats(
-            R"({"Infos":[{"Texts":["P1","L0;L1;L2;L3;L4;L5;L6"]},{"Texts":["Two","T1;T2"]},{"Texts":["Z","Z"]},)"
+            R"({"Infos":[{"Texts":["P1","L0;L1;L2;L3;L4;L5;L6"]},{"Texts":["Two","T1;T2"]},{"Texts":["Z","Z"]},{"Texts":["ZThenOne","Z;T1"]},)"
             R"({"Texts":["Gap","T1;Nowhere;T2"]},{"Texts":["Bad","Bad"]}]})");
         UseLanguage(2);
         recorder = engine::Audio::Recorder();
@@ -154,6 +155,52 @@ TEST_F(ChatTest, TwentyCodePointsTypeInOneSecond) {
     EXPECT_FALSE(chat->m_IsTypeWord);
     EXPECT_EQ(Shown(), Repeat("字", 20));
 }
+
+// A tap counts from its press: one pressed while the line types completes it, even when the line
+// has finished by the release, and one tap never both completes and advances.
+struct HeldTapCase {
+    const char* name;
+    double pressAt, releaseAt;  // seconds into the line, which types in 1 s
+    bool advances;
+};
+
+void PrintTo(const HeldTapCase& c, std::ostream* os) { *os << c.name; }
+
+class ChatHeldTap : public ChatTest, public ::testing::WithParamInterface<HeldTapCase> {};
+
+TEST_P(ChatHeldTap, TheTapIsJudgedAtItsPress) {
+    const HeldTapCase& c = GetParam();
+    ASSERT_TRUE(Window_Chat::ChargeStartChat("ZThenOne", false));
+    Step();
+    Window_Chat* chat = Chat();
+    ASSERT_TRUE(chat->m_IsTypeWord);
+    const engine::Vector2 at = ScreenPointOf(kMask);
+    StepSeconds(c.pressAt);
+    engine::Input::PushPointer(engine::PointerPhase::Down, at);
+    if (c.releaseAt > c.pressAt) {
+        Step();
+        StepSeconds(c.releaseAt - c.pressAt);
+    }
+    engine::Input::PushPointer(engine::PointerPhase::Up, at);
+    Step();
+    ASSERT_TRUE(IsOpen(WindowName::Window_Chat));
+    if (c.advances) {
+        EXPECT_EQ(chat->m_NowIndex, 2);
+        EXPECT_TRUE(chat->m_IsTypeWord) << "the next line types";
+    } else {
+        EXPECT_EQ(chat->m_NowIndex, 1) << "still the first line";
+        EXPECT_EQ(Shown(), Repeat("字", 20));
+        ASSERT_TRUE(Tap(kMask));
+        EXPECT_EQ(chat->m_NowIndex, 2) << "the next tap advances";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, ChatHeldTap,
+                         ::testing::Values(HeldTapCase{"HeldPastTheEnd", 0.8, 1.3, false},
+                                           HeldTapCase{"PressAndReleaseInOneFrame", 0.5, 0.5, false},
+                                           HeldTapCase{"QuickTapWhileTyping", 0.3, 0.35, false},
+                                           HeldTapCase{"PressedAfterTheEnd", 1.2, 1.3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChatTypewriter, PrefixKeepsTagsWholeAndCountsCodePoints) {
     const std::string rich = "<color=#ff0000>红色</color>字<b>!</b>";

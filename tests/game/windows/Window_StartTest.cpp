@@ -124,6 +124,37 @@ TEST_F(TitleTest, DeletingOneChaptersSavesAsksFirst) {
     EXPECT_EQ(GameDataManager::GetSetttingData("Mission1", ""), "1") << "the chapter stays unlocked";
 }
 
+// Nothing of the picker acts while the question is open, whatever the screen's shape.
+struct ScreenCase {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class QuestionOnTop : public TitleTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(QuestionOnTop, ThePickerBeneathTakesNoTaps) {
+    engine::Screen::SetSize(GetParam().width, GetParam().height);
+    ASSERT_TRUE(Begin(kUnlockedTwo));
+    ASSERT_TRUE(Tap(std::string(kStart) + "BtnStart"));
+    ASSERT_TRUE(Tap(std::string(kPicker) + "Next"));
+    ASSERT_TRUE(Tap(std::string(kPicker) + "BtnDeleteSave"));
+    ASSERT_TRUE(IsOpen(WindowName::Window_CW));
+    Step(2);
+    for (const char* beneath : {"BtnDeleteSave", "Next", "Prev", "BtnPlay", "BtnClose", "MissionImage"}) {
+        engine::Vector2 at;
+        std::string why;
+        EXPECT_FALSE(engine::TouchScript::CanReach(engine::TouchScript::FindPath(std::string(kPicker) + beneath), at, why))
+            << beneath << " acts under the question";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuestionOnTop,
+                         ::testing::Values(ScreenCase{"Reference", 1136, 640}, ScreenCase{"Wide20by9", 2400, 1080},
+                                           ScreenCase{"Tall4by3", 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct DeleteAllCase {
     const char* name;
     bool soundOn;

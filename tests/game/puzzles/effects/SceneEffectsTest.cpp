@@ -253,9 +253,11 @@ TEST(MaterialData, ReadsShaderFloatsAndVectorsAndRefusesOtherShapes) {
     }
 }
 
-// The box-size hook fires at the first layout and on every change of size, not on a move.
-TEST_F(SceneEffects, ParticleMaskWritesItsWorldCornersWhenItsBoxIsLaidOutOrResized) {
-    engine::Image* box = Box("Masked", canvas, {100, 50}, {200, 100});
+// The clip rectangle follows the box's world rectangle: at the first layout, and whenever the box
+// is resized, moved or scaled (through itself or a parent, as a pop-up scales in).
+TEST_F(SceneEffects, ParticleMaskFollowsItsBoxsWorldRectangle) {
+    engine::RectTransform* holder = engine::RectTransform::Of(Box("Holder", canvas, {}, {600, 400})->gameObject());
+    engine::Image* box = Box("Masked", holder, {100, 50}, {200, 100});
     box->gameObject()->SetActive(false);
     auto* mask = box->gameObject()->AddComponent<ParticleMask>();
     mask->m_Material = std::make_shared<engine::Material>(engine::Material::kParticleClip);
@@ -272,10 +274,15 @@ TEST_F(SceneEffects, ParticleMaskWritesItsWorldCornersWhenItsBoxIsLaidOutOrResiz
         EXPECT_FLOAT_EQ(mask->m_Material->GetFloat("_MaxY"), c[2].y) << when;
     };
     expectCorners("first layout");
-    const float minX = mask->m_Material->GetFloat("_MinX");
     rt->SetAnchoredPosition({0, 0});
     Step();
-    EXPECT_EQ(mask->m_Material->GetFloat("_MinX"), minX) << "a move is not a change of size";
+    expectCorners("moved");
+    rt->SetLocalScale({0.5f, 0.5f, 1});
+    Step();
+    expectCorners("scaled");
+    holder->SetLocalScale({0.8f, 0.8f, 1});
+    Step();
+    expectCorners("its parent scaled");
     rt->SetSizeDelta({300, 120});
     Step();
     expectCorners("resized");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/core/Application.h"
 #include "engine/input/TouchScript.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,7 @@
 #include "game/puzzles/locks/LockHanoiTowerBase.h"
 #include "game/puzzles/locks/LockJigsawBase.h"
 #include "game/puzzles/locks/LockRockerBase.h"
+#include "game/ui/UIRoot.h"
 #include "game/windows/Window_Bag.h"
 #include "tests/game/puzzles/LockWorld.h"
 
@@ -234,9 +236,9 @@ protected:
         TapObject(lock->gameObject()->FindChild("Board"));
         StepSeconds(1.1);
     }
-    // A drag that leaves the piece at this anchored position. The drag takes its grab offset where it
-    // begins, past the event system's threshold, so the finger ends that far beyond the target.
-    bool DragPieceTo(JigsawPart* piece, engine::Vector2 anchored) {
+    // A finger drag from the piece's centre by the screen distance that moves it to this anchored
+    // position: a piece that follows the finger ends exactly there.
+    bool DragPieceTo(JigsawPart* piece, engine::Vector2 anchored, int frames = 10) {
         engine::RectTransform* rt = Box(piece);
         const engine::Vector2 now = rt->anchoredPosition();
         engine::Vector2 from;
@@ -246,20 +248,50 @@ protected:
             return false;
         }
         const float s = WorldScale(rt);
-        const engine::Vector2 begin = from + engine::Vector2{0, 12};
-        const engine::Vector2 to = begin + engine::Vector2{(anchored.x - now.x) * s, (anchored.y - now.y) * s};
-        Press(from);
-        engine::Input::PushPointer(engine::PointerPhase::Move, begin);
-        Step();
-        for (int i = 1; i <= 6; ++i) {
-            engine::Input::PushPointer(engine::PointerPhase::Move, engine::Vector2::Lerp(begin, to, i / 6.f));
-            Step();
-        }
-        Release(to);
+        Drag(from, from + engine::Vector2{(anchored.x - now.x) * s, (anchored.y - now.y) * s}, frames);
         Step(2);
         return true;
     }
 };
+
+// The piece follows the finger at any screen size and inside a pop-up layer that is scaled.
+struct FollowCase {
+    const char* name;
+    int width, height;
+    float popScale;
+    float screenPerUnit;  // what the box's units come to on the screen
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+
+class JigsawFollow : public JigsawTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(JigsawFollow, ThePieceEndsWhereTheFingerEnds) {
+    const FollowCase& c = GetParam();
+    engine::Screen::SetSize(c.width, c.height);
+    Step(2);
+    auto* lock = Open("TestJigsawFreeLock");
+    ASSERT_NE(lock, nullptr);
+    UIRoot::Instance->get()->m_PopScaleTrans->SetLocalScale({c.popScale, c.popScale, 1});
+    Step(2);
+    JigsawPart* piece = Piece(lock, 1);
+    ASSERT_NEAR(WorldScale(Box(piece)), c.screenPerUnit, 0.01f)
+        << "the case scales the box as it says";
+    const engine::Vector2 aim = piece->m_RegionPos + engine::Vector2{-90, 60};  // beyond the snap
+    ASSERT_TRUE(DragPieceTo(piece, aim));
+    const engine::Vector2 at = Box(piece)->anchoredPosition();
+    EXPECT_NEAR(at.x, aim.x, 0.5f);
+    EXPECT_NEAR(at.y, aim.y, 0.5f);
+    ASSERT_TRUE(DragPieceTo(piece, piece->m_RegionPos, 3));
+    EXPECT_TRUE(piece->m_Complete) << "a short drag onto the target snaps";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, JigsawFollow,
+                         ::testing::Values(FollowCase{"Reference", 1136, 640, 1, 1}, FollowCase{"Doubled", 2272, 1280, 1, 2},
+                                           FollowCase{"Small4by3", 800, 600, 1, 0.9375f},
+                                           FollowCase{"PopUpScaled", 1136, 640, 0.6f, 0.6f},
+                                           FollowCase{"LargeAndScaled", 1920, 1080, 0.8f, 1.35f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SnapCase {
     float dx, dy;

@@ -88,6 +88,26 @@ TEST_F(Mission5Pops, StringsWrapAndTheLockOpensAtOrderAndHeights) {
     EXPECT_TRUE(GameDataManager::GetOpreationData("TestPuppetLockOpen"));
 }
 
+// A skip paid mid-puzzle shows the solved stage, not the player's last arrangement.
+TEST_F(Mission5Pops, ASkipShowsTheSolvedArrangement) {
+    Pop5Puppet* lock = Puppet();
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(TapTrigger(lock, 0));
+    ASSERT_TRUE(TapTrigger(lock, 3));
+    lock->Btn_DownClick(1);
+    ASSERT_TRUE(TapTrigger(lock, 2));  // left selected
+    lock->LockOpen();                  // what the paid skip runs
+    StepSeconds(0.2);
+    EXPECT_EQ(lock->m_MyOrderKey, lock->m_OrderKey);
+    EXPECT_EQ(lock->m_MyHeightKey, lock->m_HeightKey);
+    for (int p = 0; p < 4; ++p) {
+        const size_t at = static_cast<size_t>(p);
+        EXPECT_EQ(ParentLine(lock, lock->m_OrderKey[at]), p) << "position " << p;
+        EXPECT_EQ(lock->m_LineTrans[at]->sizeDelta().y, 50.f * static_cast<float>(lock->m_HeightKey[at])) << "string " << p;
+        EXPECT_EQ(lock->m_ToyTrans[at]->GetComponent<engine::Image>()->color, engine::Color::white()) << "puppet " << p;
+    }
+}
+
 TEST_F(Mission5Pops, FoundOpenItShowsTheSolvedArrangementAndTakesNoMore) {
     GameDataManager::SaveOperationData("TestPuppetLockOpen");
     Pop5Puppet* lock = Puppet();
@@ -130,10 +150,12 @@ TEST_F(Mission5Pops, SpidersWalkTheirPathAndIgnoreTapsWhileWalking) {
         Pop5SpiderBase* pop = w.make();
         ASSERT_NE(pop, nullptr) << w.name;
         pop->Btn_SpiderClick();
-        StepSeconds(0.1);
+        StepSeconds(w.seconds / 2);
         EXPECT_TRUE(pop->m_Sequence.IsPlaying()) << w.name;
-        pop->Btn_SpiderClick();  // ignored while it walks: the walk ends on its first schedule
-        StepSeconds(w.seconds - 0.2);
+        // Ignored while it walks: the walk still ends on its first schedule, where a restart at
+        // half way would go on for another half.
+        pop->Btn_SpiderClick();
+        StepSeconds(w.seconds / 2 - 0.2);
         EXPECT_TRUE(pop->m_Sequence.IsPlaying()) << w.name;
         StepSeconds(0.3);
         EXPECT_FALSE(pop->m_Sequence.IsPlaying()) << w.name;
