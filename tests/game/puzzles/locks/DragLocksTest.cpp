@@ -288,7 +288,7 @@ TEST_P(JigsawFollow, ThePieceEndsWhereTheFingerEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, JigsawFollow,
                          ::testing::Values(FollowCase{"Reference", 1136, 640, 1, 1}, FollowCase{"Doubled", 2272, 1280, 1, 2},
-                                           FollowCase{"Small4by3", 800, 600, 1, 0.9375f},
+                                           FollowCase{"Small4by3", 800, 600, 1, 800.f / 1136},  // narrower than 16:9: width matched
                                            FollowCase{"PopUpScaled", 1136, 640, 0.6f, 0.6f},
                                            FollowCase{"LargeAndScaled", 1920, 1080, 0.8f, 1.35f}),
                          [](const auto& info) { return std::string(info.param.name); });
