@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <nlohmann/json.hpp>
+
 #include <regex>
 #include <set>
 
+#include "foundation/core/HttpClient.h"
 #include "foundation/core/TimeMgr.h"
 #include "foundation/storage/UserData.h"
+#include "services/cloud/COSPostData.h"
 #include "services/cloud/CosArgs.h"
+#include "services/cloud/CosXmlClient.h"
 #include "services/cloud/CosZipUtil.h"
 #include "services/sdk/Tools.h"
 #include "tests/services/cloud/CosWorld.h"
@@ -140,7 +145,7 @@ TEST_F(CosMgrTest, PutHeadGetRoundTripRestoresTheSaveFolder) {
     ASSERT_EQ(issued.size(), 3u);
     EXPECT_EQ(issued[0].action, "put");
     EXPECT_EQ(issued[1].action, "get");
-    EXPECT_EQ(issued[0].accessPath, "other/data/P");
+    EXPECT_EQ(issued[0].scope, "other/data/P/clouddata.zip");
     for (const auto& r : cloud->storeRequests()) EXPECT_FALSE(r.secretId.empty()) << r.method << " " << r.errorCode;
 }
 
@@ -278,7 +283,7 @@ TEST_P(CosRegions, AskTheirTimeSourcesAndKeyService) {
     EXPECT_EQ(cloud->server().Hits("/time_json.php"), 1u);
     EXPECT_EQ(cloud->server().Hits(c.keyService), 1u);
     // The first project's buckets hold the id alone.
-    EXPECT_EQ(cloud->issued().back().accessPath, "P");
+    EXPECT_EQ(cloud->issued().back().scope, "P/clouddata.zip");
     auto store = cloud->storeRequests();
     ASSERT_EQ(store.size(), 2u);  // a 404 is asked once more by the HTTP client
     EXPECT_EQ(store[0].bucket, c.bucket);
@@ -330,7 +335,7 @@ TEST_F(CosMgrTest, UserRecordRoundTripAndAFailedGetKeepsIt) {
     ASSERT_TRUE(Wait([&] { return cloud->Object("mainland-1", "user/" + id + ".txt").has_value(); }));
     auto uploaded = *cloud->Object("mainland-1", "user/" + id + ".txt");
     EXPECT_NE(uploaded.find("\"tkId\":\"" + id + "\""), std::string::npos);
-    EXPECT_EQ(cloud->issued().back().accessPath, "user");
+    EXPECT_EQ(cloud->issued().back().scope, "user/" + id + ".txt");
 
     Write("kestrel/kestrel.data", "local record");
     std::optional<CosRet> got;
@@ -348,6 +353,56 @@ TEST_F(CosMgrTest, UserRecordRoundTripAndAFailedGetKeepsIt) {
     ASSERT_TRUE(Wait([&] { return got.has_value(); }));
     EXPECT_EQ(got->code, 500);
     EXPECT_EQ(Read("kestrel/kestrel.data"), "local record");
+}
+
+// Keys open one object: player A's keys reach neither player B's record nor B's archive, and the
+// key service refuses a credential for a whole folder.
+TEST_F(CosMgrTest, OnePlayersKeysOpenNoOtherPlayersObjects) {
+    WriteSaves();
+    InitOther();
+    const std::string a = K_SDK::Tools::GetTkID();
+    cloud->SeedObject("mainland-1", "user/B-device.txt", R"({"idName":"B","idNumber":"110101200001011234"})");
+    cloud->SeedObject("mainland-1", "other/data/B/clouddata.zip", "B's archive");
+    mgr().PutUser();
+    ASSERT_TRUE(Wait([&] { return cloud->Object("mainland-1", "user/" + a + ".txt").has_value(); }));
+    std::optional<CosRet> got;
+    mgr().GetUser([&](const CosRet& r) { got = r; });
+    ASSERT_TRUE(Wait([&] { return got.has_value(); }));
+    ASSERT_EQ(got->code, 0) << got->msg;
+    ASSERT_TRUE(Zip());
+    ASSERT_EQ(PutData("A")->code, 0);
+    ASSERT_EQ(GetData("A")->code, 0);
+
+    CosXmlClient client({"ap-chengdu", true, false});
+    for (const auto& keys : cloud->issued()) {
+        CosCredential credential{keys.secretId, keys.secretKey, keys.token, 0, keys.expire};
+        for (const std::string key : {"user/B-device.txt", "other/data/B/clouddata.zip"}) {
+            SCOPED_TRACE(keys.action + " key for " + keys.scope + " on " + key);
+            std::optional<CosXmlResult> read, written;
+            client.GetObject("mainland-1", key, credential, Root() + "/probe", "got", [&](const CosXmlResult& r) { read = r; });
+            client.PutObject("mainland-1", key, credential, "overwritten", [&](const CosXmlResult& r) { written = r; });
+            ExpectError("");
+            ASSERT_TRUE(Wait([&] { return read && written; }));
+            EXPECT_EQ(read->httpStatus, 403);
+            EXPECT_EQ(read->errorCode, "AccessDenied");
+            EXPECT_EQ(written->httpStatus, 403);
+            EXPECT_FALSE(std::filesystem::exists(Root() + "/probe/got"));
+        }
+    }
+    EXPECT_EQ(cloud->Object("mainland-1", "user/B-device.txt"), R"({"idName":"B","idNumber":"110101200001011234"})");
+    EXPECT_EQ(cloud->Object("mainland-1", "other/data/B/clouddata.zip"), "B's archive");
+
+    // A credential for every record under "user" (or every archive of a player) gets no keys.
+    for (const std::string scope : {"user", "user/", "other/data/B", "user/*"}) {
+        SCOPED_TRACE(scope);
+        auto body = COSPostData::Make("get", kWord, cloud->now(), scope, kKey);
+        ASSERT_TRUE(body);
+        std::optional<Kestrel::Core::HttpRet> reply;
+        Kestrel::Core::HttpClient::Post(cloud->Base() + "/cos/tmpkey", body->ToJson(),
+                                        [&](const Kestrel::Core::HttpRet& r) { reply = r; });
+        ASSERT_TRUE(Wait([&] { return reply.has_value(); }));
+        EXPECT_EQ(nlohmann::json::parse(reply->text()).value("err_code", 0), 6) << reply->text();
+    }
 }
 
 TEST_F(CosMgrTest, OversizedArchiveIsRefusedAndNothingIsUploaded) {
@@ -452,7 +507,7 @@ TEST_F(CosMgrTest, CrashLogsGoUnderTheirOwnTimedKey) {
     auto store = cloud->storeRequests();
     ASSERT_EQ(store.size(), 1u);
     EXPECT_TRUE(std::regex_match(store[0].key, std::regex("other/crashlog/P/logdata[0-9]{14}\\.zip"))) << store[0].key;
-    EXPECT_EQ(cloud->issued().back().accessPath, "other/crashlog/P");
+    EXPECT_EQ(cloud->issued().back().scope, store[0].key);
 }
 
 TEST_F(CosMgrTest, NoTimeSourceAnsweringEndsTheExchange) {
