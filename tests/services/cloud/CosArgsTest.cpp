@@ -85,4 +85,23 @@ TEST(CosSetting, StoreAddressTakesPlainBucketAndRegionNamesOnly) {
     EXPECT_EQ(s.StoreBase("b", "r"), "http://127.0.0.1:1/store/b");
 }
 
+// Plain http, even when a test configuration allows it, reaches only this machine.
+TEST(CosSetting, PlainHttpOnlyToLoopbackHosts) {
+    CosSetting s;
+    s.allowPlainHttp = true;
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"https://keys.example/cos/tmpkey", true},
+        {"http://127.0.0.1:8080/cos/tmpkey", true},
+        {"http://localhost/cos/tmpkey", true},
+        {"http://[::1]:9/cos/tmpkey", true},
+        {"http://keys.example/cos/tmpkey", false},
+        {"http://127.0.0.1.keys.example/cos/tmpkey", false},
+        {"http://localhost.keys.example/", false},
+        {"ftp://127.0.0.1/", false},
+    };
+    for (const auto& [url, usable] : cases) EXPECT_EQ(s.Usable(url), usable ? url : "") << url;
+    s.allowPlainHttp = false;
+    EXPECT_EQ(s.Usable("http://127.0.0.1:8080/cos/tmpkey"), "");
+}
+
 }  // namespace
