@@ -45,7 +45,7 @@ CosRet CosGetData::Map(const CosXmlResult& r) {
 void CosGetData::Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, std::function<void(const CosRet&)> done) {
     std::string dir = args->savePathDir.empty() ? CosConst::downlocalDir() : args->savePathDir;
     std::string file = args->savedFileName.empty() ? CosConst::localFileName : args->savedFileName;
-    Log::i("开始下载数据:" + args->bucket + "," + args->cosPath);
+    Log::i("开始下载数据:" + args->bucket + "," + args->LoggedKey());
     Log::i(dir + "/" + file);
     client.GetObject(args->bucket, args->cosPath, CredentialOf(*args), dir, file, [done](const CosXmlResult& r) {
         switch (r.kind) {
@@ -132,7 +132,7 @@ void CosPutData::Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, 
         Post(done, CosRet(-1, "CosPutData Data is NULL"));
         return;
     }
-    Log::i("开始上传数据:" + args->bucket + "," + args->cosPath + "," + args->updateFilePath);
+    Log::i("开始上传数据:" + args->bucket + "," + args->LoggedKey() + "," + args->updateFilePath);
     client.PutObject(args->bucket, args->cosPath, CredentialOf(*args), std::string(bytes->begin(), bytes->end()),
                      [done](const CosXmlResult& r) {
                          switch (r.kind) {

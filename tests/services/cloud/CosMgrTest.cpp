@@ -353,6 +353,14 @@ TEST_F(CosMgrTest, UserRecordRoundTripAndAFailedGetKeepsIt) {
     ASSERT_TRUE(Wait([&] { return got.has_value(); }));
     EXPECT_EQ(got->code, 500);
     EXPECT_EQ(Read("kestrel/kestrel.data"), "local record");
+    // The record's id is the device's: masked in every line, the record's key included.
+    EXPECT_TRUE(log().Contains("====TkID:" + id.substr(0, 4) + std::string(id.size() - 4, '*'), engine::LogLevel::Info));
+    EXPECT_TRUE(log().Contains("mainland-1,user/" + id.substr(0, 4) + "***", engine::LogLevel::Info));
+    // (The HTTP client's own failure line shows the request's address, the key with it.)
+    for (const auto& line : log().lines()) {
+        if (line.text.rfind("==[NetRequest", 0) == 0) continue;
+        EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
+    }
 }
 
 // Keys open one object: player A's keys reach neither player B's record nor B's archive, and the
