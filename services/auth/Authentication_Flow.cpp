@@ -177,6 +177,8 @@ bool Authentication_Flow::IsEn() {
 void Authentication_Flow::CheckGetUser() {
     if (isTapTapInstalled() || AuthData::IsGetCosUser()) return;
     CosMgr::Instance()->GetUser([](const CosRet&) {
+        // An answer from a cloud save not yet started fetched nothing: ask again at the next Init.
+        if (!CosMgr::Instance()->isInit) return;
         using Kestrel::Core::UserData;
         auto file = UserData::ParseData();
         UserData& held = UserData::GetData();
