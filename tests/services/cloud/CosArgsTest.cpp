@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <tuple>
 
 #include "services/cloud/COSPostData.h"
 #include "services/cloud/CosArgs.h"
 #include "services/cloud/CosSetting.h"
 #include "services/cloud/CosTime.h"
+#include "services/cloud/CosTransfer.h"
 #include "services/cloud/CosZipUtil.h"
 #include "tests/foundation/KestrelWorld.h"
 #include "tests/support/CasePrinter.h"
@@ -67,6 +69,15 @@ TEST(CosTime, RepliesGiveTheirFirstTenDigits) {
     EXPECT_EQ(CosTime::ParseMaker(R"({"time":"soon"})"), std::nullopt);
     EXPECT_EQ(CosTime::ParseMaker(R"({"now":"1700000000"})"), std::nullopt);
     EXPECT_EQ(CosTime::ParseMaker("not json"), std::nullopt);
+}
+
+TEST(CosTransfer, ProgressLinesFollowTheirTwoDecimalFormat) {
+    const std::vector<std::tuple<uint64_t, uint64_t, std::string>> cases = {
+        {100, 100, "progress = 100%"}, {1, 2, "progress = 50%"},     {1, 8, "progress = 12.5%"},
+        {1, 3, "progress = 33.33%"},   {2, 3, "progress = 66.67%"},  {1, 400, "progress = .25%"},
+        {0, 10, "progress = %"},       {0, 0, "progress = 100%"},    {999999, 1000000, "progress = 100%"},
+    };
+    for (const auto& [complete, total, line] : cases) EXPECT_EQ(ProgressLine(complete, total), line) << complete << "/" << total;
 }
 
 TEST(CosZipUtil, ArchiveSizeCapIsInclusive) {

@@ -141,6 +141,8 @@ TEST_F(CosMgrTest, PutHeadGetRoundTripRestoresTheSaveFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(Root()) / "Backup"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Root()) / "kestrel.data"));
 
+    for (const char* tag : {"CosPutData", "CosGetData"})
+        EXPECT_TRUE(log().Contains(std::string("==[") + tag + "]==:  progress = 100%", engine::LogLevel::Info)) << tag;
     auto issued = cloud->issued();
     ASSERT_EQ(issued.size(), 3u);
     EXPECT_EQ(issued[0].action, "put");
