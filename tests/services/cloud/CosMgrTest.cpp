@@ -151,6 +151,22 @@ TEST_F(CosMgrTest, PutHeadGetRoundTripRestoresTheSaveFolder) {
     for (const auto& r : cloud->storeRequests()) EXPECT_FALSE(r.secretId.empty()) << r.method << " " << r.errorCode;
 }
 
+// A key that must be percent-encoded in the address is signed as the store reads it: decoded.
+TEST_F(CosMgrTest, KeysThatNeedEncodingAreSignedDecoded) {
+    WriteSaves();
+    InitOther();
+    ASSERT_TRUE(Zip());
+    const std::string id = "玩家 1+A%";
+    auto put = PutData(id);
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->code, 0) << put->msg;
+    EXPECT_TRUE(cloud->Object("mainland-1", "other/data/" + id + "/clouddata.zip"));
+    auto got = GetData(id);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->code, 0) << got->msg;
+    for (const auto& r : cloud->storeRequests()) EXPECT_EQ(r.errorCode, "") << r.method;
+}
+
 TEST_F(CosMgrTest, RequestsCarryTheTokenAndNoSecretReachesTheLog) {
     WriteSaves();
     InitOther();
