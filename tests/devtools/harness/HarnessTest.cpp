@@ -7,7 +7,10 @@
 #include "devtools/panel/DevButtonNext.h"
 #include "devtools/panel/DevGUIRenderer.h"
 #include "devtools/panel/DevPannel.h"
+#include "engine/core/Resources.h"
 #include "foundation/core/EventCenter.h"
+#include "services/analytics/BDTrackAdapter.h"
+#include "services/analytics/GDTActionTrackAdapter.h"
 #include "services/ads/AdManager.h"
 #include "services/sdk/LocalNotification.h"
 #include "tests/services/ads/SpyAd.h"
@@ -77,6 +80,30 @@ TEST_F(SdkHarness, RewardButtonsReportTheRealOutcome) {
     }
     EXPECT_EQ(spy->rewardKinds.size(), 2u);
     EXPECT_EQ(vungle->rewardKinds, (std::vector<ADTYPE>{ADTYPE::A_VungleAd, ADTYPE::A_VungleAd}));
+}
+
+// The analytics buttons report what they count, the rating as given, and index 14 is no button.
+TEST_F(SdkHarness, AnalyticsButtonsReportTheirValues) {
+    std::vector<std::string> reported;
+    BDTrackAdapter::observerForTests = [&](const std::string& call) { reported.push_back(call); };
+    GDTActionTrackAdapter::observerForTests = [&](const std::string& call) { reported.push_back(call); };
+    for (int i = 0; i < 2; ++i) K_SDK::Test::Btn_updateLevelEvent();
+    K_SDK::Test::Btn_GDTActionTrack(12);
+    BDTrackAdapter::observerForTests = nullptr;
+    GDTActionTrackAdapter::observerForTests = nullptr;
+    EXPECT_EQ(reported, (std::vector<std::string>{"updateLevelEventWithLevel(1)", "updateLevelEventWithLevel(2)",
+                                                  "reportRateActionWithRate(4.5)"}));
+}
+
+// With an attribution id configured, the start-up check shows its alert: index 0 runs it, 14 not.
+class GdtHarness : public testing_support::SdkWorld {};
+
+TEST_F(GdtHarness, OnlyIndexZeroStartsTheAttribution) {
+    engine::Resources::SetOverride("KSDK/Android/GooglePlay/AnalyzeAsset", R"({"GDTActionAppID":"throwaway-id"})");
+    K_SDK::Test::Btn_GDTActionTrack(14);
+    EXPECT_TRUE(native().alerts().empty());
+    K_SDK::Test::Btn_GDTActionTrack(0);
+    EXPECT_EQ(native().alerts().size(), 1u);
 }
 
 TEST_F(SdkHarness, InterstitialNotReadyAndCountersAndTexts) {
