@@ -267,6 +267,16 @@ TEST_F(NonageTest, ResumeAndTheEndOfTheHourCheckAgain) {
     EXPECT_FALSE(Pop_NonageTip::instance);
 }
 
+// The hour that ends is China's, also on a device whose zone is half an hour off.
+TEST_F(NonageTest, TheHourCheckFollowsChinasHour) {
+    SetZone("Asia/Kolkata");
+    engine::PlayerPrefs::SetString("AuthenticationIdNumber", IdBornOn("20120101"));
+    SetServerNow(kSat0920_2059);
+    EXPECT_TRUE(Gate());
+    ASSERT_TRUE(NonageChecker::instance);
+    EXPECT_EQ(NonageChecker::instance->nextHourCheck(), kSat0920_2100);
+}
+
 TEST_F(NonageTest, NoticeButtonsOpenTheLayoutsPage) {
     auto* go = engine::GameObject::Create("Notice");
     auto* b1 = engine::GameObject::Create("B1");
