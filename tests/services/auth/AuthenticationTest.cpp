@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -392,7 +391,7 @@ TEST_F(AuthenticationTest, HeadersCarryTheTrustedTime) {
         ASSERT_EQ(seen.size(), 1u) << path;
         ASSERT_EQ(seen[0].timestamps.size(), 13u) << path;
         int64_t sent = std::stoll(seen[0].timestamps.substr(0, 10));
-        EXPECT_LE(std::llabs(sent - kTrusted), 5) << path << " sent " << seen[0].timestamps;
+        EXPECT_NEAR(static_cast<double>(sent), static_cast<double>(kTrusted), 5.0) << path << " sent " << seen[0].timestamps;
     }
 }
 
