@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/ui/WindowManager.h"
 #include "services/auth/AuthenticationAsset.h"
+#include "services/cloud/CosRestoreJournal.h"
 #include "services/sdk/MaxAdSDKRegister.h"
 #include "services/sdk/Tools.h"
 
@@ -40,6 +41,8 @@ void WaitForLoadsInFixedStep() {
 void Startup::BeforeSceneLoad() {
     Kestrel::Develope::DevLogViewer::Attach();
     Log::BeforeSceneLoad();
+    // Before anything reads a save: a cloud restore cut short is undone.
+    CosRestoreJournal::RollBackUnfinished();
     g_steps.push_back(std::string("log switch read: ForceOpenLog ") + (Log::ForceOpenLog() ? "on" : "off"));
     g_steps.push_back(std::string("build: ") + (K_SDK::Tools::IsDev() ? "developer" : "release"));
 }

@@ -86,16 +86,17 @@ void Test::Btn_HideCubeAd() {
 // Shows the kind whose readiness it tested, and says whether the reward came.
 void Test::Btn_ShowRewardAd() {
     AdManager* ads = Ads();
-    if (!ads || !ads->IsRewardAdOk(ADTYPE::A_Auto)) return;
+    // The server-configured advert: the scheduler's weighted choice, which nothing else asks for.
+    if (!ads || !ads->IsRewardAdOk(ADTYPE::A_Config)) return;
     ads->ShowRewardAd([](bool rewarded) { Show(rewarded ? "服务器配置广告->发放了奖励" : "服务器配置广告->没有发放奖励"); },
-                      ADTYPE::A_Auto);
+                      ADTYPE::A_Config);
 }
 
 void Test::Btn_VungleRewardAd() {
     AdManager* ads = Ads();
     if (!ads || !ads->IsRewardAdOk(ADTYPE::A_VungleAd)) return;
     Log::i("-----ad----");
-    ads->ShowRewardAd([](bool) { Log::i("发放奖励物品"); }, ADTYPE::A_VungleAd);
+    ads->ShowRewardAd([](bool rewarded) { Log::i(rewarded ? "发放奖励物品" : "没有发放奖励物品"); }, ADTYPE::A_VungleAd);
 }
 
 void Test::Btn_ShowFeedAd() {

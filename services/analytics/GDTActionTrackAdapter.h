@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // GDT action tracking (attribution). Switched off in this edition: Init only checks the
-// configuration, and every report is empty.
+// configuration, and every report is empty (the rating's value reaches only the tests' observer).
 class GDTActionTrackAdapter {
 public:
+    static inline std::function<void(const std::string& call)> observerForTests;
+
     static void Init();
 
     static void initGDTAction(const std::string& /*appId*/, const std::string& /*secretKey*/,
@@ -35,6 +38,11 @@ public:
                                                     const std::string& /*channel*/, const std::string& /*currency*/,
                                                     int /*value*/) {}
     static void reportAddPaymentChannelActionWithChannel(const std::string& /*channel*/) {}
-    static void reportRateActionWithRate(double /*rate*/) {}
+    static void reportRateActionWithRate(double rate) {
+        if (observerForTests) observerForTests("reportRateActionWithRate(" + ValueText(rate) + ")");
+    }
     static void reportShareActionWithChannel(const std::string& /*channel*/) {}
+
+private:
+    static std::string ValueText(double value);
 };

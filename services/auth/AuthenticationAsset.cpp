@@ -10,6 +10,7 @@
 #include "foundation/core/HttpClient.h"
 #include "foundation/core/K_SDK_DelayCallAction.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/LoopbackUrl.h"
 #include "services/auth/Authentication.h"
 #include "services/auth/AuthenticationCfg.h"
 #include "services/sdk/Tools.h"
@@ -23,15 +24,6 @@ engine::PerRun<double> g_retryDelay{AuthenticationAsset::kFirstRetryDelay};
 
 bool IsDigits(const std::string& text, size_t length) {
     return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool IsLoopbackHttp(const std::string& url) {
-    for (const char* prefix : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
-        std::string p = prefix;
-        if (url.rfind(p, 0) == 0 && (url.size() == p.size() || url[p.size()] == ':' || url[p.size()] == '/'))
-            return true;
-    }
-    return false;
 }
 
 // A fingerprint of a key for log lines: the first 4 hex digits of its SHA-256.
@@ -89,7 +81,7 @@ const AuthenticationAsset* AuthenticationAsset::GetConfig() {
 
 std::string AuthenticationAsset::Host(const std::string& url) const {
     if (url.rfind("https://", 0) == 0) return url;
-    if (allowPlainHttp && IsLoopbackHttp(url)) return url;
+    if (allowPlainHttp && Kestrel::Core::IsLoopbackHttp(url)) return url;
     return {};
 }
 

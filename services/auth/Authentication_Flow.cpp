@@ -8,6 +8,7 @@
 #include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/core/PlayerPrefs.h"
+#include "foundation/time/GetServerTime.h"
 #include "engine/core/Resources.h"
 #include "engine/template/Template.h"
 #include "engine/ui/EventSystem.h"
@@ -78,6 +79,7 @@ AuthenticationRoot* Authentication_Flow::root() { return S().root.get(); }
 bool Authentication_Flow::isAuth() { return engine::PlayerPrefs::HasKey("AuthenticationSuc"); }
 
 bool Authentication_Flow::isNonage() {
+    if (!K_SDK::GetServerTime::IsGetServerTime()) return true;  // the device's date is the player's to move
     return Pop_NonageTip::CalculateAge(engine::PlayerPrefs::GetString("AuthenticationIdNumber", "")) < 18;
 }
 
@@ -175,6 +177,8 @@ bool Authentication_Flow::IsEn() {
 void Authentication_Flow::CheckGetUser() {
     if (isTapTapInstalled() || AuthData::IsGetCosUser()) return;
     CosMgr::Instance()->GetUser([](const CosRet&) {
+        // An answer from a cloud save not yet started fetched nothing: ask again at the next Init.
+        if (!CosMgr::Instance()->isInit) return;
         using Kestrel::Core::UserData;
         auto file = UserData::ParseData();
         UserData& held = UserData::GetData();

@@ -20,7 +20,7 @@ void NonageChecker::Awake() {
 }
 
 void NonageChecker::ArmHourCheck(int64_t serverTime) {
-    DateTime local = K_SDK::Tools::GetDateTime(serverTime, true);
+    DateTime local = Pop_NonageTip::ChinaMoment(serverTime);
     m_nextHourCheck = serverTime - local.Minute() * 60 - local.Second() + 3600;
 }
 

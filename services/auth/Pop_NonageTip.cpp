@@ -21,7 +21,7 @@ void Pop_NonageTip::Reflect(engine::TypeBuilder<Pop_NonageTip>& t) { t.Field("Bt
 
 namespace {
 
-DateTime LocalMoment(int64_t serverTime) { return K_SDK::Tools::GetDateTime(serverTime, true); }
+DateTime LocalMoment(int64_t serverTime) { return Pop_NonageTip::ChinaMoment(serverTime); }
 
 // 0 Sunday ... 6 Saturday (0001-01-01 was a Monday).
 int DayOfWeek(const DateTime& d) {
@@ -53,7 +53,8 @@ int32_t Pop_NonageTip::AgeOfBirth(const std::string& idNumber) {
     year = std::stoi(idNumber.substr(6, 4));
     month = std::stoi(idNumber.substr(10, 2));
     day = std::stoi(idNumber.substr(12, 2));
-    DateTime today = K_SDK::Tools::GetDateTime(K_SDK::GetServerTime::LocalTime(), true);
+    // The trusted date once there is one (the gate waits for it: see IsMinor).
+    DateTime today = ChinaMoment(K_SDK::Tools::GetServerTime());
     int age = today.Year() - year;
     if (today.Month() < month || (today.Month() == month && today.Day() < day)) --age;
     return age;
@@ -65,6 +66,8 @@ int32_t Pop_NonageTip::CalculateAge(const std::string& idNumber) {
 }
 
 bool Pop_NonageTip::IsMinor() {
+    // Before the trusted time the date is the device's, which the player can move.
+    if (!K_SDK::GetServerTime::IsGetServerTime()) return true;
     std::string id = engine::PlayerPrefs::GetString("AuthenticationIdNumber", "");
     return id.empty() || (!*Pop_Authentication::isInWhiteList && CalculateAge(id) < 18);
 }
@@ -91,8 +94,16 @@ bool Pop_NonageTip::Judge(const std::string& calendarText, int64_t serverTime) {
     return !Contains(days->notrestday, key);
 }
 
+DateTime Pop_NonageTip::ChinaMoment(int64_t serverTime) {
+    return K_SDK::Tools::GetDateTime(serverTime + kChinaOffsetSeconds, false);
+}
+
 void Pop_NonageTip::IsNotNonageTimeOpen(engine::GameObject* content, Action closeAction) {
-    // The local hour by the zone's offset now (not the offset of 1970).
+    // As a failed calendar: blocked now, nothing kept, asked again at the next check.
+    if (!K_SDK::GetServerTime::IsGetServerTime()) {
+        Block(content, std::move(closeAction));
+        return;
+    }
     int64_t now = K_SDK::Tools::GetServerTime();
     DateTime local = LocalMoment(now);
     if (local.Hour() != 20) {

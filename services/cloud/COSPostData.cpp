@@ -30,8 +30,8 @@ std::optional<std::string> COSPostData::AesDecrypt_ECB(const std::string& text, 
 }
 
 std::optional<COSPostData> COSPostData::Make(const std::string& action, const std::string& word, int64_t time,
-                                             const std::string& accessPath, const std::string& key) {
-    auto credential = AesEncrypt_ECB(word + ":" + std::to_string(time) + ":" + accessPath, key);
+                                             const std::string& scope, const std::string& key) {
+    auto credential = AesEncrypt_ECB(word + ":" + std::to_string(time) + ":" + scope, key);
     if (!credential) return std::nullopt;
     return COSPostData{action, *credential};
 }

@@ -9,9 +9,10 @@ public:
     std::string action;
     std::string credential;
 
-    // The credential over word + ":" + time + ":" + accessPath; none when the key is not 16 bytes.
+    // The credential over word + ":" + time + ":" + scope (the one object the keys will open);
+    // none when the key is not 16 bytes.
     static std::optional<COSPostData> Make(const std::string& action, const std::string& word, int64_t time,
-                                           const std::string& accessPath, const std::string& key);
+                                           const std::string& scope, const std::string& key);
     // Compact JSON, members in this order.
     std::string ToJson() const;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "foundation/core/Log.h"
+#include "services/auth/Authentication.h"
 #include "services/cloud/CosSetting.h"
 
 const char* CosProjectNameText(CosProjectName name) {
@@ -52,4 +53,13 @@ std::string CosArgs::ObjectKey(const std::string& crashLogTime) const {
         case Type::CrashLog: return path + "/logdata" + crashLogTime + ".zip";
     }
     return path;
+}
+
+std::string CosArgs::LoggedKey() const {
+    std::string key = cosPath;
+    if (unionID.empty()) return key;
+    const std::string masked = Kestrel::Authentication::Authentication::Mask(unionID);
+    for (size_t at = key.find(unionID); at != std::string::npos; at = key.find(unionID, at + masked.size()))
+        key.replace(at, unionID.size(), masked);
+    return key;
 }

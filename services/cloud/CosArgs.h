@@ -57,4 +57,6 @@ public:
     // The object key for this type once the exchange is done; the crash log's time is given.
     std::string ObjectKey(const std::string& crashLogTime) const;
     static const char* TypeName(Type type);
+    // The object key for a log line: the player or device id in it masked like other identities.
+    std::string LoggedKey() const;
 };

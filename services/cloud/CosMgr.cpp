@@ -1,5 +1,7 @@
 #include "services/cloud/CosMgr.h"
 
+#include "services/auth/Authentication.h"
+
 #include <filesystem>
 
 #include "engine/core/Application.h"
@@ -9,6 +11,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeMgr.h"
 #include "foundation/storage/UserData.h"
+#include "services/auth/Authentication.h"
 #include "services/cloud/CosSetting.h"
 #include "services/cloud/CosTips.h"
 #include "services/cloud/CosToken.h"
@@ -188,7 +191,7 @@ void CosMgr::GetUser(RetAction getAction) {
         Answer(getAction, CosRet(-1, kNoId));
         return;
     }
-    engine::Debug::Log("====TkID:" + args->unionID);
+    engine::Debug::Log("====TkID:" + Kestrel::Authentication::Authentication::Mask(args->unionID));
     args->savePathDir = engine::Application::persistentDataPath() + "/kestrel";
     args->savedFileName = "kestrel.data";
     Run(Op::Get, args, false, std::move(getAction), nullptr);

@@ -7,6 +7,7 @@
 #include "engine/core/PerRun.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/LoopbackUrl.h"
 #include "foundation/storage/UserData.h"
 
 namespace {
@@ -20,7 +21,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 std::string CosSetting::Usable(const std::string& url) const {
     if (url.rfind("https://", 0) == 0) return url;
-    if (allowPlainHttp && url.rfind("http://", 0) == 0) return url;
+    if (allowPlainHttp && Kestrel::Core::IsLoopbackHttp(url)) return url;
     return {};
 }
 

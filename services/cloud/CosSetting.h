@@ -18,9 +18,9 @@ struct CosSetting {
     std::string objectStoreUrl;
     std::string credentialWord;
     int transferTimeout = 15;     // seconds per storage request attempt
-    bool allowPlainHttp = false;  // test configurations only
+    bool allowPlainHttp = false;  // test configurations only, and only to loopback hosts
 
-    // The address when usable (https, or http when allowed), else empty.
+    // The address when usable (https, or loopback http when allowed), else empty.
     std::string Usable(const std::string& url) const;
     // objectStoreUrl for this bucket and region, empty when unset or unusable.
     std::string StoreBase(const std::string& bucket, const std::string& region) const;

@@ -31,7 +31,10 @@ void CosToken::GetToken(std::shared_ptr<CosArgs> args, const std::string& cosByt
 
 void CosToken::PostMsg(std::shared_ptr<CosArgs> args, const std::string& cosBytesType, int64_t time, OnAction onAction) {
     const CosSetting& setting = CosSetting::Current();
-    auto body = COSPostData::Make(cosBytesType, setting.credentialWord, time, args->GetAccessPath(), CosSetting::CredentialKey());
+    // The keys asked for open this operation's one object, never every object under the access
+    // path (which for the user records is shared by every player).
+    args->cosPath = args->ObjectKey(args->type == CosArgs::Type::CrashLog ? K_SDK::Tools::GetStringTime(std::string("yyyyMMddHHmmss")) : "");
+    auto body = COSPostData::Make(cosBytesType, setting.credentialWord, time, args->cosPath, CosSetting::CredentialKey());
     std::string url = setting.Usable(args->url.empty() ? setting.mainlandKeyService : args->url);
     if (!body || url.empty()) {
         Log::w("CosToken", "tmpkey fail");
@@ -91,8 +94,6 @@ bool CosToken::ReadReply(CosArgs& args, const std::string& reply, const std::str
 }
 
 void CosToken::SetPaths(CosArgs& args) {
-    std::string time = args.type == CosArgs::Type::CrashLog ? K_SDK::Tools::GetStringTime(std::string("yyyyMMddHHmmss")) : "";
-    args.cosPath = args.ObjectKey(time);
     switch (args.type) {
         case CosArgs::Type::Data:
             args.updateFilePath = CosConst::putdataPath() + "/" + CosConst::putdataFileName;

@@ -5,7 +5,7 @@
 
 #include "services/cloud/CosArgs.h"
 
-// The key exchange: a network time, a credential over it and the access path, and a POST to the
+// The key exchange: a network time, a credential over it and the one object key, and a POST to the
 // key service for temporary keys. Main thread.
 class CosToken {
 public:
@@ -18,6 +18,6 @@ public:
 
     // Copies the key reply into args; false when it is unreadable or refused (with the log of the refusal).
     static bool ReadReply(CosArgs& args, const std::string& reply, const std::string& httpMessage);
-    // The object key and the local upload file by type.
+    // The local upload file by type (the object key is fixed before the exchange).
     static void SetPaths(CosArgs& args);
 };

@@ -1,5 +1,9 @@
 #include "services/cloud/CosTransfer.h"
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
 #include "engine/core/MainThreadQueue.h"
 #include "foundation/core/FileUtil.h"
 #include "foundation/core/Log.h"
@@ -42,16 +46,35 @@ CosRet CosGetData::Map(const CosXmlResult& r) {
     return CosRet(-1, r.message);
 }
 
+std::string ProgressLine(uint64_t complete, uint64_t total) {
+    // An empty transfer is whole once it has ended.
+    double percent = total == 0 ? 100.0 : 100.0 * static_cast<double>(complete) / static_cast<double>(total);
+    long long hundredths = std::llround(percent * 100.0);
+    std::string text = hundredths >= 100 ? std::to_string(hundredths / 100) : "";
+    int fraction = static_cast<int>(hundredths % 100);
+    if (fraction != 0) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02d", fraction);
+        std::string decimals(digits);
+        if (decimals.back() == '0') decimals.pop_back();
+        text += "." + decimals;
+    }
+    return "progress = " + text + "%";
+}
+
 void CosGetData::Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, std::function<void(const CosRet&)> done) {
     std::string dir = args->savePathDir.empty() ? CosConst::downlocalDir() : args->savePathDir;
     std::string file = args->savedFileName.empty() ? CosConst::localFileName : args->savedFileName;
-    Log::i("开始下载数据:" + args->bucket + "," + args->cosPath);
+    Log::i("开始下载数据:" + args->bucket + "," + args->LoggedKey());
     Log::i(dir + "/" + file);
-    client.GetObject(args->bucket, args->cosPath, CredentialOf(*args), dir, file, [done](const CosXmlResult& r) {
+    client.GetObject(args->bucket, args->cosPath, CredentialOf(*args), dir, file, [done, dir, file](const CosXmlResult& r) {
         switch (r.kind) {
             case CosXmlResult::Kind::Success:
                 if (r.IsOk()) {
-                    Log::i("CosGetData", "progress = 100%");
+                    // The web layer reports a transfer once, when it has ended.
+                    std::error_code ec;
+                    uint64_t size = std::filesystem::file_size(dir + "/" + file, ec);
+                    Log::i("CosGetData", ProgressLine(ec ? 0 : size, ec ? 0 : size));
                     Log::i("Async GetObject OK " + r.description);
                     Log::i("下载数据成功");
                 } else {
@@ -132,13 +155,14 @@ void CosPutData::Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, 
         Post(done, CosRet(-1, "CosPutData Data is NULL"));
         return;
     }
-    Log::i("开始上传数据:" + args->bucket + "," + args->cosPath + "," + args->updateFilePath);
+    Log::i("开始上传数据:" + args->bucket + "," + args->LoggedKey() + "," + args->updateFilePath);
+    const uint64_t size = bytes->size();
     client.PutObject(args->bucket, args->cosPath, CredentialOf(*args), std::string(bytes->begin(), bytes->end()),
-                     [done](const CosXmlResult& r) {
+                     [done, size](const CosXmlResult& r) {
                          switch (r.kind) {
                              case CosXmlResult::Kind::Success:
                                  if (r.IsOk()) {
-                                     Log::i("CosPutData", "progress = 100%");
+                                     Log::i("CosPutData", ProgressLine(size, size));
                                      Log::i("Async PutObject OK " + r.description);
                                      Log::i("上传数据成功");
                                  } else {

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "services/cloud/CosArgs.h"
 #include "services/cloud/CosHeadRet.h"
@@ -27,6 +29,10 @@ public:
     // An unsuccessful callback answers an existence-check result, as the store's client does.
     static std::shared_ptr<CosRet> Map(const CosXmlResult& result);
 };
+
+// A transfer's progress line, "progress = {0:##.##}%": the percentage with at most two decimals,
+// no trailing zeros and no leading zero (nothing at all for 0).
+std::string ProgressLine(uint64_t complete, uint64_t total);
 
 // The operation's own credential.
 CosCredential CredentialOf(const CosArgs& args);

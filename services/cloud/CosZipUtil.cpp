@@ -1,7 +1,7 @@
 #include "services/cloud/CosZipUtil.h"
 
 #include <filesystem>
-#include <stdexcept>
+#include <exception>
 
 #include "engine/core/Application.h"
 #include "foundation/core/Log.h"
@@ -9,6 +9,7 @@
 #include "services/analytics/CosAnalytics.h"
 #include "services/cloud/CosArgs.h"
 #include "services/cloud/CosMgr.h"
+#include "services/cloud/CosRestoreJournal.h"
 
 namespace fs = std::filesystem;
 
@@ -35,14 +36,28 @@ void CopyFiles(const fs::path& from, const fs::path& to, bool deep) {
     }
 }
 
-// One piece of local data that a restore replaces.
-struct Piece {
-    fs::path incoming;  // in the unpacked archive; empty for a piece that is only emptied
-    fs::path target;    // where it lives
-    fs::path aside;     // where the current one was moved
-    bool hadCurrent = false;
-    bool placed = false;
-};
+// Copies the named entries of from (files, or folders with their sub-folders) into to.
+void CopyNamed(const fs::path& from, const std::vector<std::string>& names, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& name : names) {
+        auto status = fs::symlink_status(from / name);
+        if (fs::is_regular_file(status))
+            fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing);
+        else if (fs::is_directory(status))
+            CopyFiles(from / name, to / name, true);
+    }
+}
+
+bool AnyPresent(const fs::path& dir, const std::vector<std::string>& names) {
+    for (const auto& name : names)
+        if (fs::exists(fs::symlink_status(dir / name))) return true;
+    return false;
+}
+
+std::function<void(int)>& MoveHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
 
 }  // namespace
 
@@ -71,12 +86,17 @@ void CosZipUtil::ZipData(CallBack callback, bool isLog) {
     try {
         RemoveAll(staging);
         fs::create_directories(staging);
-        fs::path source = isLog ? fs::path(Root()) / "kestrel" / "CrashLog" : fs::path(mgr->cosArgsConfig.dataPath);
-        std::error_code ec;
-        bool sourceIsRoot = fs::equivalent(source, Root(), ec);
-        if (fs::is_directory(source) && !sourceIsRoot)
-            CopyFiles(source, staging / (isLog ? "CrashLog" : "kestrel"), true);
-        CopyFiles(Root(), staging / "saves", false);
+        // Only what a restore writes back: the rest of the folder (the preferences with the real-name
+        // identity, the log, damaged copies) stays on the device.
+        if (isLog) {
+            fs::path logs = fs::path(Root()) / "kestrel" / "CrashLog";
+            if (fs::is_directory(logs)) CopyFiles(logs, staging, true);
+        } else {
+            fs::path source(mgr->cosArgsConfig.dataPath);
+            std::error_code ec;
+            if (fs::is_directory(source) && !fs::equivalent(source, Root(), ec)) CopyNamed(source, DataEntryNames(), staging);
+            CopyNamed(Root(), SaveFileNames(), staging);
+        }
     } catch (const std::exception& e) {
         Say(std::string("== 压缩失败 ") + e.what());
         RemoveAll(staging);
@@ -136,78 +156,92 @@ void CosZipUtil::UnZipData(CallBack callback, bool moveData) {
     });
 }
 
+void CosZipUtil::SetMoveHookForTests(std::function<void(int)> hook) { MoveHook() = std::move(hook); }
+
 bool CosZipUtil::MoveData(const std::string& unpacked, std::string& error) {
+    using Piece = CosRestoreJournal::Piece;
     const fs::path from(unpacked);
     const fs::path root(Root());
     const fs::path data = CosMgr::Instance()->cosArgsConfig.dataPath.empty()
                               ? root / "kestrel"
                               : fs::path(CosMgr::Instance()->cosArgsConfig.dataPath);
-    const bool hasSaves = fs::is_directory(from / "saves");
-    const bool hasData = fs::is_directory(from / "kestrel");
+    if (CosRestoreJournal::Exists()) {
+        error = "an earlier restore is not undone yet";
+        return false;
+    }
+    const bool earlierLayout = fs::is_directory(from / "saves") || fs::is_directory(from / "kestrel");
+    const fs::path dataFrom = earlierLayout ? from / "kestrel" : from;
+    const fs::path savesFrom = earlierLayout ? from / "saves" : from;
+    const bool hasData = earlierLayout ? fs::is_directory(dataFrom) : AnyPresent(dataFrom, DataEntryNames());
+    const bool hasSaves = earlierLayout ? fs::is_directory(savesFrom) : AnyPresent(savesFrom, SaveFileNames());
     if (!hasSaves && !hasData) {
         error = "the archive holds no save data";
         return false;
     }
 
     std::vector<Piece> pieces;
+    auto add = [&](const fs::path& incoming, const fs::path& target, bool emptyFolder) {
+        pieces.push_back({incoming.string(), target.string(), "", fs::exists(fs::symlink_status(target)), emptyFolder});
+    };
     if (hasData)
         for (const auto& name : DataEntryNames())
-            if (fs::exists(fs::symlink_status(from / "kestrel" / name)))
-                pieces.push_back({from / "kestrel" / name, data / name, {}, false, false});
+            if (fs::exists(fs::symlink_status(dataFrom / name))) add(dataFrom / name, data / name, false);
     if (hasSaves) {
         // The archive's set of save files replaces the current set.
         for (const auto& name : SaveFileNames()) {
-            fs::path incoming = from / "saves" / name;
-            pieces.push_back({fs::is_regular_file(fs::symlink_status(incoming)) ? incoming : fs::path(), root / name, {},
-                              false, false});
+            fs::path incoming = savesFrom / name;
+            add(fs::is_regular_file(fs::symlink_status(incoming)) ? incoming : fs::path(), root / name, false);
         }
-        pieces.push_back({fs::path(), root / "Backup", {}, false, false});
+        add(fs::path(), root / "Backup", true);
+    }
+    for (const Piece& p : pieces) {
+        if (p.incoming.empty()) continue;
+        auto status = fs::symlink_status(p.incoming);
+        if (!fs::is_regular_file(status) && !fs::is_directory(status)) {
+            error = "'" + fs::path(p.incoming).filename().string() + "' is not a file or folder";
+            return false;
+        }
     }
 
-    const fs::path asideDir = fs::path(CosConst::CosTempDir()) / "restore-aside";
-    RemoveAll(asideDir);
-    try {
-        fs::create_directories(asideDir);
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            Piece& p = pieces[i];
-            if (!p.incoming.empty()) {
-                auto status = fs::symlink_status(p.incoming);
-                if (!fs::is_regular_file(status) && !fs::is_directory(status))
-                    throw std::runtime_error("'" + p.incoming.filename().string() + "' is not a file or folder");
-            }
-            if (fs::exists(fs::symlink_status(p.target))) {
-                p.aside = asideDir / std::to_string(i);
-                fs::rename(p.target, p.aside);
-                p.hadCurrent = true;
-            }
-        }
-        for (Piece& p : pieces) {
-            if (p.incoming.empty()) {
-                if (p.target.filename() == "Backup") {
-                    fs::create_directories(p.target);
-                    p.placed = true;
-                }
-                continue;
-            }
-            fs::create_directories(p.target.parent_path());
-            fs::rename(p.incoming, p.target);
-            p.placed = true;
-        }
-    } catch (const std::exception& e) {
-        error = e.what();
-        // Everything goes back as it was.
-        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-            std::error_code ec;
-            if (it->placed) fs::remove_all(it->target, ec);
-            if (it->hadCurrent) {
-                fs::remove_all(it->target, ec);
-                fs::rename(it->aside, it->target, ec);
-                if (ec) Log::e("CosZipUtil", "cannot put back '" + it->target.string() + "': " + ec.message());
-            }
-        }
+    const fs::path asideDir = CosRestoreJournal::AsideDir();
+    RemoveAll(asideDir);  // no journal: what is there belongs to a restore that finished
+    std::error_code ec;
+    fs::create_directories(asideDir, ec);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].hadCurrent) pieces[i].aside = (asideDir / std::to_string(i)).string();
+    if (ec || !CosRestoreJournal::Write(pieces)) {
+        error = "the restore journal cannot be written";
         RemoveAll(asideDir);
         return false;
     }
-    RemoveAll(asideDir);
+
+    int moves = 0;
+    if (MoveHook()) MoveHook()(moves);
+    auto moved = [&] {
+        if (MoveHook()) MoveHook()(++moves);
+    };
+    try {
+        for (const Piece& p : pieces)
+            if (p.hadCurrent) {
+                fs::rename(p.target, p.aside);
+                moved();
+            }
+        for (const Piece& p : pieces) {
+            if (p.emptyFolder) {
+                fs::create_directories(p.target);
+                moved();
+            } else if (!p.incoming.empty()) {
+                fs::create_directories(fs::path(p.target).parent_path());
+                fs::rename(p.incoming, p.target);
+                moved();
+            }
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        // Everything goes back as it was; a put-back that fails keeps the journal for the next start.
+        if (CosRestoreJournal::PutBack(pieces)) CosRestoreJournal::Finish();
+        return false;
+    }
+    CosRestoreJournal::Finish();
     return true;
 }

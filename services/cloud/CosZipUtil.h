@@ -5,8 +5,9 @@
 #include <vector>
 
 // Packs the local data into the upload archive and unpacks a downloaded archive over the local
-// files. The archive names its origins: "kestrel/..." is the data folder, "saves/..." the files
-// directly in the persistent data folder (and "CrashLog/..." the crash logs of a log archive).
+// files. At the archive's top lie the data folder's restored entries and the save files of the
+// persistent data folder (a log archive holds the crash logs). Archives of the earlier layout,
+// with "kestrel/..." for the data folder and "saves/..." for the save files, still restore.
 class CosZipUtil {
 public:
     using CallBack = std::function<void(bool)>;
@@ -26,5 +27,10 @@ public:
     static const std::vector<std::string>& DataEntryNames();
 
     // The restore step alone, from an unpacked folder; false (with everything as before) on failure.
+    // Its moves are journalled first (CosRestoreJournal), so a restore cut short is undone at the
+    // next start.
     static bool MoveData(const std::string& unpacked, std::string& error);
+    // Called once the journal is written (0) and after each move of a restore with the count so
+    // far: tests stop the process there.
+    static void SetMoveHookForTests(std::function<void(int)> hook);
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
+#include "services/sdk/PrivacyConstUrl.h"
 
 std::optional<PrivacyUrlAsset> PrivacyUrlAsset::Load() {
     auto text = engine::Resources::LoadText("KSDK/PrivacyUrlAsset");
@@ -11,10 +12,12 @@ std::optional<PrivacyUrlAsset> PrivacyUrlAsset::Load() {
     if (!doc.is_object()) return std::nullopt;
     try {
         PrivacyUrlAsset a;
-        a.kestrel_cn_privacy = doc.value("kestrel_cn_privacy", std::string{});
-        a.kestrel_cn_terms = doc.value("kestrel_cn_terms", std::string{});
-        a.kestrel_en_privacy = doc.value("kestrel_en_privacy", std::string{});
-        a.kestrel_en_terms = doc.value("kestrel_en_terms", std::string{});
+        const std::string cn = doc.value("cnSite", std::string{}), en = doc.value("enSite", std::string{});
+        auto onSite = [](const std::string& site, const char* path) { return site.empty() ? site : site + path; };
+        a.kestrel_cn_privacy = doc.value("kestrel_cn_privacy", onSite(cn, PrivacyConstUrl::kestrel_cn_privacy));
+        a.kestrel_cn_terms = doc.value("kestrel_cn_terms", onSite(cn, PrivacyConstUrl::kestrel_cn_terms));
+        a.kestrel_en_privacy = doc.value("kestrel_en_privacy", onSite(en, PrivacyConstUrl::kestrel_en_privacy));
+        a.kestrel_en_terms = doc.value("kestrel_en_terms", onSite(en, PrivacyConstUrl::kestrel_en_terms));
         a.partnerA_cn_privacy = doc.value("partnerA_cn_privacy", std::string{});
         a.partnerA_cn_terms = doc.value("partnerA_cn_terms", std::string{});
         a.partnerB_cn_privacy = doc.value("partnerB_cn_privacy", std::string{});

@@ -3,8 +3,9 @@
 #include <string>
 
 // The maker's and its partners' fixed privacy and terms links. Nothing reads them: the links in use
-// come from the build record. They are addresses, so they live in a setting ("KSDK/PrivacyUrlAsset"),
-// not in code.
+// come from the build record. Hosts are settings: the deployment's "KSDK/PrivacyUrlAsset" names the
+// maker's sites ("cnSite", "enSite"), whose links default to the fixed paths of PrivacyConstUrl, and
+// may give any of the eight links whole.
 struct PrivacyUrlAsset {
     std::string kestrel_cn_privacy;
     std::string kestrel_cn_terms;

@@ -149,6 +149,7 @@ ScriptedReply FakeRealNameGateway::Serve(const SeenRequest& request, bool hasBod
     if (request.Header("appId").value_or("") != m_appId) r.problems.push_back("appId");
     if (request.Header("bizId").value_or("") != m_bizId) r.problems.push_back("bizId");
     std::string timestamps = request.Header("timestamps").value_or("");
+    r.timestamps = timestamps;
     bool digits = !timestamps.empty();
     for (char c : timestamps) digits = digits && std::isdigit(static_cast<unsigned char>(c));
     if (!digits || timestamps.size() != 13 || timestamps.substr(10) != "123") r.problems.push_back("timestamps");

@@ -29,6 +29,7 @@ public:
         std::string target;                // path and query as sent
         std::string path;
         std::vector<std::string> headerNames;  // every header, in the order received
+        std::string timestamps;            // the "timestamps" header
         std::string plaintext;             // the decrypted body (empty for the query)
         std::string ai;                    // the query's ai
         std::vector<std::string> problems;  // what the peer would refuse

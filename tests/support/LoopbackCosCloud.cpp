@@ -202,10 +202,18 @@ ScriptedReply LoopbackCosCloud::KeyService(const SeenRequest& request) {
     if (time < m_now - 300 || time > m_now + 300) return ScriptedReply::Ok(R"({"err_code":5})");
     if (m_mode == KeyMode::Refuse) return ScriptedReply::Ok(R"({"err_code":1})");
 
+    // Keys open one object: a scope that names a folder (or every object under a prefix) is refused.
+    std::string scope = plain->substr(second + 1);
+    size_t lastSlash = scope.rfind('/');
+    std::string leaf = lastSlash == std::string::npos ? scope : scope.substr(lastSlash + 1);
+    size_t dot = leaf.rfind('.');
+    if (scope.find('*') != std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 == leaf.size())
+        return ScriptedReply::Ok(R"({"err_code":6})");
+
     Issued issue;
     size_t n = m_issued.size() + 1;
     issue.action = action;
-    issue.accessPath = m_mode == KeyMode::WrongScope ? "someone/else" : plain->substr(second + 1);
+    issue.scope = m_mode == KeyMode::WrongScope ? "someone/else.zip" : scope;
     issue.secretId = "AKIDfake" + std::to_string(n);
     issue.secretKey = "secret-" + std::to_string(n) + "-" + ShaHex(std::to_string(n)).substr(0, 12);
     issue.token = "token-" + std::to_string(n) + "-" + ShaHex("t" + std::to_string(n)).substr(0, 16);
@@ -276,8 +284,8 @@ ScriptedReply LoopbackCosCloud::Store(const SeenRequest& request) {
     if (expected != auth["q-signature"])
         return finish(XmlError(403, "SignatureDoesNotMatch", "signature"), "SignatureDoesNotMatch");
 
-    // Scope: the key's access path and action.
-    bool inScope = seen.key.rfind(issue->accessPath + "/", 0) == 0;
+    // Scope: the key's one object and action.
+    bool inScope = seen.key == issue->scope;
     bool actionOk = issue->action == "put" ? request.method == "PUT" : (request.method == "GET" || request.method == "HEAD");
     if (!inScope || !actionOk) return finish(XmlError(403, "AccessDenied", "out of scope"), "AccessDenied");
     seen.secretId = issue->secretId;

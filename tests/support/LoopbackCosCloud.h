@@ -16,17 +16,18 @@ namespace testing_support {
 // ("/play/log/timestamp") and the object store ("/store/<bucket>/<key>").
 //
 // The key service decrypts the credential, checks the word and the time window, and issues
-// temporary keys scoped to the credential's access path and action. The object store checks each
+// temporary keys scoped to the credential's one object key and action (a wider scope is refused
+// with err_code 6). The object store checks each
 // request's signature with its own code, the key time, the security token and the scope, keeps
 // objects in a folder, and answers the XML errors "NoSuchKey", "AccessDenied" and
 // "SignatureDoesNotMatch". Faults can be queued for the next store requests.
 class LoopbackCosCloud {
 public:
-    // WrongScope issues keys for another access path than the credential's.
+    // WrongScope issues keys for another object than the credential's.
     enum class KeyMode { Issue, Refuse, Fail500, WrongScope };
     struct Issued {
         std::string action;
-        std::string accessPath;
+        std::string scope;  // the one object key the keys open
         std::string secretId;
         std::string secretKey;
         std::string token;

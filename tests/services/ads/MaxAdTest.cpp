@@ -15,6 +15,7 @@
 #include "services/ads/AppLovinBridge.h"
 #include "services/ads/MaxAdManager.h"
 #include "services/ads/MaxAdUnitController.h"
+#include "services/ads/ThirdSDK_ID.h"
 #include "services/sdk/MaxAdSDKRegister.h"
 #include "tests/services/sdk/SdkWorld.h"
 #include "tests/support/CasePrinter.h"
@@ -349,6 +350,18 @@ TEST_F(MaxWorld, CallsBeforeTheControllerIsReadyLogWhatIsMissing) {
         EXPECT_TRUE(log().ContainsAny(c.reward));
     }
     EXPECT_TRUE(sdk().calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in settings of the build carry the game's own mediation key by default.
+class BuiltInAdSettings : public testing_support::KestrelWorld {};
+
+TEST_F(BuiltInAdSettings, MediationKeyIsTheGamesOwn) {
+    EXPECT_EQ(ThirdSDK_ID::MaxSdkKey(),
+              "Qm7vRt2pZk9wHs4nLx8cYd3fGb6jTq1uVe5rNa0hXo7yMi2gKl9s_p4tCz8dFn3bUv6eJr1kHq5mSx0aLw7yTg");
 }
 
 }  // namespace

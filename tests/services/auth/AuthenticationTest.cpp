@@ -7,6 +7,7 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "foundation/core/Base64.h"
+#include "foundation/time/GetServerTime.h"
 #include "platform/native/AppUtils.h"
 #include "services/auth/Authentication.h"
 #include "services/auth/AuthenticationAsset.h"
@@ -61,8 +62,8 @@ TEST_F(AuthenticationTest, SignIsSha256OfSecretPairsAndBody) {
     const std::vector<SignCase> cases = {
         {"check", {{"appId", A}, {"bizId", B}, {"timestamps", T}}, R"({"data":"AAAA"})",
          "e5178292e9c556f6b6d66d001b91b1d862a2f248e84bec1cf83ec780887b0745"},
-        {"report", {{"appId", A}, {"bizId", B}, {"timestamps", T}}, R"({"data":"AAAA"})",
-         "e5178292e9c556f6b6d66d001b91b1d862a2f248e84bec1cf83ec780887b0745"},
+        {"report", {{"appId", A}, {"bizId", B}, {"timestamps", "1700000042123"}}, R"({"data":"BBBBCCCC"})",
+         "f3ad7d7079c11fd159796d80ccc85bab4421e844c01d867cd5fa282fd9e84773"},
         {"query", {{"ai", kAi}, {"appId", A}, {"bizId", B}, {"timestamps", T}}, "",
          "0e008a59f961d5e53b538f514ee2d4a10c3a62416ac950b6dff1272c6b3afb1f"},
     };
@@ -382,20 +383,27 @@ TEST_F(AuthenticationTest, ServerErrorIsRetriedOnceThenReported) {
     EXPECT_TRUE(LogHas("[实名认证]===实名认证接口 请求错误"));
 }
 
+enum class Call { Check, Query, Report };
+
 struct RouteCase {
     const char* name;
+    Call call;
     bool testMode;
     const char* code;
     bool onTestHost;
-    const char* path;
+    std::string path;
 };
 
 TEST_F(AuthenticationTest, TestPathsNeedTestModeAndACode) {
     testGateway.AddTestCode("c7");
     const std::vector<RouteCase> cases = {
-        {"test mode and code", true, "c7", true, "/test/authentication/check/c7"},
-        {"code without test mode", false, "c7", false, FakeRealNameGateway::kCheck},
-        {"test mode without code", true, "", false, FakeRealNameGateway::kCheck},
+        {"check, test mode and code", Call::Check, true, "c7", true, "/test/authentication/check/c7"},
+        {"check, code without test mode", Call::Check, false, "c7", false, FakeRealNameGateway::kCheck},
+        {"check, test mode without code", Call::Check, true, "", false, FakeRealNameGateway::kCheck},
+        {"query, test mode and code", Call::Query, true, "c7", true, "/test/authentication/query/c7"},
+        {"query, code without test mode", Call::Query, false, "c7", false, FakeRealNameGateway::kQuery},
+        {"report, test mode and code", Call::Report, true, "c7", true, "/test/collection/loginout/c7"},
+        {"report, test mode without code", Call::Report, true, "", false, FakeRealNameGateway::kReport},
     };
     for (const auto& c : cases) {
         auto asset = AssetJson();
@@ -405,15 +413,41 @@ TEST_F(AuthenticationTest, TestPathsNeedTestModeAndACode) {
                                        c.testMode ? testing_support::kTestAppId2 : testing_support::kTestAppId,
                                        c.testMode ? testing_support::kTestBizId2 : testing_support::kTestBizId);
         asset["checkUrl"] = production.Base();
+        asset["queryUrl"] = production.Base();
         UseAsset(asset);
         heard.clear();
-        Authentication::GetIdCard(kName, kId, kAi, Record(), c.code);
-        ASSERT_TRUE(WaitHeard()) << c.name;
         auto& fake = c.onTestHost ? testGateway : production;
+        switch (c.call) {
+            case Call::Check: Authentication::GetIdCard(kName, kId, kAi, Record(), c.code); break;
+            case Call::Query: Authentication::QueryIdCard(kAi, Record(), c.code); break;
+            case Call::Report: Authentication::Loginout(kAi, "pi-9", 1, c.code); break;
+        }
+        ASSERT_TRUE(WaitWall([&] { return fake.Hits(c.path) == 1; })) << c.name;
         auto seen = fake.Requests(c.path);
-        ASSERT_EQ(seen.size(), 1u) << c.name;
         EXPECT_EQ(seen[0].problems, std::vector<std::string>{}) << c.name;
-        EXPECT_EQ(heard[0].errcode, 0) << c.name;
+        if (c.call != Call::Report) {
+            ASSERT_TRUE(WaitHeard()) << c.name;
+            EXPECT_EQ(heard[0].errcode, 0) << c.name;
+        }
+    }
+}
+
+// The "timestamps" header is the trusted time, whatever the device's clock says.
+TEST_F(AuthenticationTest, HeadersCarryTheTrustedTime) {
+    constexpr int64_t kTrusted = 1700000000, kDevice = 1800000000;
+    K_SDK::GetServerTime::SetDeviceClock([] { return kDevice * 1000; });
+    K_SDK::GetServerTime::SetGetTime(kTrusted);
+    Authentication::GetIdCard(kName, kId, kAi, Record(), "");
+    Authentication::QueryIdCard(kAi, Record(), "");
+    Authentication::Loginout(kAi, "pi-9", 1, "");
+    ASSERT_TRUE(WaitHeard(2));
+    ASSERT_TRUE(WaitWall([&] { return gateway.Hits(FakeRealNameGateway::kReport) == 1; }));
+    for (const char* path : {FakeRealNameGateway::kCheck, FakeRealNameGateway::kQuery, FakeRealNameGateway::kReport}) {
+        auto seen = gateway.Requests(path);
+        ASSERT_EQ(seen.size(), 1u) << path;
+        ASSERT_EQ(seen[0].timestamps.size(), 13u) << path;
+        int64_t sent = std::stoll(seen[0].timestamps.substr(0, 10));
+        EXPECT_NEAR(static_cast<double>(sent), static_cast<double>(kTrusted), 5.0) << path << " sent " << seen[0].timestamps;
     }
 }
 

@@ -531,4 +531,15 @@ TEST_F(FlowTest, FirstStartOfAMinorOutsideTheHourEndsOnTheBlock) {
     Screenshot("auth_minors_block");
 }
 
+// An ID number that fails the format check is age 0: stored as a minor's.
+TEST_F(FlowTest, ABadIdNumberIsStoredAsAgeZero) {
+    SetServerNow(1758198600);
+    Authentication_Flow::Init(nullptr, false, "");
+    Authentication_Flow::CheckIsAuthentication(nullptr);
+    Step(2);
+    FillAndSubmit("李四", "110101201006159990");  // its check character should be 4
+    testing_support::StepForWallClock(player(), std::chrono::milliseconds(200));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AuthenticationNonage", -1), 0);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "services/auth/NonageChecker.h"
 #include "services/auth/NonageRequest.h"
 #include "services/auth/Pop_NonageTip.h"
+#include "foundation/time/GetServerTime.h"
 #include "tests/services/auth/AuthGameWorld.h"
 
 using testing_support::FakeMakerServices;
@@ -35,9 +36,8 @@ constexpr int64_t kThu0918_2030 = 1758198600;
 constexpr int64_t kSat0920_1959 = 1758369540;
 constexpr int64_t kSat0920_2100 = 1758373200;
 constexpr int64_t kSat0920_2059 = 1758373140;
-constexpr int64_t kBerlinFri0704_2030 = 1751653800;  // Europe/Berlin, summer time
-constexpr int64_t kBerlinFri0704_2130 = 1751657400;
-constexpr int64_t kBerlinFri0704_1930 = 1751650200;
+constexpr int64_t kSat0920_1930 = 1758367800;
+constexpr int64_t kBerlinFri0704_2030 = 1751653800;  // Europe/Berlin, summer time: 02:30 in China
 
 class NonageTest : public testing_support::AuthGameWorld {
 protected:
@@ -65,23 +65,29 @@ protected:
     bool passed = false;
 };
 
-TEST_F(NonageTest, AgeCountsFromTheBirthDateOnTheDeviceDate) {
+// The date is China's by the trusted clock, whatever the device's clock and zone say.
+TEST_F(NonageTest, AgeCountsFromTheBirthDateOnTheTrustedDateInChina) {
     struct Case {
-        const char* today;  // device date, Unix seconds at noon
-        int64_t at;
+        const char* today;
+        int64_t at;  // trusted time
         std::string id;
         int age;
     };
     const std::vector<Case> cases = {
         {"18th birthday", 1758340800, IdBornOn("20070920"), 18},
         {"day before", 1758340800, IdBornOn("20070921"), 17},
+        {"18th birthday at 00:30 in China, still the 19th in the device's zone", 1758299400, IdBornOn("20070920"), 18},
+        {"23:30 in China before the birthday, already the birthday in the device's zone", 1758295800,
+         IdBornOn("20070920"), 17},
         {"29 Feb, non-leap 28 Feb", 1772251200, IdBornOn("20080229"), 17},
         {"29 Feb, non-leap 1 Mar", 1772337600, IdBornOn("20080229"), 18},
         {"bad check character", 1758340800, "110101200709201230", 0},
         {"empty", 1758340800, "", 0},
     };
     for (const auto& c : cases) {
-        SetDeviceNow(c.at);
+        SetZone(c.at == 1758299400 ? "America/Los_Angeles" : "Asia/Tokyo");
+        SetDeviceNow(c.at + 3 * 365 * 86400);  // a device clock moved years ahead
+        SetServerNow(c.at);
         EXPECT_EQ(Pop_NonageTip::CalculateAge(c.id), c.age) << c.today;
     }
 }
@@ -106,11 +112,21 @@ TEST_F(NonageTest, GateFollowsHourWeekdayHolidayAndMakeUpDay) {
         {"minor on a make-up Saturday", "Asia/Shanghai", minor, kSat0927_2030, false, 1},
         {"minor on a plain Saturday", "Asia/Shanghai", minor, kSat0920_2030, true, 1},
         {"minor on a plain Thursday", "Asia/Shanghai", minor, kThu0918_2030, false, 1},
-        {"minor at 20:30 summer time", "Europe/Berlin", minor, kBerlinFri0704_2030, true, 1},
-        {"minor at 21:30 summer time", "Europe/Berlin", minor, kBerlinFri0704_2130, false, 0},
-        {"minor at 19:30 summer time", "Europe/Berlin", minor, kBerlinFri0704_1930, false, 0},
+        {"minor on a plain Friday", "Asia/Shanghai", minor, kSat0920_2030 - 86400, true, 1},
+        {"minor on a plain Sunday", "Asia/Shanghai", minor, kSat0920_2030 + 86400, true, 1},
+        {"minor on a plain Monday", "Asia/Shanghai", minor, kSat0920_2030 + 2 * 86400, false, 1},
+        // The hour and the day are China's, whatever zone the device is set to.
+        {"minor at 20:30 in China, 21:30 on the device", "Asia/Tokyo", minor, kSat0920_2030, true, 1},
+        {"minor at 19:30 in China, 20:30 on the device", "Asia/Tokyo", minor, kSat0920_1930, false, 0},
+        {"minor at 20:30 in China, Saturday morning on the device", "America/Los_Angeles", minor, kSat0920_2030, true, 1},
+        {"minor at 02:30 in China, 20:30 on the device", "Europe/Berlin", minor, kBerlinFri0704_2030, false, 0},
     };
     for (const auto& c : cases) {
+        // Each case on its own: no hour check left armed by the case before.
+        if (NonageChecker* checker = NonageChecker::instance.get()) {
+            engine::GameObject::Destroy(checker->gameObject());
+            Step();
+        }
         SetZone(c.zone);
         engine::PlayerPrefs::DeleteKey(Pop_NonageTip::kCacheKey);
         if (c.storedId.empty())
@@ -124,6 +140,24 @@ TEST_F(NonageTest, GateFollowsHourWeekdayHolidayAndMakeUpDay) {
         EXPECT_EQ(CalendarHits() - before, c.requests) << c.name;
         CloseBlock();
     }
+}
+
+// Before the trusted time the gate is shut for everybody, as for a failed calendar: nothing is
+// asked or kept, and the next check (with a trusted time) opens it.
+TEST_F(NonageTest, NoTrustedTimeYetBlocksWithoutAskingOrKeeping) {
+    ASSERT_FALSE(K_SDK::GetServerTime::IsGetServerTime());
+    SetZone("Asia/Shanghai");
+    SetDeviceNow(kSat0920_2030);  // the device's clock says the hour is open
+    engine::PlayerPrefs::SetString("AuthenticationIdNumber", IdBornOn("19900307"));
+    EXPECT_FALSE(Gate());
+    EXPECT_TRUE(Pop_NonageTip::instance);
+    EXPECT_TRUE(Authentication_Flow::isNonage());
+    EXPECT_EQ(CalendarHits(), 0u);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Pop_NonageTip::kCacheKey));
+    CloseBlock();
+    SetServerNow(kThu0918_2030);
+    EXPECT_TRUE(Gate());  // an adult, once the date is trusted
+    EXPECT_FALSE(Authentication_Flow::isNonage());
 }
 
 TEST_F(NonageTest, CalendarIsCachedForTheLocalDayOnly) {
@@ -223,6 +257,24 @@ TEST_F(NonageTest, ResumeAndTheEndOfTheHourCheckAgain) {
     player().SetPaused(false);
     Step(2);
     EXPECT_TRUE(Pop_NonageTip::instance);
+    CloseBlock();
+
+    // With no stored ID number (the real-name step not done yet) a return does not check.
+    engine::PlayerPrefs::DeleteKey("AuthenticationIdNumber");
+    player().SetPaused(true);
+    player().SetPaused(false);
+    Step(2);
+    EXPECT_FALSE(Pop_NonageTip::instance);
+}
+
+// The hour that ends is China's, also on a device whose zone is half an hour off.
+TEST_F(NonageTest, TheHourCheckFollowsChinasHour) {
+    SetZone("Asia/Kolkata");
+    engine::PlayerPrefs::SetString("AuthenticationIdNumber", IdBornOn("20120101"));
+    SetServerNow(kSat0920_2059);
+    EXPECT_TRUE(Gate());
+    ASSERT_TRUE(NonageChecker::instance);
+    EXPECT_EQ(NonageChecker::instance->nextHourCheck(), kSat0920_2100);
 }
 
 TEST_F(NonageTest, NoticeButtonsOpenTheLayoutsPage) {

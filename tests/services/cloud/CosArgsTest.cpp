@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <tuple>
 
 #include "services/cloud/COSPostData.h"
 #include "services/cloud/CosArgs.h"
 #include "services/cloud/CosSetting.h"
 #include "services/cloud/CosTime.h"
+#include "services/cloud/CosTransfer.h"
 #include "services/cloud/CosZipUtil.h"
 #include "tests/foundation/KestrelWorld.h"
 #include "tests/support/CasePrinter.h"
@@ -69,6 +71,15 @@ TEST(CosTime, RepliesGiveTheirFirstTenDigits) {
     EXPECT_EQ(CosTime::ParseMaker("not json"), std::nullopt);
 }
 
+TEST(CosTransfer, ProgressLinesFollowTheirTwoDecimalFormat) {
+    const std::vector<std::tuple<uint64_t, uint64_t, std::string>> cases = {
+        {100, 100, "progress = 100%"}, {1, 2, "progress = 50%"},     {1, 8, "progress = 12.5%"},
+        {1, 3, "progress = 33.33%"},   {2, 3, "progress = 66.67%"},  {1, 400, "progress = .25%"},
+        {0, 10, "progress = %"},       {0, 0, "progress = 100%"},    {999999, 1000000, "progress = 100%"},
+    };
+    for (const auto& [complete, total, line] : cases) EXPECT_EQ(ProgressLine(complete, total), line) << complete << "/" << total;
+}
+
 TEST(CosZipUtil, ArchiveSizeCapIsInclusive) {
     EXPECT_TRUE(CosZipUtil::SizeAccepted(1024000));
     EXPECT_FALSE(CosZipUtil::SizeAccepted(1024001));
@@ -83,6 +94,25 @@ TEST(CosSetting, StoreAddressTakesPlainBucketAndRegionNamesOnly) {
     EXPECT_EQ(s.StoreBase("b", "r"), "");
     s.allowPlainHttp = true;
     EXPECT_EQ(s.StoreBase("b", "r"), "http://127.0.0.1:1/store/b");
+}
+
+// Plain http, even when a test configuration allows it, reaches only this machine.
+TEST(CosSetting, PlainHttpOnlyToLoopbackHosts) {
+    CosSetting s;
+    s.allowPlainHttp = true;
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"https://keys.example/cos/tmpkey", true},
+        {"http://127.0.0.1:8080/cos/tmpkey", true},
+        {"http://localhost/cos/tmpkey", true},
+        {"http://[::1]:9/cos/tmpkey", true},
+        {"http://keys.example/cos/tmpkey", false},
+        {"http://127.0.0.1.keys.example/cos/tmpkey", false},
+        {"http://localhost.keys.example/", false},
+        {"ftp://127.0.0.1/", false},
+    };
+    for (const auto& [url, usable] : cases) EXPECT_EQ(s.Usable(url), usable ? url : "") << url;
+    s.allowPlainHttp = false;
+    EXPECT_EQ(s.Usable("http://127.0.0.1:8080/cos/tmpkey"), "");
 }
 
 }  // namespace

@@ -138,12 +138,30 @@ TEST_F(CosMgrTest, PutHeadGetRoundTripRestoresTheSaveFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(Root()) / "Backup"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Root()) / "kestrel.data"));
 
+    for (const char* tag : {"CosPutData", "CosGetData"})
+        EXPECT_TRUE(log().Contains(std::string("==[") + tag + "]==:  progress = 100%", engine::LogLevel::Info)) << tag;
     auto issued = cloud->issued();
     ASSERT_EQ(issued.size(), 3u);
     EXPECT_EQ(issued[0].action, "put");
     EXPECT_EQ(issued[1].action, "get");
-    EXPECT_EQ(issued[0].accessPath, "other/data/P");
+    EXPECT_EQ(issued[0].scope, "other/data/P/clouddata.zip");
     for (const auto& r : cloud->storeRequests()) EXPECT_FALSE(r.secretId.empty()) << r.method << " " << r.errorCode;
+}
+
+// A key that must be percent-encoded in the address is signed as the store reads it: decoded.
+TEST_F(CosMgrTest, KeysThatNeedEncodingAreSignedDecoded) {
+    WriteSaves();
+    InitOther();
+    ASSERT_TRUE(Zip());
+    const std::string id = "玩家 1+A%";
+    auto put = PutData(id);
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->code, 0) << put->msg;
+    EXPECT_TRUE(cloud->Object("mainland-1", "other/data/" + id + "/clouddata.zip"));
+    auto got = GetData(id);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->code, 0) << got->msg;
+    for (const auto& r : cloud->storeRequests()) EXPECT_EQ(r.errorCode, "") << r.method;
 }
 
 TEST_F(CosMgrTest, RequestsCarryTheTokenAndNoSecretReachesTheLog) {
@@ -280,7 +298,7 @@ TEST_P(CosRegions, AskTheirTimeSourcesAndKeyService) {
     EXPECT_EQ(cloud->server().Hits("/time_json.php"), 1u);
     EXPECT_EQ(cloud->server().Hits(c.keyService), 1u);
     // The first project's buckets hold the id alone.
-    EXPECT_EQ(cloud->issued().back().accessPath, "P");
+    EXPECT_EQ(cloud->issued().back().scope, "P/clouddata.zip");
     auto store = cloud->storeRequests();
     ASSERT_EQ(store.size(), 2u);  // a 404 is asked once more by the HTTP client
     EXPECT_EQ(store[0].bucket, c.bucket);
@@ -332,7 +350,7 @@ TEST_F(CosMgrTest, UserRecordRoundTripAndAFailedGetKeepsIt) {
     ASSERT_TRUE(Wait([&] { return cloud->Object("mainland-1", "user/" + id + ".txt").has_value(); }));
     auto uploaded = *cloud->Object("mainland-1", "user/" + id + ".txt");
     EXPECT_NE(uploaded.find("\"tkId\":\"" + id + "\""), std::string::npos);
-    EXPECT_EQ(cloud->issued().back().accessPath, "user");
+    EXPECT_EQ(cloud->issued().back().scope, "user/" + id + ".txt");
 
     Write("kestrel/kestrel.data", "local record");
     std::optional<CosRet> got;
@@ -350,6 +368,14 @@ TEST_F(CosMgrTest, UserRecordRoundTripAndAFailedGetKeepsIt) {
     ASSERT_TRUE(Wait([&] { return got.has_value(); }));
     EXPECT_EQ(got->code, 500);
     EXPECT_EQ(Read("kestrel/kestrel.data"), "local record");
+    // The record's id is the device's: masked in every line, the record's key included.
+    EXPECT_TRUE(log().Contains("====TkID:" + id.substr(0, 4) + std::string(id.size() - 4, '*'), engine::LogLevel::Info));
+    EXPECT_TRUE(log().Contains("mainland-1,user/" + id.substr(0, 4) + "***", engine::LogLevel::Info));
+    // (The HTTP client's own failure line shows the request's address, the key with it.)
+    for (const auto& line : log().lines()) {
+        if (line.text.rfind("==[NetRequest", 0) == 0) continue;
+        EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(CosMgrTest, OversizedArchiveIsRefusedAndNothingIsUploaded) {
@@ -495,7 +521,7 @@ TEST_F(CosMgrTest, CrashLogsGoUnderTheirOwnTimedKey) {
     auto store = cloud->storeRequests();
     ASSERT_EQ(store.size(), 1u);
     EXPECT_TRUE(std::regex_match(store[0].key, std::regex("other/crashlog/P/logdata[0-9]{14}\\.zip"))) << store[0].key;
-    EXPECT_EQ(cloud->issued().back().accessPath, "other/crashlog/P");
+    EXPECT_EQ(cloud->issued().back().scope, store[0].key);
 }
 
 TEST_F(CosMgrTest, NoTimeSourceAnsweringEndsTheExchange) {
