@@ -128,6 +128,40 @@ std::string Hex(char32_t cp) {
     return buffer;
 }
 
+// Scripts written without spaces, which may break between any two characters (as the engine's text does).
+bool BreaksAnywhere(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+char32_t LastOf(const std::string& s) {
+    size_t at = s.size();
+    while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80) --at;
+    if (at > 0) --at;
+    return at < s.size() ? Next(s, at) : 0;
+}
+
+// The first line break of the laid-out text that falls inside a word, shown as "Einstellun|gen";
+// empty when every break is at a space, a newline or beside a character of a script without spaces.
+std::string BreakInsideWord(const std::string& shown, const std::vector<engine::TextLine>& lines) {
+    size_t pos = 0;
+    for (size_t k = 0; k + 1 < lines.size(); ++k) {
+        while (pos < shown.size() && (shown[pos] == ' ' || shown[pos] == '\n')) ++pos;
+        const std::string line = lines[k].plain();
+        if (shown.compare(pos, line.size(), line) != 0) return "";  // not the text's own characters
+        pos += line.size();
+        if (pos >= shown.size() || shown[pos] == ' ' || shown[pos] == '\n' || line.empty()) continue;
+        size_t at = pos;
+        const char32_t before = LastOf(line), after = Next(shown, at);
+        if (BreaksAnywhere(before) || BreaksAnywhere(after)) continue;
+        size_t start = shown.rfind(' ', pos), end = shown.find_first_of(" \n", pos);
+        start = start == std::string::npos ? 0 : start + 1;
+        end = end == std::string::npos ? shown.size() : end;
+        return shown.substr(start, pos - start) + "|" + shown.substr(pos, end - pos);
+    }
+    return "";
+}
+
 content_rules::IsA NoTypes() {
     return [](const std::string&, const std::string&) { return false; };
 }
@@ -180,7 +214,12 @@ std::vector<std::string> CheckTextsFit(const content_rules::Content& content, co
                 float widest = 0;
                 for (const auto& line : lines) widest = std::max(widest, line.width);
                 float height = t.HeightOf(lines.size());
-                if (widest > n.box.w + 1)
+                const std::string broken =
+                    wraps ? BreakInsideWord(t.supportRichText ? engine::Text::StripRichText(t.text) : t.text, lines) : "";
+                if (!broken.empty())
+                    problems.push_back(n.path + ": " + what + " breaks inside a word (\"" + broken + "\") in a box of " +
+                                       std::to_string(int(n.box.w)));
+                else if (widest > n.box.w + 1)
                     problems.push_back(n.path + ": " + what + " is " + std::to_string(int(widest)) + " wide in a box of " +
                                        std::to_string(int(n.box.w)));
                 else if (clips && height > n.box.h + 1)

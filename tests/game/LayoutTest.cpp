@@ -37,6 +37,7 @@ layout_rules::RuntimeTexts RuntimeTexts(const content_rules::Content& content) {
         {"Window_CW/Panel/CWTitleText", {"104", "112", "114"}},
         {"Window_CW/Panel/CWContent", {"105", "106", "107", "108", "109", "110", "111", "113", "115", "122"}},
         {"Window_Setting/Panel/TitleText", {"101"}},
+        {"Window_Common/SkipBtn/Label", {"208"}},
         {"Window_Setting/Panel/LanguageTitleText", {"119"}},
         {"Window_Setting/Panel/SoundTitleText", {"120"}},
         {"Window_Store/Panel/TitleText", {"121"}},
@@ -85,7 +86,14 @@ TEST_F(LayoutRules, FindTheFaultsOfTheBadFixture) {
         return all;
     };
     std::string fit = joined(layout_rules::CheckTextsFit(content, {}));
+    // Two lines, broken at the space, in a box one line high.
     EXPECT_NE(fit.find("Pop9Bad/Sign: text 9102 language 3 needs"), std::string::npos) << fit;
+    EXPECT_EQ(fit.find("Pop9Bad/Sign: text 9102 language 4"), std::string::npos) << fit;
+    // Wide enough for "Settings", three lines high: German and Russian break inside the word.
+    EXPECT_NE(fit.find("Pop9Bad/Settings: text 9103 language 3 breaks inside a word (\"Einstellu|ngen\")"), std::string::npos) << fit;
+    EXPECT_NE(fit.find("Pop9Bad/Settings: text 9103 language 4 breaks inside a word"), std::string::npos) << fit;
+    EXPECT_EQ(fit.find("Pop9Bad/Settings: text 9103 language 2"), std::string::npos) << fit;
+    EXPECT_EQ(fit.find("Pop9Bad/Settings: text 9103 language 1"), std::string::npos) << "Chinese breaks anywhere\n" << fit;
     EXPECT_EQ(fit.find("Pop9Bad/Title"), std::string::npos) << "a text that fits is no problem\n" << fit;
     std::string glyphs = joined(layout_rules::CheckGlyphs(content, GameFont()));
     EXPECT_EQ(glyphs, "text 9101 language 2: no glyph for U+1F642 in the game's font\n");
