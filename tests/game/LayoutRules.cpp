@@ -174,6 +174,24 @@ bool Overlap(const Box& a, const Box& b) {
     return w > kSliver && h > kSliver;
 }
 
+// What the node draws as authored: a picture or a coloured image that is not clear, or a text.
+enum class Shows { Nothing, Picture, Text };
+Shows WhatItShows(const Json& node) {
+    if (const Json* image = Component(node, "Image")) {
+        const Json f = image->value("fields", Json::object());
+        const Json color = f.value("color", Json::array({1, 1, 1, 1}));
+        if (At(color, 3, 1) > 0) return Shows::Picture;
+    }
+    if (const Json* text = Component(node, "Text")) {
+        const Json f = text->value("fields", Json::object());
+        const Json color = f.value("color", Json::array({1, 1, 1, 1}));
+        const bool hasText = (f.contains("text") && f["text"].is_string() && !f["text"].get<std::string>().empty()) ||
+                             Component(node, "LanguageText");
+        if (hasText && At(color, 3, 1) > 0) return Shows::Text;
+    }
+    return Shows::Nothing;
+}
+
 }  // namespace
 
 std::vector<Node> Flatten(const Json& templateDoc, const content_rules::IsA& isA) {
@@ -279,6 +297,41 @@ std::vector<std::string> CheckTouchTargets(const content_rules::Content& content
                     }
                 if (exempt.count({nodes[taker].path, target.path})) continue;
                 problems.push_back(target.path + ": its taps go to " + nodes[taker].path + ", drawn over it");
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckCovers(const content_rules::Content& content, const content_rules::IsA& isA,
+                                     const std::vector<std::pair<std::string, std::string>>& allowed) {
+    std::vector<std::string> problems;
+    std::set<std::pair<std::string, std::string>> exempt(allowed.begin(), allowed.end());
+    for (const auto& [name, doc] : content.templates) {
+        auto nodes = Flatten(doc, isA);
+        std::vector<Shows> shows;
+        for (const Node& n : nodes) shows.push_back(WhatItShows(*n.json));
+        for (size_t t = 0; t < nodes.size(); ++t) {
+            const Node& covered = nodes[t];
+            // A clear tap area shows nothing to cover; a full-screen dim lies under its dialog.
+            const bool control = covered.tapTarget && shows[t] != Shows::Nothing, text = shows[t] == Shows::Text;
+            if (!covered.active || (!control && !text) || (covered.box.w >= 1136 && covered.box.h >= 640)) continue;
+            for (size_t c = t + 1; c < nodes.size(); ++c) {
+                const Node& cover = nodes[c];
+                if (cover.screen != covered.screen || !cover.active || shows[c] == Shows::Nothing ||
+                    !Overlap(cover.box, covered.box))
+                    continue;
+                if (IsAncestor(nodes, static_cast<int>(t), static_cast<int>(c)) ||
+                    IsAncestor(nodes, static_cast<int>(c), static_cast<int>(t)))
+                    continue;
+                // A button's own label and icons are part of it.
+                bool partOfAControl = false;
+                for (int i = cover.parent; i >= 0 && !partOfAControl; i = nodes[i].parent)
+                    partOfAControl = static_cast<size_t>(i) == t || (nodes[i].tapTarget && IsAncestor(nodes, i, static_cast<int>(t)));
+                if (partOfAControl || exempt.count({cover.path, covered.path})) continue;
+                problems.push_back(covered.path + ": " + (control ? "a control" : "a text") + " under " + cover.path +
+                                   (shows[c] == Shows::Text ? " (a text)" : " (a picture)"));
                 break;
             }
         }

@@ -50,4 +50,10 @@ std::vector<std::string> CheckGlyphs(const content_rules::Content& content, cons
 std::vector<std::string> CheckTouchTargets(const content_rules::Content& content, const content_rules::IsA& isA,
                                            const std::vector<std::pair<std::string, std::string>>& allowed);
 
+// A control (a tap target) or a text partly under (more than a sliver) a later-drawn element that shows
+// (a picture, a coloured image or a text) and is neither its ancestor nor its descendant: the player
+// does not see it whole. Pairs (cover path, covered path) in allowed are states that never show together.
+std::vector<std::string> CheckCovers(const content_rules::Content& content, const content_rules::IsA& isA,
+                                     const std::vector<std::pair<std::string, std::string>>& allowed);
+
 }  // namespace layout_rules

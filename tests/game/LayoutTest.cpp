@@ -75,6 +75,26 @@ TEST_F(Layout, NoTapTargetIsCoveredByAnUnrelatedElement) {
     for (const auto& p : layout_rules::CheckTouchTargets(content, content_rules::RegisteredTypes(), kStates)) ADD_FAILURE() << p;
 }
 
+// (cover, covered) pairs where the cover is meant to lie over the control or text.
+const std::vector<std::pair<std::string, std::string>> kMeantCovers = {
+    // Things that lie in or on what takes the tap, once they are there.
+    {"Mission1/Panel1Room3/EarthMound", "Mission1/Panel1Room3/EarthPot"},
+    {"Mission3/HandleMask", "Mission3/Crank"},
+    {"Mission4/NestBox", "Mission4/Nest"},
+    {"Mission5/Ladder1", "Mission5/LadderSpot1"},
+    {"Mission5/Pop5Puppet/Line0/Toy0", "Mission5/Pop5Puppet/Slot0"},
+    {"Mission5/Pop5Puppet/Line1/Toy1", "Mission5/Pop5Puppet/Slot1"},
+    {"Mission5/Pop5Puppet/Line2/Toy2", "Mission5/Pop5Puppet/Slot2"},
+    {"Mission5/Pop5Puppet/Line3/Toy3", "Mission5/Pop5Puppet/Slot3"},
+    // A hint's price on its cover.
+    {"TipItem/GoldBg", "TipItem/Cover"},
+};
+
+TEST_F(Layout, NoControlOrTextIsHiddenUnderAnotherElement) {
+    auto content = content_rules::Load({Bundles()});
+    for (const auto& p : layout_rules::CheckCovers(content, content_rules::RegisteredTypes(), kMeantCovers)) ADD_FAILURE() << p;
+}
+
 const content_rules::IsA kNoTypes = [](const std::string&, const std::string&) { return false; };
 
 TEST_F(LayoutRules, FindTheFaultsOfTheBadFixture) {
@@ -100,6 +120,16 @@ TEST_F(LayoutRules, FindTheFaultsOfTheBadFixture) {
     std::string taps = joined(layout_rules::CheckTouchTargets(content, kNoTypes, {}));
     EXPECT_EQ(taps, "Pop9Bad/Dial: its taps go to Pop9Bad/BtnClose, drawn over it\n");
     EXPECT_EQ(joined(layout_rules::CheckTouchTargets(content, kNoTypes, {{"Pop9Bad/BtnClose", "Pop9Bad/Dial"}})), "");
+    // The close button lies on the dial, the badge on the title and the leaf on the lever; the lever's
+    // own knob and the rug over a clear tap spot hide nothing.
+    const std::string covers = joined(layout_rules::CheckCovers(content, kNoTypes, {}));
+    EXPECT_EQ(covers,
+              "Pop9Bad/Dial: a control under Pop9Bad/BtnClose (a picture)\n"
+              "Pop9Bad/Title: a text under Pop9Bad/Badge (a picture)\n"
+              "Pop9Bad/Lever: a control under Pop9Bad/Leaf (a picture)\n");
+    EXPECT_EQ(joined(layout_rules::CheckCovers(content, kNoTypes, {{"Pop9Bad/Leaf", "Pop9Bad/Lever"}})),
+              "Pop9Bad/Dial: a control under Pop9Bad/BtnClose (a picture)\n"
+              "Pop9Bad/Title: a text under Pop9Bad/Badge (a picture)\n");
 }
 
 }  // namespace
