@@ -194,6 +194,8 @@ Shows WhatItShows(const Json& node) {
 
 }  // namespace
 
+bool IsBelow(const std::vector<Node>& nodes, int node, int ancestor) { return IsAncestor(nodes, ancestor, node); }
+
 std::vector<Node> Flatten(const Json& templateDoc, const content_rules::IsA& isA) {
     std::vector<Node> out;
     const Json& root = templateDoc["root"];

@@ -33,6 +33,9 @@ struct Node {
 // Pop-ups and rooms (authored inactive, with a PopBase or PanelBase) are screens of their own.
 std::vector<Node> Flatten(const nlohmann::json& templateDoc, const content_rules::IsA& isA);
 
+// True when node lies in the subtree of ancestor (not the ancestor itself).
+bool IsBelow(const std::vector<Node>& nodes, int node, int ancestor);
+
 // Texts a node shows at run time beyond its authored text: node path -> text ids.
 using RuntimeTexts = std::map<std::string, std::vector<std::string>>;
 

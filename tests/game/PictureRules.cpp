@@ -94,4 +94,45 @@ std::vector<std::string> CheckNoFlatBoxes(const content_rules::Content& content,
     return problems;
 }
 
+std::vector<std::string> CheckDims(const content_rules::Content& content, const std::string& rootTemplate,
+                                   const std::set<std::string>& dimmedLayers, const std::set<std::string>& meantAbove) {
+    std::vector<std::string> problems;
+    auto root = content.templates.find(rootTemplate);
+    if (root == content.templates.end()) return {rootTemplate + ": no such template"};
+    auto nodes = layout_rules::Flatten(root->second, kNoTypes);
+    std::string dimmedBy;  // the first dimmed layer met so far
+    for (size_t i = 1; i < nodes.size(); ++i) {
+        if (nodes[i].parent != 0) continue;
+        if (dimmedLayers.count(nodes[i].path)) {
+            if (dimmedBy.empty()) dimmedBy = nodes[i].path;
+            continue;
+        }
+        if (dimmedBy.empty() || meantAbove.count(nodes[i].path)) continue;
+        bool draws = false;
+        for (size_t k = i; k < nodes.size() && !draws; ++k) {
+            if (k != i && !layout_rules::IsBelow(nodes, static_cast<int>(k), static_cast<int>(i))) break;
+            for (const auto& c : nodes[k].json->value("components", Json::array()))
+                draws |= c.is_object() && (c.value("type", "") == "Image" || c.value("type", "") == "Text");
+        }
+        if (draws) problems.push_back(nodes[i].path + ": drawn above the dims of the dialogs in " + dimmedBy);
+    }
+    // A dialog's dim: a dark, not clear, sprite-less image right under a window's root.
+    for (const auto& [name, doc] : content.templates) {
+        auto window = layout_rules::Flatten(doc, kNoTypes);
+        for (size_t i = 1; i < window.size(); ++i) {
+            if (window[i].parent != 0) continue;
+            const Json* image = ImageOf(*window[i].json);
+            if (!image || HasSprite(*image)) continue;
+            const Json color = image->value("fields", Json::object()).value("color", Json::array({1, 1, 1, 1}));
+            if (!color.is_array() || color.size() < 4 || color[3].get<float>() <= 0 || color[0].get<float>() > 0.1f ||
+                color[1].get<float>() > 0.1f || color[2].get<float>() > 0.1f)
+                continue;
+            const auto& box = window[i].box;
+            if (box.x > -568 + 1 || box.y > -320 + 1 || box.x + box.w < 568 - 1 || box.y + box.h < 320 - 1)
+                problems.push_back(window[i].path + ": a dim that leaves part of the screen bright");
+        }
+    }
+    return problems;
+}
+
 }  // namespace picture_rules

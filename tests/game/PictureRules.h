@@ -20,4 +20,12 @@ std::vector<std::string> CheckTapAreasStayHidden(const content_rules::Content& c
 std::vector<std::string> CheckNoFlatBoxes(const content_rules::Content& content,
                                           const std::set<std::string>& spriteAtRunTime);
 
+// The UI root's children are drawn in order; dialogs dim what lies beneath them from the layers in
+// dimmedLayers (paths such as "UIRoot/WindowMid"). A child drawn after the first of those layers that
+// draws anything lies bright above a dialog's dim, unless it is one of meantAbove (the loading cover,
+// the toast). Each dialog's dim (a full-screen dark image of a window template) covers the reference
+// screen.
+std::vector<std::string> CheckDims(const content_rules::Content& content, const std::string& rootTemplate,
+                                   const std::set<std::string>& dimmedLayers, const std::set<std::string>& meantAbove);
+
 }  // namespace picture_rules

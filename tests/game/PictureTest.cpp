@@ -45,6 +45,30 @@ TEST(Pictures, NoImageIsAFlatBox) {
     for (const auto& p : picture_rules::CheckNoFlatBoxes(content, kSpriteAtRunTime)) ADD_FAILURE() << p;
 }
 
+TEST(Pictures, NothingOfTheGameIsBrightAboveADialogsDim) {
+    auto content = content_rules::Load({Bundles()});
+    for (const auto& p : picture_rules::CheckDims(content, "UIRoot", {"UIRoot/WindowMid", "UIRoot/WindowTop"},
+                                                  {"UIRoot/FloatingBg", "UIRoot/LoadingBg", "UIRoot/LoadingSign"}))
+        ADD_FAILURE() << p;
+}
+
+TEST(PictureRules, FindTheDimFaultsOfTheBadFixture) {
+    auto content = content_rules::Load({testing_support::SourceDir() + "/tests/game/fixtures/content/dimsBad"});
+    // The hint strip and the group's label come after the dialogs' layer; the empty node draws
+    // nothing and the toast is meant to be seen. One dialog's dim stops short of the screen's
+    // bottom; the other stretches over it, and a panel's own shade is no dim.
+    EXPECT_EQ(Joined(picture_rules::CheckDims(content, "Root9", {"Root9/Dialogs"}, {"Root9/Toast"})),
+              "Root9/HintStrip: drawn above the dims of the dialogs in Root9/Dialogs\n"
+              "Root9/Group: drawn above the dims of the dialogs in Root9/Dialogs\n"
+              "Dialog9/Mask: a dim that leaves part of the screen bright\n");
+    EXPECT_EQ(Joined(picture_rules::CheckDims(content, "Root9", {"Root9/Hud", "Root9/Dialogs"}, {"Root9/Toast"})),
+              "Root9/HintStrip: drawn above the dims of the dialogs in Root9/Hud\n"
+              "Root9/Group: drawn above the dims of the dialogs in Root9/Hud\n"
+              "Dialog9/Mask: a dim that leaves part of the screen bright\n");
+    EXPECT_EQ(Joined(picture_rules::CheckDims(content, "Root9", {"Root9/Dialogs"}, {"Root9/Toast", "Root9/HintStrip", "Root9/Group"})),
+              "Dialog9/Mask: a dim that leaves part of the screen bright\n");
+}
+
 TEST(PictureRules, FindTheFaultsOfTheBadFixture) {
     auto content = content_rules::Load({BadFixture()});
     ASSERT_EQ(content.templates.size(), 1u);

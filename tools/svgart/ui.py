@@ -251,6 +251,12 @@ def top_bar():  # 640 x 76: the strip that shows the inner voice's texts
     return p
 
 
+def toast():  # 300 x 80: the backing of a message that rises and fades, stretched to its text
+    p = Pic(300, 80, stroke=3)
+    p.rect(3, 3, 294, 74, mix(U["dark"], U["frame"], 0.2), rx=24, outline=U["gold"])
+    return p
+
+
 def pictures():
     out = {
         "Logo_Cn": logo(GAME_NAME_CN, GAME_NAME, 58), "logo_EN": logo(GAME_NAME, None, 46),
@@ -263,7 +269,7 @@ def pictures():
         "BagBar": panel(110, 560, mix(U["panel"], U["frame"], 0.35), radius=20),
         "BagBigBg": panel(560, 520), "BagClose": icon(close_x, 72), "BagSelect": bag_select,
         "BagSlot": panel(80, 80, U["panel"], U["panel2"], radius=14),
-        "UiSwitch": switch_track, "UiTopBar": top_bar,
+        "UiSwitch": switch_track, "UiTopBar": top_bar, "UiToast": toast,
     }
     for n in range(1, 6):
         out["StartMission%d" % n] = chapter_picture(n)
