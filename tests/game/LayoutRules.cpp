@@ -341,4 +341,30 @@ std::vector<std::string> CheckCovers(const content_rules::Content& content, cons
     return problems;
 }
 
+std::vector<std::string> CheckCloseCrosses(const content_rules::Content& content, const content_rules::IsA& isA) {
+    std::vector<std::string> problems;
+    constexpr float kCorner = 70;  // how far the cross's centre may sit from the corner, each way
+    for (const auto& [name, doc] : content.templates) {
+        auto nodes = Flatten(doc, isA);
+        for (size_t p = 0; p < nodes.size(); ++p) {
+            bool pop = false;
+            for (const auto& c : Items(*nodes[p].json, "components"))
+                pop |= c.is_object() && isA(c.value("type", ""), "PopBase");
+            if (!pop) continue;
+            const Node* cross = nullptr;
+            for (size_t k = p + 1; k < nodes.size(); ++k)
+                if (nodes[k].parent == static_cast<int>(p) && nodes[k].json->value("name", "") == "BtnClose") cross = &nodes[k];
+            if (!cross) {
+                problems.push_back(nodes[p].path + ": no close cross (BtnClose)");
+                continue;
+            }
+            const Box& b = nodes[p].box;
+            const float cx = cross->box.x + cross->box.w / 2, cy = cross->box.y + cross->box.h / 2;
+            if (cx < b.x + b.w - kCorner || cy < b.y + b.h - kCorner)
+                problems.push_back(nodes[p].path + ": its close cross is not in its top right corner");
+        }
+    }
+    return problems;
+}
+
 }  // namespace layout_rules

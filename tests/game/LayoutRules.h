@@ -59,4 +59,8 @@ std::vector<std::string> CheckTouchTargets(const content_rules::Content& content
 std::vector<std::string> CheckCovers(const content_rules::Content& content, const content_rules::IsA& isA,
                                      const std::vector<std::pair<std::string, std::string>>& allowed);
 
+// Every pop-up and close-up (a PopBase) has its close cross, the child "BtnClose", in its top right
+// corner, where the player looks for it.
+std::vector<std::string> CheckCloseCrosses(const content_rules::Content& content, const content_rules::IsA& isA);
+
 }  // namespace layout_rules

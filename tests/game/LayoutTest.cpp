@@ -95,11 +95,16 @@ TEST_F(Layout, NoControlOrTextIsHiddenUnderAnotherElement) {
     for (const auto& p : layout_rules::CheckCovers(content, content_rules::RegisteredTypes(), kMeantCovers)) ADD_FAILURE() << p;
 }
 
+TEST_F(Layout, EveryPopUpHasItsCloseCrossTopRight) {
+    auto content = content_rules::Load({Bundles()});
+    for (const auto& p : layout_rules::CheckCloseCrosses(content, content_rules::RegisteredTypes())) ADD_FAILURE() << p;
+}
+
 const content_rules::IsA kNoTypes = [](const std::string&, const std::string&) { return false; };
 
 TEST_F(LayoutRules, FindTheFaultsOfTheBadFixture) {
     auto content = content_rules::Load({BadFixture()});
-    ASSERT_EQ(content.templates.size(), 1u);
+    ASSERT_EQ(content.templates.size(), 3u);
     auto joined = [](const std::vector<std::string>& problems) {
         std::string all;
         for (const auto& p : problems) all += p + "\n";
@@ -116,6 +121,10 @@ TEST_F(LayoutRules, FindTheFaultsOfTheBadFixture) {
     EXPECT_EQ(fit.find("Pop9Bad/Settings: text 9103 language 1"), std::string::npos) << "Chinese breaks anywhere\n" << fit;
     EXPECT_EQ(fit.find("Pop9Bad/Title"), std::string::npos) << "a text that fits is no problem\n" << fit;
     std::string glyphs = joined(layout_rules::CheckGlyphs(content, GameFont()));
+    // One pop-up's cross sits top right, one's bottom right, one has none.
+    EXPECT_EQ(joined(layout_rules::CheckCloseCrosses(content, content_rules::TypesFrom({{"Pop9Bad", "PopBase"}}))),
+              "Pop9Low: its close cross is not in its top right corner\n"
+              "Pop9None: no close cross (BtnClose)\n");
     EXPECT_EQ(glyphs, "text 9101 language 2: no glyph for U+1F642 in the game's font\n");
     std::string taps = joined(layout_rules::CheckTouchTargets(content, kNoTypes, {}));
     EXPECT_EQ(taps, "Pop9Bad/Dial: its taps go to Pop9Bad/BtnClose, drawn over it\n");
