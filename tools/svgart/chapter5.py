@@ -145,18 +145,34 @@ def small_box(sym):
 def nursery(p):
     p.rect(0, 0, 1136, 470, "#7d6aa0", outline=False, grad=True)
     for i in range(14):
-        p.star(40 + i * 80, 40 + (i % 3) * 50, 10, P["glow"], outline=False)
+        x, y = 40 + i * 80, 40 + (i % 3) * 50
+        if 330 < x < 810 and y < 80:  # the band under the room's title stays clear
+            y += 120
+        p.star(x, y, 10, P["glow"], outline=False)
     p.rect(0, 460, 1136, 180, P["floor"], outline=False, grad=True)
 
 
-def theater(p):  # 300 x 260
+def theater_frame(p):
     p.rect(10, 40, 280, 210, P["wood"], rx=6, grad=True)
     p.rect(40, 70, 220, 150, "#2a1f3a")
     p.path("M40 70 Q70 150 40 220 Z", P["red"])
     p.path("M260 70 Q230 150 260 220 Z", P["red"])
     p.path("M0 40 Q150 -10 300 40 L300 60 L0 60 Z", P["red"], grad=True)
+
+
+def theater(p):  # 300 x 260
+    theater_frame(p)
     for i, c in enumerate(PUPPETS):
         p.circle(80 + i * 46, 160, 14, c)
+
+
+def theater_solved(p):  # 300 x 260: the puppets stand on stage in the lock's order, each string set
+    theater_frame(p)
+    for i, (k, step) in enumerate(zip((2, 0, 3, 1), (1, 3, 0, 2))):
+        x, drop = 80 + i * 46, 20 + step * 22
+        p.line(x, 70, x, 70 + drop, "#e8e4f0", sw=1.5)
+        with place(p, x - 20, 70 + drop, 40, 45, 80, 90) as q:
+            puppet(k)(q)
 
 
 def web(p):  # 120 x 120 (and the pop-ups' webs, drawn larger)
@@ -335,6 +351,7 @@ def pictures():
         "HouseBalloon": scene(70, 100, balloon), "HouseIceBox": scene(160, 130, ice_box),
         "HouseCrate": scene(130, 76, crate), "HouseBox3": scene(110, 84, small_box("star")),
         "HouseBox4": scene(110, 84, small_box("moon")), "HouseNurseryBg": scene(1136, 640, nursery),
+        "HouseTheaterSolved": scene(300, 260, theater_solved),
         "HouseTheater": scene(300, 260, theater), "HouseWeb": scene(120, 120, web),
         "HouseBack": scene(140, 70, _back), "HouseKitchenBg": scene(1136, 640, kitchen),
         "HouseHammerHook": scene(90, 110, hammer_hook), "HouseBackDoor": scene(220, 330, back_door),
