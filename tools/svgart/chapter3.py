@@ -1,7 +1,7 @@
 """Chapter 3, the fairground beyond the mill: rooms, props, close-ups, items and hints (red and gold)."""
 import math
 
-from svgart import PALETTES, Pic, darker, lighter, mix, place
+from svgart import claw_hammer, PALETTES, Pic, darker, lighter, mix, place
 from chapter1 import item, scene, arrow, h_, compose, close_button
 
 P = dict(PALETTES["3"])
@@ -66,9 +66,7 @@ def coin(p):
 
 
 def hammer(p):
-    p.rect(44, 34, 12, 62, P["woodl"], rx=5, grad=True)
-    p.rect(14, 12, 72, 28, P["metald"], rx=5, grad=True)
-    p.rect(14, 12, 14, 28, P["metal"], rx=3)
+    claw_hammer(p, P["woodl"], P["metal"])
 
 
 def screw(p):

@@ -1,5 +1,5 @@
 """Chapter 5, inside the shore house at dusk: purples."""
-from svgart import PALETTES, Pic, darker, lighter, mix, place
+from svgart import claw_hammer, PALETTES, Pic, darker, lighter, mix, place
 from chapter1 import item, close_button as _close
 from chapter4 import back_sign as _back, scene
 
@@ -239,21 +239,32 @@ def kitchen(p):
     p.rect(560, 300, 300, 170, P["woodl"], grad=True)
 
 
-def hammer_hook(p):  # 90 x 110
-    p.circle(45, 10, 6, P["metal"])
-    p.rect(40, 14, 10, 80, P["wood"], grad=True)
-    p.rect(18, 80, 54, 24, P["metal"], rx=4, grad=True)
+def hammer_hook(p):  # 90 x 110: the hammer rests on a rail on the wall
+    p.rect(4, 54, 82, 10, lighter(P["wood"], 0.2), rx=3)
+    with place(p, -5, 5, 100, 100):
+        hammer(p)
 
 
 def hammer(p):
-    p.rect(44, 30, 12, 66, P["wood"], grad=True)
-    p.rect(18, 10, 64, 26, P["metal"], rx=4, grad=True)
+    claw_hammer(p, P["wood"], P["metal"], rotate=-50)
 
 
 def back_door(p):  # 220 x 330
     p.rect(6, 6, 208, 320, "#4a3a5a", rx=8)
     p.rect(20, 20, 180, 300, "#6a5478", rx=6, grad=True)
     p.rect(50, 40, 120, 90, "#f4b98a")
+
+
+def back_door_open(p):  # 220 x 330: the handle fitted and the door swung in: dawn on the beach outside
+    p.rect(6, 6, 208, 320, "#4a3a5a", rx=8)
+    p.rect(20, 20, 180, 300, "#f6c89a", grad=True)
+    p.rect(20, 200, 180, 40, "#7fa7c8", outline=False)
+    p.rect(20, 240, 180, 80, "#ecd6a8", outline=False)
+    p.circle(140, 170, 26, "#ffe7a8", outline=False)
+    p.poly([(20, 20), (78, 40), (78, 300), (20, 320)], "#6a5478", grad=True)
+    p.poly([(30, 52), (70, 62), (70, 120), (30, 114)], "#f4b98a")
+    with place(p, 50, 160, 30, 30):
+        handle(p)
 
 
 def socket(p):  # 80 x 80: the empty round where the handle belongs
@@ -355,6 +366,7 @@ def pictures():
         "HouseTheater": scene(300, 260, theater), "HouseWeb": scene(120, 120, web),
         "HouseBack": scene(140, 70, _back), "HouseKitchenBg": scene(1136, 640, kitchen),
         "HouseHammerHook": scene(90, 110, hammer_hook), "HouseBackDoor": scene(220, 330, back_door),
+        "HouseBackDoorOpen": scene(220, 330, back_door_open),
         "HouseSocket": scene(80, 80, socket), "HouseDoorCloseBg": scene(560, 380, door_close),
         "HouseHandleIn": scene(120, 120, handle_in), "HouseSocketBig": scene(120, 120, socket_big),
         "HouseClose": scene(72, 72, _close), "PuppetStageBg": scene(560, 420, stage),
