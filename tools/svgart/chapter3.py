@@ -601,10 +601,10 @@ def tent_bg(p):  # 1136 x 640: inside the star tent
     p.raw('<polygon points="520,0 616,0 820,560 316,560" fill="#fff3c8" opacity="0.10"/>')
 
 
-def tiles_bg(p):  # 780 x 520: the board's frame, the tiles lie inside it
-    p.rect(0, 0, 780, 520, P["woodd"], rx=18, outline=darker(P["woodd"]), sw=5, grad=True)
-    p.rect(20, 20, 740, 480, "#efe2c4", rx=8, outline=darker(P["woodd"], 0.2))
-    for x, y in ((34, 34), (746, 34), (34, 486), (746, 486)):
+def tiles_bg(p):  # 800 x 500: the board's frame, the tiles lie on its left, the close cross on the right
+    p.rect(0, 0, 800, 500, P["woodd"], rx=18, outline=darker(P["woodd"]), sw=5, grad=True)
+    p.rect(12, 14, 664, 472, "#efe2c4", rx=8, outline=darker(P["woodd"], 0.2))
+    for x, y in ((740, 120), (740, 440)):
         p.circle(x, y, 8, P["metal"])
 
 
@@ -717,7 +717,7 @@ def pictures():
         "M3Piece2": s(150, 150, piece2, shadow=False), "M3GameBoxBg": s(700, 440, gamebox_bg, shadow=False),
         "M3Screen": s(600, 90, screen, shadow=False), "M3SymbolKey": s(64, 64, symbol_key, shadow=False),
         "M3CoinSlot": s(90, 60, coin_slot, shadow=False), "M3Close": s(72, 72, close_button),
-        "M3Prize": s(70, 70, prize, shadow=False), "M3TilesBg": s(780, 520, tiles_bg, shadow=False),
+        "M3Prize": s(70, 70, prize, shadow=False), "M3TilesBg": s(800, 500, tiles_bg, shadow=False),
         "M3Screw": s(60, 60, screw, 100, 100, shadow=False),
         "M3PumpkinBg": s(560, 360, pumpkin_bg), "M3Lid": s(200, 60, lid, shadow=False),
         "M4Paper1Big": bg(big_paper1, 480, 300), "M4Paper2Big": bg(big_paper2, 480, 300),
