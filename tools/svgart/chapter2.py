@@ -69,7 +69,8 @@ def weight(p, n):  # a round iron weight with a handle; its number is what the s
 def tree(p):  # 200 x 420
     p.path("M84 420 L92 200 L108 200 L118 420 Z", P["bark"], grad=True)
     p.path("M100 250 L60 210 M100 230 L150 190", "none", outline=P["bark"], sw=p.sw * 5)
-    for cx, cy, r in ((100, 110, 90), (46, 170, 50), (156, 160, 48), (100, 60, 60), (60, 90, 44), (144, 96, 46)):
+    # Every leaf stays inside the picture, so no crown is cut off straight at its edge.
+    for cx, cy, r in ((100, 112, 86), (52, 170, 46), (150, 160, 46), (100, 62, 58), (60, 92, 44), (142, 98, 46)):
         p.circle(cx, cy, r, P["leaf"])
     for cx, cy, r in ((80, 80, 24), (130, 130, 20), (60, 160, 16)):
         p.circle(cx, cy, r, P["leafl"], outline=False)
@@ -130,6 +131,19 @@ def bucket(p, full=False):  # 100 x 100
     p.rect(14, 44, 72, 6, P["metald"], rx=2)
     p.rect(18, 78, 64, 6, P["metald"], rx=2)
     p.ellipse(50, 30, 34, 6, P["water"] if full else P["woodd"])
+
+
+def well_frame(p):  # 150 x 250: two posts over the well and a beam with a pulley, the bucket's rope hangs from it
+    for x in (12, 126):
+        p.rect(x, 14, 12, 236, P["woodd"], grad=True)
+    p.rect(4, 6, 142, 14, P["woodl"], rx=3, grad=True)
+    p.circle(75, 22, 9, P["metald"])
+    p.circle(75, 22, 3, P["metal"], outline=False)
+
+
+def rope(p):  # 6 x 100: a rope, stretched to its length
+    p.rect(1, 0, 4, 100, P["rope"], outline=False)
+    p.line(3, 0, 3, 100, darker(P["rope"]), sw=1)
 
 
 def crank(p):  # 100 x 100: a winch wheel with a handle
@@ -464,7 +478,8 @@ def pictures():
         "M2Tree": scene(200, 420, tree), "M2TreeHouse": scene(170, 120, tree_house, shadow=False),
         "M2RopeDown": scene(36, 230, rope_ladder, shadow=False),
         "M2Squirrel": scene(80, 80, squirrel), "M2KnifeGrass": scene(90, 40, knife_grass, shadow=False),
-        "M2Well": scene(150, 120, well), "M2Bucket": scene(87, 120, bucket, 100, 100),
+        "M2Well": scene(150, 120, well), "M2Bucket": scene(87, 80, bucket, 100, 100, shadow=False),
+        "M2WellFrame": scene(150, 250, well_frame, shadow=False), "M2Rope": scene(6, 100, rope, shadow=False),
         "M2Crank": scene(60, 60, crank, 100, 100, shadow=False),
         "M2MillBody": scene(150, 250, mill_body), "M2Sails": scene(250, 250, sails, shadow=False),
         "M2MillDoor": scene(70, 100, lambda p: mill_door(p, False), shadow=False),
