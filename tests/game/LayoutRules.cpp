@@ -314,15 +314,28 @@ std::vector<std::string> CheckCovers(const content_rules::Content& content, cons
         auto nodes = Flatten(doc, isA);
         std::vector<Shows> shows;
         for (const Node& n : nodes) shows.push_back(WhatItShows(*n.json));
+        // A part authored inactive (a state shown later) is looked at as it shows: its nodes against
+        // each other and against what is shown whenever it is.
+        std::vector<int> group(nodes.size(), 0);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const int parent = nodes[i].parent;
+            group[i] = parent < 0 || !nodes[i].json->value("active", true) || nodes[i].screen == static_cast<int>(i)
+                           ? static_cast<int>(i)
+                           : group[parent];
+        }
+        auto shownWith = [&](size_t cover, size_t covered) {
+            return group[cover] == group[covered] || IsAncestor(nodes, group[cover], group[covered]);
+        };
         for (size_t t = 0; t < nodes.size(); ++t) {
             const Node& covered = nodes[t];
             // A clear tap area shows nothing to cover; a full-screen dim lies under its dialog.
             const bool control = covered.tapTarget && shows[t] != Shows::Nothing, text = shows[t] == Shows::Text;
-            if (!covered.active || (!control && !text) || (covered.box.w >= 1136 && covered.box.h >= 640)) continue;
+            if ((!control && !text) || (covered.box.w >= 1136 && covered.box.h >= 640)) continue;
             for (size_t c = t + 1; c < nodes.size(); ++c) {
                 const Node& cover = nodes[c];
-                if (cover.screen != covered.screen || !cover.active || shows[c] == Shows::Nothing ||
-                    !Overlap(cover.box, covered.box))
+                // A full-screen image over everything is a dim or the loading cover, not a misplaced part.
+                if (cover.screen != covered.screen || !shownWith(c, t) || shows[c] == Shows::Nothing ||
+                    !Overlap(cover.box, covered.box) || (cover.box.w >= 1136 && cover.box.h >= 640))
                     continue;
                 if (IsAncestor(nodes, static_cast<int>(t), static_cast<int>(c)) ||
                     IsAncestor(nodes, static_cast<int>(c), static_cast<int>(t)))

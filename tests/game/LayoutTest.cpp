@@ -86,8 +86,17 @@ const std::vector<std::pair<std::string, std::string>> kMeantCovers = {
     {"Mission5/Pop5Puppet/Line1/Toy1", "Mission5/Pop5Puppet/Slot1"},
     {"Mission5/Pop5Puppet/Line2/Toy2", "Mission5/Pop5Puppet/Slot2"},
     {"Mission5/Pop5Puppet/Line3/Toy3", "Mission5/Pop5Puppet/Slot3"},
-    // A hint's price on its cover.
+    {"M1Box/Opened/Socket0", "M1Box/Opened/Tray"},
+    {"M1Box/Opened/Socket1", "M1Box/Opened/Tray"},
+    {"M1Box/Opened/Socket2", "M1Box/Opened/Tray"},
+    // A hint's price on its cover; the lock on a chapter not yet open.
     {"TipItem/GoldBg", "TipItem/Cover"},
+    {"Window_Start/MissionSelectPanel/MissionLock", "Window_Start/MissionSelectPanel/MissionImage"},
+    // The hint strip shows over an open pop-up's frame.
+    {"UIRoot/TopMaskBg", "UIRoot/PopCloseMask/PopScale/PopFg"},
+    // The message box shows one row of buttons or the other.
+    {"Window_CW/Panel/YesNoGo/BtnYes", "Window_CW/Panel/OkGo/BtnOk"},
+    {"Window_CW/Panel/YesNoGo/BtnNo", "Window_CW/Panel/OkGo/BtnOk"},
 };
 
 TEST_F(Layout, NoControlOrTextIsHiddenUnderAnotherElement) {
@@ -129,14 +138,17 @@ TEST_F(LayoutRules, FindTheFaultsOfTheBadFixture) {
     std::string taps = joined(layout_rules::CheckTouchTargets(content, kNoTypes, {}));
     EXPECT_EQ(taps, "Pop9Bad/Dial: its taps go to Pop9Bad/BtnClose, drawn over it\n");
     EXPECT_EQ(joined(layout_rules::CheckTouchTargets(content, kNoTypes, {{"Pop9Bad/BtnClose", "Pop9Bad/Dial"}})), "");
-    // The close button lies on the dial, the badge on the title and the leaf on the lever; the lever's
-    // own knob and the rug over a clear tap spot hide nothing.
+    // The close button lies on the dial, the badge on the title, the leaf on the lever and, in a page
+    // shown later, the frame on its caption; the lever's own knob, the rug over a clear tap spot, the
+    // full-screen veil and the sticker of a page never shown with the caption hide nothing.
     const std::string covers = joined(layout_rules::CheckCovers(content, kNoTypes, {}));
     EXPECT_EQ(covers,
               "Pop9Bad/Dial: a control under Pop9Bad/BtnClose (a picture)\n"
               "Pop9Bad/Title: a text under Pop9Bad/Badge (a picture)\n"
-              "Pop9Bad/Lever: a control under Pop9Bad/Leaf (a picture)\n");
-    EXPECT_EQ(joined(layout_rules::CheckCovers(content, kNoTypes, {{"Pop9Bad/Leaf", "Pop9Bad/Lever"}})),
+              "Pop9Bad/Lever: a control under Pop9Bad/Leaf (a picture)\n"
+              "Pop9Bad/Page/Caption: a text under Pop9Bad/Page/Frame (a picture)\n");
+    EXPECT_EQ(joined(layout_rules::CheckCovers(content, kNoTypes,
+                                               {{"Pop9Bad/Leaf", "Pop9Bad/Lever"}, {"Pop9Bad/Page/Frame", "Pop9Bad/Page/Caption"}})),
               "Pop9Bad/Dial: a control under Pop9Bad/BtnClose (a picture)\n"
               "Pop9Bad/Title: a text under Pop9Bad/Badge (a picture)\n");
 }
