@@ -1,6 +1,6 @@
 """Chapter 2, the windmill garden: rooms, props, close-ups, items and hint pictures (green garden)."""
 from svgart import PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import item, scene, arrow, h_, compose, close_button
+from chapter1 import picture_cover, picture_tip, item, scene, arrow, h_, compose, close_button
 
 P = dict(PALETTES["2"])
 P.update({"leaf": "#5f9a3a", "leafl": "#86bf58", "leafd": "#3f6f27", "bark": "#8a6038", "barkd": "#664526",
@@ -521,4 +521,7 @@ def pictures():
     }
     for n, d in hints.items():
         out["TipPic2_%d" % n] = hint(d)
+    # The chapter's picture clues in the hint shop: the seesaw's balance, the shed lock's note.
+    out["Level1Tip0"], out["Level1Tip1"] = picture_tip(hints[7]), picture_tip(hints[9])
+    out["Level1Cover0"] = out["Level1Cover1"] = scene(220, 260, picture_cover, shadow=False)
     return out

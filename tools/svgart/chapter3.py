@@ -2,7 +2,7 @@
 import math
 
 from svgart import claw_hammer, PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import item, scene, arrow, h_, compose, close_button
+from chapter1 import picture_cover, picture_tip, item, scene, arrow, h_, compose, close_button
 
 P = dict(PALETTES["3"])
 P.update({"red": "#c8322c", "redl": "#e25a4a", "gold": "#eab530", "goldl": "#f6d56a", "cream": "#fbf0d6",
@@ -756,4 +756,7 @@ def pictures():
     }
     for n, d in hints.items():
         out["TipPic3_%d" % n] = hint(d)
+    # Picture clues: the stars to light, the paper's code on the pumpkins.
+    out["Level2Tip0"], out["Level2Tip1"] = picture_tip(hints[5]), picture_tip(hints[8])
+    out["Level2Cover0"] = out["Level2Cover1"] = s(220, 260, picture_cover, shadow=False)
     return out

@@ -1,6 +1,6 @@
 """Chapter 4, the beach: sand and sea blue."""
 from svgart import PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import item, close_button as _close
+from chapter1 import compose, h_, picture_cover, picture_tip, item, close_button as _close
 
 P = dict(PALETTES["4"])
 P.update({"sea": "#3f8fc0", "sea2": "#2f76a8", "foam": "#eef8fb", "palm": "#5f9a48", "trunk": "#a0744a",
@@ -294,6 +294,10 @@ def pictures():
     }
     for k in range(4):
         out["BeachShell%d" % k] = shell_dial(k)
+    # Picture clues: the towel's shells are the chest's order; the map shows where to dig.
+    out["Level3Tip0"] = picture_tip(h_(towel, 40, 60, 400, 173, 300, 130))
+    out["Level3Tip1"] = picture_tip(h_(map_, 120, 30, 240, 240))
+    out["Level3Cover0"] = out["Level3Cover1"] = scene(220, 260, picture_cover)
     return out
 
 

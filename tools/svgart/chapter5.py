@@ -1,6 +1,6 @@
 """Chapter 5, inside the shore house at dusk: purples."""
 from svgart import claw_hammer, PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import item, close_button as _close
+from chapter1 import compose, h_, picture_cover, picture_tip, item, close_button as _close
 from chapter4 import back_sign as _back, scene
 
 P = dict(PALETTES["5"])
@@ -185,16 +185,20 @@ def web(p):  # 120 x 120 (and the pop-ups' webs, drawn larger)
     p.circle(60, 60, 6, "#2a2030")
 
 
-def spider(p):  # 64 x 64, head up
+def spider(p):  # 64 x 64, head up; gold, so it stands out on the dusk-dark webs it walks
     for dy in (-10, 0, 10):
-        p.line(12, 32 + dy, 52, 32 - dy, "#2a2030", sw=3)
-    p.ellipse(32, 38, 12, 14, "#3a2e48")
-    p.circle(32, 20, 8, "#3a2e48")
+        p.line(12, 32 + dy, 52, 32 - dy, "#2a2030", sw=5)
+        p.line(12, 32 + dy, 52, 32 - dy, "#f0c060", sw=2.5)
+    p.ellipse(32, 38, 12, 14, "#e8a23a", outline="#2a2030", sw=2)
+    p.circle(32, 20, 8, "#f0b84a", outline="#2a2030", sw=2)
+    for x in (29, 35):
+        p.circle(x, 19, 1.6, "#2a2030", outline=False)
 
 
 def legs(p):  # 64 x 64: the spinning legs of the spinner spiders
     for dy in (-14, 14):
-        p.line(6, 32 + dy, 58, 32 - dy, "#2a2030", sw=2)
+        p.line(6, 32 + dy, 58, 32 - dy, "#2a2030", sw=4)
+        p.line(6, 32 + dy, 58, 32 - dy, "#f0c060", sw=2)
 
 
 def face(p, k, x, y, r):
@@ -386,4 +390,10 @@ def pictures():
         out["Puppet%d" % k] = scene(80, 90, puppet(k))
     for k in (1, 2, 3):
         out["SpiderWeb%d" % k] = web_card(k)
+    # Picture clues: the puppets in their order with their strings set; the spiders on their webs.
+    out["Level4Tip0"] = picture_tip(h_(theater_solved, 90, 20, 300, 260, 300, 260))
+    out["Level4Tip1"] = picture_tip(compose(lambda p: p.rect(20, 60, 440, 180, "#4a3a5a", rx=14),
+                                            *[h_(web, 38 + i * 145, 80, 140, 140, 120, 120) for i in range(3)],
+                                            *[h_(spider, 76 + i * 145, 118, 64, 64, 64, 64) for i in range(3)]))
+    out["Level4Cover0"] = out["Level4Cover1"] = scene(220, 260, picture_cover)
     return out
