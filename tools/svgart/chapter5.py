@@ -363,6 +363,7 @@ def pictures():
         "HouseKey3": scene(64, 64, key("star")), "HouseKey4": scene(64, 64, key("moon")),
         "HouseLadderSpot": scene(110, 260, ladder_spot), "HouseLadder": scene(110, 260, ladder),
         "HouseMirrorStand": scene(90, 110, mirror_stand), "HouseMirror": scene(70, 90, mirror),
+        "HouseMirrorSquare": scene(70, 90, h_(square_mirror, 0, 0, 70, 90)),
         "HouseBalloon": scene(70, 100, balloon), "HouseIceBox": scene(160, 130, ice_box),
         "HouseCrate": scene(130, 76, crate), "HouseBox3": scene(110, 84, small_box("star")),
         "HouseBox4": scene(110, 84, small_box("moon")), "HouseNurseryBg": scene(1136, 640, nursery),
