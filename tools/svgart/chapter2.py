@@ -146,6 +146,14 @@ def rope(p):  # 6 x 100: a rope, stretched to its length
     p.line(3, 0, 3, 100, darker(P["rope"]), sw=1)
 
 
+def belt_stand(p):  # 900 x 200: the legs that carry the conveyor to the floor, and the machine's posts on it
+    for x in (40, 450, 860):
+        p.rect(x - 8, 118, 16, 82, P["metald"], grad=True)
+        p.rect(x - 22, 192, 44, 8, P["metald"], rx=2)
+    for x in (210, 690):
+        p.rect(x - 7, 64, 14, 22, P["metald"])
+
+
 def crank(p):  # 100 x 100: a winch wheel with a handle
     p.circle(50, 50, 40, P["woodl"], grad=True)
     p.circle(50, 50, 30, "none", outline=P["woodd"])
@@ -479,7 +487,7 @@ def pictures():
         "M2RopeDown": scene(36, 230, rope_ladder, shadow=False),
         "M2Squirrel": scene(80, 80, squirrel), "M2KnifeGrass": scene(90, 40, knife_grass, shadow=False),
         "M2Well": scene(150, 120, well), "M2Bucket": scene(87, 80, bucket, 100, 100, shadow=False),
-        "M2WellFrame": scene(150, 250, well_frame, shadow=False), "M2Rope": scene(6, 100, rope, shadow=False),
+        "M2WellFrame": scene(150, 250, well_frame, shadow=False), "M2BeltStand": scene(900, 200, belt_stand, shadow=False), "M2Rope": scene(6, 100, rope, shadow=False),
         "M2Crank": scene(60, 60, crank, 100, 100, shadow=False),
         "M2MillBody": scene(150, 250, mill_body), "M2Sails": scene(250, 250, sails, shadow=False),
         "M2MillDoor": scene(70, 100, lambda p: mill_door(p, False), shadow=False),
