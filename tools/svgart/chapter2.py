@@ -223,6 +223,18 @@ def bird(p):  # 70 x 60 a black and white magpie
     p.line(44, 50, 46, 58, P["gold"], sw=p.sw)
 
 
+def magpie_flying(p):  # 90 x 60: the magpie on the wing, something shiny in its beak
+    p.path("M44 30 Q26 4 4 10 Q20 20 30 34 Z", P["ink"])
+    p.path("M48 30 Q66 4 86 12 Q70 22 60 34 Z", P["ink"])
+    p.path("M20 10 Q14 12 8 12", "none", outline=P["white"], sw=p.sw * 1.5)
+    p.ellipse(46, 36, 16, 10, P["ink"])
+    p.ellipse(46, 39, 9, 5, P["white"], outline=False)
+    p.path("M30 36 L14 44 L18 34 Z", P["ink"])
+    p.circle(62, 30, 7, P["ink"])
+    p.poly([(68, 29), (76, 32), (68, 34)], P["gold"])
+    p.circle(78, 34, 4, "#cfe3f0", outline=P["gold"])
+
+
 def shed(p):  # 130 x 160
     p.rect(10, 50, 110, 108, P["wood"], grad=True)
     for x in range(22, 120, 14):
@@ -493,7 +505,7 @@ def pictures():
         "M2MillDoor": scene(70, 100, lambda p: mill_door(p, False), shadow=False),
         "M2MillLock": scene(70, 100, lambda p: mill_door(p, True), shadow=False),
         "M2Cursor": scene(60, 50, cursor, shadow=False), "M2Feeder": scene(70, 90, feeder),
-        "M2Bird": scene(70, 60, bird), "M2Shed": scene(130, 160, shed),
+        "M2Bird": scene(70, 60, bird), "M2MagpieFlying": scene(90, 60, magpie_flying, shadow=False), "M2Shed": scene(130, 160, shed),
         "M2ShedPadlock": scene(70, 70, padlock, 100, 100, shadow=False),
         "M2Branch": scene(220, 36, branch, shadow=False), "M2Rope": scene(14, 150, rope, shadow=False),
         "M2KnifeCut": scene(60, 30, knife, 100, 100, shadow=False), "M2Flowers": scene(170, 60, flowers, shadow=False),
