@@ -323,7 +323,7 @@ void AdSdk::DrawCard() {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
     engine::GuiStyle card = engine::GuiStyle::Box();
-    card.background = engine::Color(0.08f, 0.08f, 0.1f, 0.96f);
+    card.background = engine::Color(0.08f, 0.08f, 0.1f, 1.0f);  // opaque: nothing of the game shows through behind its title
     card.fontSize = 28;
     bool rewarded = false;
     {

@@ -128,6 +128,40 @@ std::string Hex(char32_t cp) {
     return buffer;
 }
 
+// Scripts written without spaces, which may break between any two characters (as the engine's text does).
+bool BreaksAnywhere(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+char32_t LastOf(const std::string& s) {
+    size_t at = s.size();
+    while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80) --at;
+    if (at > 0) --at;
+    return at < s.size() ? Next(s, at) : 0;
+}
+
+// The first line break of the laid-out text that falls inside a word, shown as "Einstellun|gen";
+// empty when every break is at a space, a newline or beside a character of a script without spaces.
+std::string BreakInsideWord(const std::string& shown, const std::vector<engine::TextLine>& lines) {
+    size_t pos = 0;
+    for (size_t k = 0; k + 1 < lines.size(); ++k) {
+        while (pos < shown.size() && (shown[pos] == ' ' || shown[pos] == '\n')) ++pos;
+        const std::string line = lines[k].plain();
+        if (shown.compare(pos, line.size(), line) != 0) return "";  // not the text's own characters
+        pos += line.size();
+        if (pos >= shown.size() || shown[pos] == ' ' || shown[pos] == '\n' || line.empty()) continue;
+        size_t at = pos;
+        const char32_t before = LastOf(line), after = Next(shown, at);
+        if (BreaksAnywhere(before) || BreaksAnywhere(after)) continue;
+        size_t start = shown.rfind(' ', pos), end = shown.find_first_of(" \n", pos);
+        start = start == std::string::npos ? 0 : start + 1;
+        end = end == std::string::npos ? shown.size() : end;
+        return shown.substr(start, pos - start) + "|" + shown.substr(pos, end - pos);
+    }
+    return "";
+}
+
 content_rules::IsA NoTypes() {
     return [](const std::string&, const std::string&) { return false; };
 }
@@ -140,7 +174,27 @@ bool Overlap(const Box& a, const Box& b) {
     return w > kSliver && h > kSliver;
 }
 
+// What the node draws as authored: a picture or a coloured image that is not clear, or a text.
+enum class Shows { Nothing, Picture, Text };
+Shows WhatItShows(const Json& node) {
+    if (const Json* image = Component(node, "Image")) {
+        const Json f = image->value("fields", Json::object());
+        const Json color = f.value("color", Json::array({1, 1, 1, 1}));
+        if (At(color, 3, 1) > 0) return Shows::Picture;
+    }
+    if (const Json* text = Component(node, "Text")) {
+        const Json f = text->value("fields", Json::object());
+        const Json color = f.value("color", Json::array({1, 1, 1, 1}));
+        const bool hasText = (f.contains("text") && f["text"].is_string() && !f["text"].get<std::string>().empty()) ||
+                             Component(node, "LanguageText");
+        if (hasText && At(color, 3, 1) > 0) return Shows::Text;
+    }
+    return Shows::Nothing;
+}
+
 }  // namespace
+
+bool IsBelow(const std::vector<Node>& nodes, int node, int ancestor) { return IsAncestor(nodes, ancestor, node); }
 
 std::vector<Node> Flatten(const Json& templateDoc, const content_rules::IsA& isA) {
     std::vector<Node> out;
@@ -180,7 +234,12 @@ std::vector<std::string> CheckTextsFit(const content_rules::Content& content, co
                 float widest = 0;
                 for (const auto& line : lines) widest = std::max(widest, line.width);
                 float height = t.HeightOf(lines.size());
-                if (widest > n.box.w + 1)
+                const std::string broken =
+                    wraps ? BreakInsideWord(t.supportRichText ? engine::Text::StripRichText(t.text) : t.text, lines) : "";
+                if (!broken.empty())
+                    problems.push_back(n.path + ": " + what + " breaks inside a word (\"" + broken + "\") in a box of " +
+                                       std::to_string(int(n.box.w)));
+                else if (widest > n.box.w + 1)
                     problems.push_back(n.path + ": " + what + " is " + std::to_string(int(widest)) + " wide in a box of " +
                                        std::to_string(int(n.box.w)));
                 else if (clips && height > n.box.h + 1)
@@ -242,6 +301,80 @@ std::vector<std::string> CheckTouchTargets(const content_rules::Content& content
                 problems.push_back(target.path + ": its taps go to " + nodes[taker].path + ", drawn over it");
                 break;
             }
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckCovers(const content_rules::Content& content, const content_rules::IsA& isA,
+                                     const std::vector<std::pair<std::string, std::string>>& allowed) {
+    std::vector<std::string> problems;
+    std::set<std::pair<std::string, std::string>> exempt(allowed.begin(), allowed.end());
+    for (const auto& [name, doc] : content.templates) {
+        auto nodes = Flatten(doc, isA);
+        std::vector<Shows> shows;
+        for (const Node& n : nodes) shows.push_back(WhatItShows(*n.json));
+        // A part authored inactive (a state shown later) is looked at as it shows: its nodes against
+        // each other and against what is shown whenever it is.
+        std::vector<int> group(nodes.size(), 0);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const int parent = nodes[i].parent;
+            group[i] = parent < 0 || !nodes[i].json->value("active", true) || nodes[i].screen == static_cast<int>(i)
+                           ? static_cast<int>(i)
+                           : group[parent];
+        }
+        auto shownWith = [&](size_t cover, size_t covered) {
+            return group[cover] == group[covered] || IsAncestor(nodes, group[cover], group[covered]);
+        };
+        for (size_t t = 0; t < nodes.size(); ++t) {
+            const Node& covered = nodes[t];
+            // A clear tap area shows nothing to cover; a full-screen dim lies under its dialog.
+            const bool control = covered.tapTarget && shows[t] != Shows::Nothing, text = shows[t] == Shows::Text;
+            if ((!control && !text) || (covered.box.w >= 1136 && covered.box.h >= 640)) continue;
+            for (size_t c = t + 1; c < nodes.size(); ++c) {
+                const Node& cover = nodes[c];
+                // A full-screen image over everything is a dim or the loading cover, not a misplaced part.
+                if (cover.screen != covered.screen || !shownWith(c, t) || shows[c] == Shows::Nothing ||
+                    !Overlap(cover.box, covered.box) || (cover.box.w >= 1136 && cover.box.h >= 640))
+                    continue;
+                if (IsAncestor(nodes, static_cast<int>(t), static_cast<int>(c)) ||
+                    IsAncestor(nodes, static_cast<int>(c), static_cast<int>(t)))
+                    continue;
+                // A button's own label and icons are part of it.
+                bool partOfAControl = false;
+                for (int i = cover.parent; i >= 0 && !partOfAControl; i = nodes[i].parent)
+                    partOfAControl = static_cast<size_t>(i) == t || (nodes[i].tapTarget && IsAncestor(nodes, i, static_cast<int>(t)));
+                if (partOfAControl || exempt.count({cover.path, covered.path})) continue;
+                problems.push_back(covered.path + ": " + (control ? "a control" : "a text") + " under " + cover.path +
+                                   (shows[c] == Shows::Text ? " (a text)" : " (a picture)"));
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckCloseCrosses(const content_rules::Content& content, const content_rules::IsA& isA) {
+    std::vector<std::string> problems;
+    constexpr float kCorner = 70;  // how far the cross's centre may sit from the corner, each way
+    for (const auto& [name, doc] : content.templates) {
+        auto nodes = Flatten(doc, isA);
+        for (size_t p = 0; p < nodes.size(); ++p) {
+            bool pop = false;
+            for (const auto& c : Items(*nodes[p].json, "components"))
+                pop |= c.is_object() && isA(c.value("type", ""), "PopBase");
+            if (!pop) continue;
+            const Node* cross = nullptr;
+            for (size_t k = p + 1; k < nodes.size(); ++k)
+                if (nodes[k].parent == static_cast<int>(p) && nodes[k].json->value("name", "") == "BtnClose") cross = &nodes[k];
+            if (!cross) {
+                problems.push_back(nodes[p].path + ": no close cross (BtnClose)");
+                continue;
+            }
+            const Box& b = nodes[p].box;
+            const float cx = cross->box.x + cross->box.w / 2, cy = cross->box.y + cross->box.h / 2;
+            if (cx < b.x + b.w - kCorner || cy < b.y + b.h - kCorner)
+                problems.push_back(nodes[p].path + ": its close cross is not in its top right corner");
         }
     }
     return problems;

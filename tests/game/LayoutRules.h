@@ -33,6 +33,9 @@ struct Node {
 // Pop-ups and rooms (authored inactive, with a PopBase or PanelBase) are screens of their own.
 std::vector<Node> Flatten(const nlohmann::json& templateDoc, const content_rules::IsA& isA);
 
+// True when node lies in the subtree of ancestor (not the ancestor itself).
+bool IsBelow(const std::vector<Node>& nodes, int node, int ancestor);
+
 // Texts a node shows at run time beyond its authored text: node path -> text ids.
 using RuntimeTexts = std::map<std::string, std::vector<std::string>>;
 
@@ -49,5 +52,15 @@ std::vector<std::string> CheckGlyphs(const content_rules::Content& content, cons
 // (cover path, target path) in allowed are states of one thing that never show together.
 std::vector<std::string> CheckTouchTargets(const content_rules::Content& content, const content_rules::IsA& isA,
                                            const std::vector<std::pair<std::string, std::string>>& allowed);
+
+// A control (a tap target) or a text partly under (more than a sliver) a later-drawn element that shows
+// (a picture, a coloured image or a text) and is neither its ancestor nor its descendant: the player
+// does not see it whole. Pairs (cover path, covered path) in allowed are states that never show together.
+std::vector<std::string> CheckCovers(const content_rules::Content& content, const content_rules::IsA& isA,
+                                     const std::vector<std::pair<std::string, std::string>>& allowed);
+
+// Every pop-up and close-up (a PopBase) has its close cross, the child "BtnClose", in its top right
+// corner, where the player looks for it.
+std::vector<std::string> CheckCloseCrosses(const content_rules::Content& content, const content_rules::IsA& isA);
 
 }  // namespace layout_rules

@@ -37,6 +37,7 @@ layout_rules::RuntimeTexts RuntimeTexts(const content_rules::Content& content) {
         {"Window_CW/Panel/CWTitleText", {"104", "112", "114"}},
         {"Window_CW/Panel/CWContent", {"105", "106", "107", "108", "109", "110", "111", "113", "115", "122"}},
         {"Window_Setting/Panel/TitleText", {"101"}},
+        {"Window_Common/SkipBtn/Label", {"208"}},
         {"Window_Setting/Panel/LanguageTitleText", {"119"}},
         {"Window_Setting/Panel/SoundTitleText", {"120"}},
         {"Window_Store/Panel/TitleText", {"121"}},
@@ -74,24 +75,82 @@ TEST_F(Layout, NoTapTargetIsCoveredByAnUnrelatedElement) {
     for (const auto& p : layout_rules::CheckTouchTargets(content, content_rules::RegisteredTypes(), kStates)) ADD_FAILURE() << p;
 }
 
+// (cover, covered) pairs where the cover is meant to lie over the control or text.
+const std::vector<std::pair<std::string, std::string>> kMeantCovers = {
+    // Things that lie in or on what takes the tap, once they are there.
+    {"Mission1/Panel1Room3/EarthMound", "Mission1/Panel1Room3/EarthPot"},
+    {"Mission3/HandleMask", "Mission3/Crank"},
+    {"Mission4/NestBox", "Mission4/Nest"},
+    {"Mission5/Ladder1", "Mission5/LadderSpot1"},
+    {"Mission5/Pop5Puppet/Line0/Toy0", "Mission5/Pop5Puppet/Slot0"},
+    {"Mission5/Pop5Puppet/Line1/Toy1", "Mission5/Pop5Puppet/Slot1"},
+    {"Mission5/Pop5Puppet/Line2/Toy2", "Mission5/Pop5Puppet/Slot2"},
+    {"Mission5/Pop5Puppet/Line3/Toy3", "Mission5/Pop5Puppet/Slot3"},
+    {"M1Box/Opened/Socket0", "M1Box/Opened/Tray"},
+    {"M1Box/Opened/Socket1", "M1Box/Opened/Tray"},
+    {"M1Box/Opened/Socket2", "M1Box/Opened/Tray"},
+    // A hint's price on its cover; the lock on a chapter not yet open.
+    {"TipItem/GoldBg", "TipItem/Cover"},
+    {"Window_Start/MissionSelectPanel/MissionLock", "Window_Start/MissionSelectPanel/MissionImage"},
+    // The hint strip shows over an open pop-up's frame.
+    {"UIRoot/TopMaskBg", "UIRoot/PopCloseMask/PopScale/PopFg"},
+    // The message box shows one row of buttons or the other.
+    {"Window_CW/Panel/YesNoGo/BtnYes", "Window_CW/Panel/OkGo/BtnOk"},
+    {"Window_CW/Panel/YesNoGo/BtnNo", "Window_CW/Panel/OkGo/BtnOk"},
+};
+
+TEST_F(Layout, NoControlOrTextIsHiddenUnderAnotherElement) {
+    auto content = content_rules::Load({Bundles()});
+    for (const auto& p : layout_rules::CheckCovers(content, content_rules::RegisteredTypes(), kMeantCovers)) ADD_FAILURE() << p;
+}
+
+TEST_F(Layout, EveryPopUpHasItsCloseCrossTopRight) {
+    auto content = content_rules::Load({Bundles()});
+    for (const auto& p : layout_rules::CheckCloseCrosses(content, content_rules::RegisteredTypes())) ADD_FAILURE() << p;
+}
+
 const content_rules::IsA kNoTypes = [](const std::string&, const std::string&) { return false; };
 
 TEST_F(LayoutRules, FindTheFaultsOfTheBadFixture) {
     auto content = content_rules::Load({BadFixture()});
-    ASSERT_EQ(content.templates.size(), 1u);
+    ASSERT_EQ(content.templates.size(), 3u);
     auto joined = [](const std::vector<std::string>& problems) {
         std::string all;
         for (const auto& p : problems) all += p + "\n";
         return all;
     };
     std::string fit = joined(layout_rules::CheckTextsFit(content, {}));
+    // Two lines, broken at the space, in a box one line high.
     EXPECT_NE(fit.find("Pop9Bad/Sign: text 9102 language 3 needs"), std::string::npos) << fit;
+    EXPECT_EQ(fit.find("Pop9Bad/Sign: text 9102 language 4"), std::string::npos) << fit;
+    // Wide enough for "Settings", three lines high: German and Russian break inside the word.
+    EXPECT_NE(fit.find("Pop9Bad/Settings: text 9103 language 3 breaks inside a word (\"Einstellu|ngen\")"), std::string::npos) << fit;
+    EXPECT_NE(fit.find("Pop9Bad/Settings: text 9103 language 4 breaks inside a word"), std::string::npos) << fit;
+    EXPECT_EQ(fit.find("Pop9Bad/Settings: text 9103 language 2"), std::string::npos) << fit;
+    EXPECT_EQ(fit.find("Pop9Bad/Settings: text 9103 language 1"), std::string::npos) << "Chinese breaks anywhere\n" << fit;
     EXPECT_EQ(fit.find("Pop9Bad/Title"), std::string::npos) << "a text that fits is no problem\n" << fit;
     std::string glyphs = joined(layout_rules::CheckGlyphs(content, GameFont()));
+    // One pop-up's cross sits top right, one's bottom right, one has none.
+    EXPECT_EQ(joined(layout_rules::CheckCloseCrosses(content, content_rules::TypesFrom({{"Pop9Bad", "PopBase"}}))),
+              "Pop9Low: its close cross is not in its top right corner\n"
+              "Pop9None: no close cross (BtnClose)\n");
     EXPECT_EQ(glyphs, "text 9101 language 2: no glyph for U+1F642 in the game's font\n");
     std::string taps = joined(layout_rules::CheckTouchTargets(content, kNoTypes, {}));
     EXPECT_EQ(taps, "Pop9Bad/Dial: its taps go to Pop9Bad/BtnClose, drawn over it\n");
     EXPECT_EQ(joined(layout_rules::CheckTouchTargets(content, kNoTypes, {{"Pop9Bad/BtnClose", "Pop9Bad/Dial"}})), "");
+    // The close button lies on the dial, the badge on the title, the leaf on the lever and, in a page
+    // shown later, the frame on its caption; the lever's own knob, the rug over a clear tap spot, the
+    // full-screen veil and the sticker of a page never shown with the caption hide nothing.
+    const std::string covers = joined(layout_rules::CheckCovers(content, kNoTypes, {}));
+    EXPECT_EQ(covers,
+              "Pop9Bad/Dial: a control under Pop9Bad/BtnClose (a picture)\n"
+              "Pop9Bad/Title: a text under Pop9Bad/Badge (a picture)\n"
+              "Pop9Bad/Lever: a control under Pop9Bad/Leaf (a picture)\n"
+              "Pop9Bad/Page/Caption: a text under Pop9Bad/Page/Frame (a picture)\n");
+    EXPECT_EQ(joined(layout_rules::CheckCovers(content, kNoTypes,
+                                               {{"Pop9Bad/Leaf", "Pop9Bad/Lever"}, {"Pop9Bad/Page/Frame", "Pop9Bad/Page/Caption"}})),
+              "Pop9Bad/Dial: a control under Pop9Bad/BtnClose (a picture)\n"
+              "Pop9Bad/Title: a text under Pop9Bad/Badge (a picture)\n");
 }
 
 }  // namespace

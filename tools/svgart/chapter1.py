@@ -444,6 +444,18 @@ def desk(p):  # 220 x 110: a small desk, its drawer front shows four picture dia
         p.rect(x, 76, 14, 34, P["woodd"], rx=2)
 
 
+def desk_solved(p):  # 220 x 110: the desk once its dials are set: the symbols show, the drawer stands open
+    p.rect(4, 4, 212, 16, P["woodl"], rx=3, grad=True)
+    p.rect(12, 18, 196, 60, P["wood"], grad=True)
+    p.rect(24, 66, 172, 10, P["dark"], outline=False)
+    p.rect(30, 30, 160, 44, P["woodd"], rx=4)
+    for i, sym in enumerate((sym_star, sym_sun, sym_leaf, sym_moon)):
+        p.circle(56 + i * 36, 52, 13, P["cream"], sw=1.5)
+        sym(p, 56 + i * 36, 52, 9)
+    for x in (16, 190):
+        p.rect(x, 76, 14, 34, P["woodd"], rx=2)
+
+
 def back_sign(p):  # 140 x 70: the way back, an arrow on a wooden sign
     p.rect(4, 8, 132, 56, P["woodl"], rx=14, grad=True)
     p.path("M30 36 L58 16 L58 28 L108 28 L108 44 L58 44 L58 56 Z", P["cream"])
@@ -744,6 +756,7 @@ def pictures():
         "M1Chair": scene(160, 160, chair), "M1Table": scene(360, 140, table),
         "M1Loaf": scene(150, 80, loaf), "M1LoafCut": scene(150, 80, lambda p: loaf(p, True)),
         "M1DishRack": scene(480, 130, dish_rack, shadow=False), "M1Desk": scene(220, 110, desk),
+        "M1DeskSolved": scene(220, 110, desk_solved),
         "M1Back": scene(140, 70, back_sign), "M1InsectWall": scene(260, 200, insect_wall, shadow=False),
         "M1Niche": scene(170, 130, niche, shadow=False), "M1EarthPot": scene(200, 110, earth_pot),
         "M1EarthMound": scene(130, 50, earth_mound, shadow=False),

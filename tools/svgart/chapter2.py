@@ -1,6 +1,6 @@
 """Chapter 2, the windmill garden: rooms, props, close-ups, items and hint pictures (green garden)."""
 from svgart import PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import item, scene, arrow, h_, compose, close_button
+from chapter1 import picture_cover, picture_tip, item, scene, arrow, h_, compose, close_button
 
 P = dict(PALETTES["2"])
 P.update({"leaf": "#5f9a3a", "leafl": "#86bf58", "leafd": "#3f6f27", "bark": "#8a6038", "barkd": "#664526",
@@ -69,7 +69,8 @@ def weight(p, n):  # a round iron weight with a handle; its number is what the s
 def tree(p):  # 200 x 420
     p.path("M84 420 L92 200 L108 200 L118 420 Z", P["bark"], grad=True)
     p.path("M100 250 L60 210 M100 230 L150 190", "none", outline=P["bark"], sw=p.sw * 5)
-    for cx, cy, r in ((100, 110, 90), (46, 170, 50), (156, 160, 48), (100, 60, 60), (60, 90, 44), (144, 96, 46)):
+    # Every leaf stays inside the picture, so no crown is cut off straight at its edge.
+    for cx, cy, r in ((100, 112, 86), (52, 170, 46), (150, 160, 46), (100, 62, 58), (60, 92, 44), (142, 98, 46)):
         p.circle(cx, cy, r, P["leaf"])
     for cx, cy, r in ((80, 80, 24), (130, 130, 20), (60, 160, 16)):
         p.circle(cx, cy, r, P["leafl"], outline=False)
@@ -130,6 +131,27 @@ def bucket(p, full=False):  # 100 x 100
     p.rect(14, 44, 72, 6, P["metald"], rx=2)
     p.rect(18, 78, 64, 6, P["metald"], rx=2)
     p.ellipse(50, 30, 34, 6, P["water"] if full else P["woodd"])
+
+
+def well_frame(p):  # 150 x 250: two posts over the well and a beam with a pulley, the bucket's rope hangs from it
+    for x in (12, 126):
+        p.rect(x, 14, 12, 236, P["woodd"], grad=True)
+    p.rect(4, 6, 142, 14, P["woodl"], rx=3, grad=True)
+    p.circle(75, 22, 9, P["metald"])
+    p.circle(75, 22, 3, P["metal"], outline=False)
+
+
+def rope(p):  # 6 x 100: a rope, stretched to its length
+    p.rect(1, 0, 4, 100, P["rope"], outline=False)
+    p.line(3, 0, 3, 100, darker(P["rope"]), sw=1)
+
+
+def belt_stand(p):  # 900 x 200: the legs that carry the conveyor to the floor, and the machine's posts on it
+    for x in (40, 450, 860):
+        p.rect(x - 8, 118, 16, 82, P["metald"], grad=True)
+        p.rect(x - 22, 192, 44, 8, P["metald"], rx=2)
+    for x in (210, 690):
+        p.rect(x - 7, 64, 14, 22, P["metald"])
 
 
 def crank(p):  # 100 x 100: a winch wheel with a handle
@@ -199,6 +221,18 @@ def bird(p):  # 70 x 60 a black and white magpie
     p.circle(58, 20, 2, P["white"], outline=False)
     p.line(36, 50, 34, 58, P["gold"], sw=p.sw)
     p.line(44, 50, 46, 58, P["gold"], sw=p.sw)
+
+
+def magpie_flying(p):  # 90 x 60: the magpie on the wing, something shiny in its beak
+    p.path("M44 30 Q26 4 4 10 Q20 20 30 34 Z", P["ink"])
+    p.path("M48 30 Q66 4 86 12 Q70 22 60 34 Z", P["ink"])
+    p.path("M20 10 Q14 12 8 12", "none", outline=P["white"], sw=p.sw * 1.5)
+    p.ellipse(46, 36, 16, 10, P["ink"])
+    p.ellipse(46, 39, 9, 5, P["white"], outline=False)
+    p.path("M30 36 L14 44 L18 34 Z", P["ink"])
+    p.circle(62, 30, 7, P["ink"])
+    p.poly([(68, 29), (76, 32), (68, 34)], P["gold"])
+    p.circle(78, 34, 4, "#cfe3f0", outline=P["gold"])
 
 
 def shed(p):  # 130 x 160
@@ -464,13 +498,14 @@ def pictures():
         "M2Tree": scene(200, 420, tree), "M2TreeHouse": scene(170, 120, tree_house, shadow=False),
         "M2RopeDown": scene(36, 230, rope_ladder, shadow=False),
         "M2Squirrel": scene(80, 80, squirrel), "M2KnifeGrass": scene(90, 40, knife_grass, shadow=False),
-        "M2Well": scene(150, 120, well), "M2Bucket": scene(87, 120, bucket, 100, 100),
+        "M2Well": scene(150, 120, well), "M2Bucket": scene(87, 80, bucket, 100, 100, shadow=False),
+        "M2WellFrame": scene(150, 250, well_frame, shadow=False), "M2BeltStand": scene(900, 200, belt_stand, shadow=False), "M2Rope": scene(6, 100, rope, shadow=False),
         "M2Crank": scene(60, 60, crank, 100, 100, shadow=False),
         "M2MillBody": scene(150, 250, mill_body), "M2Sails": scene(250, 250, sails, shadow=False),
         "M2MillDoor": scene(70, 100, lambda p: mill_door(p, False), shadow=False),
         "M2MillLock": scene(70, 100, lambda p: mill_door(p, True), shadow=False),
         "M2Cursor": scene(60, 50, cursor, shadow=False), "M2Feeder": scene(70, 90, feeder),
-        "M2Bird": scene(70, 60, bird), "M2Shed": scene(130, 160, shed),
+        "M2Bird": scene(70, 60, bird), "M2MagpieFlying": scene(90, 60, magpie_flying, shadow=False), "M2Shed": scene(130, 160, shed),
         "M2ShedPadlock": scene(70, 70, padlock, 100, 100, shadow=False),
         "M2Branch": scene(220, 36, branch, shadow=False), "M2Rope": scene(14, 150, rope, shadow=False),
         "M2KnifeCut": scene(60, 30, knife, 100, 100, shadow=False), "M2Flowers": scene(170, 60, flowers, shadow=False),
@@ -506,4 +541,7 @@ def pictures():
     }
     for n, d in hints.items():
         out["TipPic2_%d" % n] = hint(d)
+    # The chapter's picture clues in the hint shop: the seesaw's balance, the shed lock's note.
+    out["Level1Tip0"], out["Level1Tip1"] = picture_tip(hints[7]), picture_tip(hints[9])
+    out["Level1Cover0"] = out["Level1Cover1"] = scene(220, 260, picture_cover, shadow=False)
     return out

@@ -1,8 +1,8 @@
 """Chapter 3, the fairground beyond the mill: rooms, props, close-ups, items and hints (red and gold)."""
 import math
 
-from svgart import PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import item, scene, arrow, h_, compose, close_button
+from svgart import claw_hammer, PALETTES, Pic, darker, lighter, mix, place
+from chapter1 import picture_cover, picture_tip, item, scene, arrow, h_, compose, close_button
 
 P = dict(PALETTES["3"])
 P.update({"red": "#c8322c", "redl": "#e25a4a", "gold": "#eab530", "goldl": "#f6d56a", "cream": "#fbf0d6",
@@ -66,9 +66,7 @@ def coin(p):
 
 
 def hammer(p):
-    p.rect(44, 34, 12, 62, P["woodl"], rx=5, grad=True)
-    p.rect(14, 12, 72, 28, P["metald"], rx=5, grad=True)
-    p.rect(14, 12, 14, 28, P["metal"], rx=3)
+    claw_hammer(p, P["woodl"], P["metal"])
 
 
 def screw(p):
@@ -258,6 +256,18 @@ def tile_board(p):  # 170 x 120: a board of little coloured tiles behind a web
     p.circle(14, 14, 5, P["metal"])
     p.circle(156, 14, 5, P["metal"])
     p.circle(156, 106, 5, P["metal"])
+
+
+def tile_board_cleared(p):  # 170 x 120: the board once every pair is matched: empty, the screw out
+    p.rect(4, 4, 162, 112, P["woodd"], rx=6)
+    p.rect(12, 12, 146, 96, P["cream"], rx=3)
+    for r in range(4):
+        for c in range(6):
+            p.rect(18 + c * 23, 16 + r * 23, 18, 18, darker(P["cream"], 0.08), rx=3, outline=False)
+    p.circle(14, 14, 5, P["metal"])
+    p.circle(156, 14, 5, P["metal"])
+    p.circle(156, 106, 5, P["metal"])
+    p.circle(14, 106, 5, P["dark"] if "dark" in P else darker(P["woodd"]))
 
 
 def cobweb(p):  # 170 x 120
@@ -591,23 +601,19 @@ def tent_bg(p):  # 1136 x 640: inside the star tent
     p.raw('<polygon points="520,0 616,0 820,560 316,560" fill="#fff3c8" opacity="0.10"/>')
 
 
-def tiles_bg(p):  # 760 x 470
-    p.rect(0, 0, 760, 470, P["woodd"], rx=18, outline=darker(P["woodd"]), sw=5, grad=True)
-    p.rect(20, 20, 720, 430, "#efe2c4", rx=8, outline=darker(P["woodd"], 0.2))
-    for x, y in ((34, 34), (726, 34), (34, 436), (726, 436)):
+def tiles_bg(p):  # 800 x 500: the board's frame, the tiles lie on its left, the close cross on the right
+    p.rect(0, 0, 800, 500, P["woodd"], rx=18, outline=darker(P["woodd"]), sw=5, grad=True)
+    p.rect(12, 14, 664, 472, "#efe2c4", rx=8, outline=darker(P["woodd"], 0.2))
+    for x, y in ((740, 120), (740, 440)):
         p.circle(x, y, 8, P["metal"])
 
 
-def anim_card(p):  # 1136 x 640: the balloon rising over the fairground
+def anim_card(p):  # 1136 x 640: the fairground the balloon rises over (the cut-scene moves the one balloon)
     fair_room(p)
     p.circle(140, 120, 60, "#fff1a8", outline=False)
     for x, s in ((60, 1.5), (300, 1.2), (760, 1.4)):
         with place(p, x, 560 - 110 * s, 140 * s, 110 * s, 140, 110) as q:
             tent(q)
-    with place(p, 460, 40, 220, 260, 220, 260) as q:
-        balloon(q)
-    with place(p, 500, 296, 140, 79, 160, 90) as q:
-        basket(q)
 
 
 def hint(draw):
@@ -654,6 +660,9 @@ def fair_room(p):  # 1136 x 640: the fairground: sky, bunting, a far big wheel, 
         p.polyline(pts, P["woodd"], sw=2)
         for i, (x, y) in enumerate(pts[:-1]):
             p.poly([(x + 4, y + 1), (x + 36, y + 2), (x + 20, y + 26)], (P["red"], P["gold"], P["blue"])[i % 3], sw=1.2)
+    # A lane climbs between the stalls to a rise at the back, where the freed car comes to rest.
+    p.poly([(470, 402), (700, 402), (626, 270), (546, 270)], "#d9b27a", outline=False)
+    p.ellipse(586, 270, 84, 12, "#d9b27a", outline=False)
     p.rect(0, 400, 1136, 240, P["floor"], outline=False, grad=True)
     for x in range(-200, 1300, 120):  # boards of the fair's ground
         p.line(568 + (x - 568) * 0.35, 400, x, 640, P["floor2"], sw=3)
@@ -682,7 +691,8 @@ def pictures():
         "M3Tent": s(140, 110, tent), "M3TornPoster": s(80, 80, torn_poster, shadow=False),
         "M3Booth": s(140, 110, booth), "M3CoinCup": s(70, 50, coin_cup, shadow=False),
         "M3Pumpkin": s(90, 80, pumpkin), "M3HammerOn": s(80, 50, hammer_on, shadow=False),
-        "M3TileBoard": s(170, 120, tile_board, shadow=False), "M3Cobweb": s(170, 120, cobweb, shadow=False),
+        "M3TileBoard": s(170, 120, tile_board, shadow=False),
+        "M3TileBoardCleared": s(170, 120, tile_board_cleared, shadow=False), "M3Cobweb": s(170, 120, cobweb, shadow=False),
         "M3Car": s(180, 100, car), "M3Brake": s(60, 50, brake, shadow=False), "M3Gate": s(110, 160, gate, shadow=False),
         "M3RingStand": s(90, 90, ring_stand), "M3TentBg": bg(tent_bg),
         "M3StarOff": s(56, 56, lambda p: star_(p, 28, 29, 25, False), shadow=False),
@@ -707,7 +717,7 @@ def pictures():
         "M3Piece2": s(150, 150, piece2, shadow=False), "M3GameBoxBg": s(700, 440, gamebox_bg, shadow=False),
         "M3Screen": s(600, 90, screen, shadow=False), "M3SymbolKey": s(64, 64, symbol_key, shadow=False),
         "M3CoinSlot": s(90, 60, coin_slot, shadow=False), "M3Close": s(72, 72, close_button),
-        "M3Prize": s(70, 70, prize, shadow=False), "M3TilesBg": s(760, 470, tiles_bg, shadow=False),
+        "M3Prize": s(70, 70, prize, shadow=False), "M3TilesBg": s(800, 500, tiles_bg, shadow=False),
         "M3Screw": s(60, 60, screw, 100, 100, shadow=False),
         "M3PumpkinBg": s(560, 360, pumpkin_bg), "M3Lid": s(200, 60, lid, shadow=False),
         "M4Paper1Big": bg(big_paper1, 480, 300), "M4Paper2Big": bg(big_paper2, 480, 300),
@@ -746,4 +756,7 @@ def pictures():
     }
     for n, d in hints.items():
         out["TipPic3_%d" % n] = hint(d)
+    # Picture clues: the stars to light, the paper's code on the pumpkins.
+    out["Level2Tip0"], out["Level2Tip1"] = picture_tip(hints[5]), picture_tip(hints[8])
+    out["Level2Cover0"] = out["Level2Cover1"] = s(220, 260, picture_cover, shadow=False)
     return out

@@ -1,6 +1,6 @@
 """Chapter 4, the beach: sand and sea blue."""
 from svgart import PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import item, close_button as _close
+from chapter1 import compose, h_, picture_cover, picture_tip, item, close_button as _close
 
 P = dict(PALETTES["4"])
 P.update({"sea": "#3f8fc0", "sea2": "#2f76a8", "foam": "#eef8fb", "palm": "#5f9a48", "trunk": "#a0744a",
@@ -98,6 +98,13 @@ def box(p):  # 80 x 64
     p.rect(34, 20, 12, 14, P["gold"], rx=2)
 
 
+def box_open(p):  # 80 x 64: the box with its lid thrown back, empty once the map is out
+    p.rect(6, 22, 68, 38, P["wood"], rx=4, grad=True)
+    p.rect(12, 24, 56, 10, darker(P["wood"], 0.5), outline=False)
+    p.path("M4 22 L10 2 L80 6 L76 24 Z", lighter(P["wood"]), grad=True)
+    p.rect(34, 8, 12, 10, P["gold"], rx=2)
+
+
 def towel(p):  # 300 x 130: the towel's pattern is the chest's answer
     p.path("M10 20 L290 8 L296 118 L4 124 Z", "#f0f4f8", grad=True)
     for y in (22, 108):
@@ -114,6 +121,17 @@ def chest(p):  # 150 x 120
         p.rect(x - 6, 8, 12, 106, P["metal"], rx=2)
     for i in range(3):
         p.circle(55 + i * 20, 74, 7, P["shell"])
+
+
+def chest_open(p):  # 150 x 120: the chest opened: the lid stands up, the inside shows
+    p.path("M14 40 L24 2 L126 2 L136 40 Z", "#a8764a", grad=True)
+    p.rect(22, 10, 106, 24, darker("#a8764a", 0.55), outline=False)
+    p.rect(10, 44, 130, 70, "#8e6238", rx=6, grad=True)
+    p.rect(18, 44, 114, 16, darker("#8e6238", 0.6), outline=False)
+    for x in (32, 118):
+        p.rect(x - 6, 44, 12, 70, P["metal"], rx=2)
+    for i in range(3):
+        p.circle(55 + i * 20, 80, 7, P["shell"])
 
 
 def house(p):  # 260 x 220: the shore house, a light in its window
@@ -262,6 +280,7 @@ def pictures():
         "BeachRoom": scene(1136, 640, beach_room), "BeachPalm": scene(240, 520, palm),
         "BeachNest": scene(150, 96, nest), "BeachBox": scene(80, 64, box, (40, 58, 32, 5)),
         "BeachTowel": scene(300, 130, towel), "BeachChest": scene(150, 120, chest, (75, 112, 66, 7)),
+        "BeachChestOpen": scene(150, 120, chest_open, (75, 112, 66, 7)), "BeachBoxOpen": scene(80, 64, box_open, (40, 58, 32, 5)),
         "BeachHouse": scene(260, 220, house), "BeachRoad": scene(150, 210, lambda p: _fit(p, road, 170, 230)),
         "BeachPebble": scene(40, 32, pebble), "BeachCoveBg": scene(1136, 640, cove),
         "BeachWormSand": scene(150, 90, worm_sand), "BeachPier": scene(300, 200, pier),
@@ -275,6 +294,10 @@ def pictures():
     }
     for k in range(4):
         out["BeachShell%d" % k] = shell_dial(k)
+    # Picture clues: the towel's shells are the chest's order; the map shows where to dig.
+    out["Level3Tip0"] = picture_tip(h_(towel, 40, 60, 400, 173, 300, 130))
+    out["Level3Tip1"] = picture_tip(h_(map_, 120, 30, 240, 240))
+    out["Level3Cover0"] = out["Level3Cover1"] = scene(220, 260, picture_cover)
     return out
 
 

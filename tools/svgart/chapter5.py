@@ -1,6 +1,6 @@
 """Chapter 5, inside the shore house at dusk: purples."""
-from svgart import PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import item, close_button as _close
+from svgart import claw_hammer, PALETTES, Pic, darker, lighter, mix, place
+from chapter1 import compose, h_, picture_cover, picture_tip, item, close_button as _close
 from chapter4 import back_sign as _back, scene
 
 P = dict(PALETTES["5"])
@@ -145,18 +145,34 @@ def small_box(sym):
 def nursery(p):
     p.rect(0, 0, 1136, 470, "#7d6aa0", outline=False, grad=True)
     for i in range(14):
-        p.star(40 + i * 80, 40 + (i % 3) * 50, 10, P["glow"], outline=False)
+        x, y = 40 + i * 80, 40 + (i % 3) * 50
+        if 330 < x < 810 and y < 80:  # the band under the room's title stays clear
+            y += 120
+        p.star(x, y, 10, P["glow"], outline=False)
     p.rect(0, 460, 1136, 180, P["floor"], outline=False, grad=True)
 
 
-def theater(p):  # 300 x 260
+def theater_frame(p):
     p.rect(10, 40, 280, 210, P["wood"], rx=6, grad=True)
     p.rect(40, 70, 220, 150, "#2a1f3a")
     p.path("M40 70 Q70 150 40 220 Z", P["red"])
     p.path("M260 70 Q230 150 260 220 Z", P["red"])
     p.path("M0 40 Q150 -10 300 40 L300 60 L0 60 Z", P["red"], grad=True)
+
+
+def theater(p):  # 300 x 260
+    theater_frame(p)
     for i, c in enumerate(PUPPETS):
         p.circle(80 + i * 46, 160, 14, c)
+
+
+def theater_solved(p):  # 300 x 260: the puppets stand on stage in the lock's order, each string set
+    theater_frame(p)
+    for i, (k, step) in enumerate(zip((2, 0, 3, 1), (1, 3, 0, 2))):
+        x, drop = 80 + i * 46, 20 + step * 22
+        p.line(x, 70, x, 70 + drop, "#e8e4f0", sw=1.5)
+        with place(p, x - 20, 70 + drop, 40, 45, 80, 90) as q:
+            puppet(k)(q)
 
 
 def web(p):  # 120 x 120 (and the pop-ups' webs, drawn larger)
@@ -169,16 +185,20 @@ def web(p):  # 120 x 120 (and the pop-ups' webs, drawn larger)
     p.circle(60, 60, 6, "#2a2030")
 
 
-def spider(p):  # 64 x 64, head up
+def spider(p):  # 64 x 64, head up; gold, so it stands out on the dusk-dark webs it walks
     for dy in (-10, 0, 10):
-        p.line(12, 32 + dy, 52, 32 - dy, "#2a2030", sw=3)
-    p.ellipse(32, 38, 12, 14, "#3a2e48")
-    p.circle(32, 20, 8, "#3a2e48")
+        p.line(12, 32 + dy, 52, 32 - dy, "#2a2030", sw=5)
+        p.line(12, 32 + dy, 52, 32 - dy, "#f0c060", sw=2.5)
+    p.ellipse(32, 38, 12, 14, "#e8a23a", outline="#2a2030", sw=2)
+    p.circle(32, 20, 8, "#f0b84a", outline="#2a2030", sw=2)
+    for x in (29, 35):
+        p.circle(x, 19, 1.6, "#2a2030", outline=False)
 
 
 def legs(p):  # 64 x 64: the spinning legs of the spinner spiders
     for dy in (-14, 14):
-        p.line(6, 32 + dy, 58, 32 - dy, "#2a2030", sw=2)
+        p.line(6, 32 + dy, 58, 32 - dy, "#2a2030", sw=4)
+        p.line(6, 32 + dy, 58, 32 - dy, "#f0c060", sw=2)
 
 
 def face(p, k, x, y, r):
@@ -223,21 +243,32 @@ def kitchen(p):
     p.rect(560, 300, 300, 170, P["woodl"], grad=True)
 
 
-def hammer_hook(p):  # 90 x 110
-    p.circle(45, 10, 6, P["metal"])
-    p.rect(40, 14, 10, 80, P["wood"], grad=True)
-    p.rect(18, 80, 54, 24, P["metal"], rx=4, grad=True)
+def hammer_hook(p):  # 90 x 110: the hammer rests on a rail on the wall
+    p.rect(4, 54, 82, 10, lighter(P["wood"], 0.2), rx=3)
+    with place(p, -5, 5, 100, 100):
+        hammer(p)
 
 
 def hammer(p):
-    p.rect(44, 30, 12, 66, P["wood"], grad=True)
-    p.rect(18, 10, 64, 26, P["metal"], rx=4, grad=True)
+    claw_hammer(p, P["wood"], P["metal"], rotate=-50)
 
 
 def back_door(p):  # 220 x 330
     p.rect(6, 6, 208, 320, "#4a3a5a", rx=8)
     p.rect(20, 20, 180, 300, "#6a5478", rx=6, grad=True)
     p.rect(50, 40, 120, 90, "#f4b98a")
+
+
+def back_door_open(p):  # 220 x 330: the handle fitted and the door swung in: dawn on the beach outside
+    p.rect(6, 6, 208, 320, "#4a3a5a", rx=8)
+    p.rect(20, 20, 180, 300, "#f6c89a", grad=True)
+    p.rect(20, 200, 180, 40, "#7fa7c8", outline=False)
+    p.rect(20, 240, 180, 80, "#ecd6a8", outline=False)
+    p.circle(140, 170, 26, "#ffe7a8", outline=False)
+    p.poly([(20, 20), (78, 40), (78, 300), (20, 320)], "#6a5478", grad=True)
+    p.poly([(30, 52), (70, 62), (70, 120), (30, 114)], "#f4b98a")
+    with place(p, 50, 160, 30, 30):
+        handle(p)
 
 
 def socket(p):  # 80 x 80: the empty round where the handle belongs
@@ -332,12 +363,15 @@ def pictures():
         "HouseKey3": scene(64, 64, key("star")), "HouseKey4": scene(64, 64, key("moon")),
         "HouseLadderSpot": scene(110, 260, ladder_spot), "HouseLadder": scene(110, 260, ladder),
         "HouseMirrorStand": scene(90, 110, mirror_stand), "HouseMirror": scene(70, 90, mirror),
+        "HouseMirrorSquare": scene(70, 90, h_(square_mirror, 0, 0, 70, 90)),
         "HouseBalloon": scene(70, 100, balloon), "HouseIceBox": scene(160, 130, ice_box),
         "HouseCrate": scene(130, 76, crate), "HouseBox3": scene(110, 84, small_box("star")),
         "HouseBox4": scene(110, 84, small_box("moon")), "HouseNurseryBg": scene(1136, 640, nursery),
+        "HouseTheaterSolved": scene(300, 260, theater_solved),
         "HouseTheater": scene(300, 260, theater), "HouseWeb": scene(120, 120, web),
         "HouseBack": scene(140, 70, _back), "HouseKitchenBg": scene(1136, 640, kitchen),
         "HouseHammerHook": scene(90, 110, hammer_hook), "HouseBackDoor": scene(220, 330, back_door),
+        "HouseBackDoorOpen": scene(220, 330, back_door_open),
         "HouseSocket": scene(80, 80, socket), "HouseDoorCloseBg": scene(560, 380, door_close),
         "HouseHandleIn": scene(120, 120, handle_in), "HouseSocketBig": scene(120, 120, socket_big),
         "HouseClose": scene(72, 72, _close), "PuppetStageBg": scene(560, 420, stage),
@@ -357,4 +391,10 @@ def pictures():
         out["Puppet%d" % k] = scene(80, 90, puppet(k))
     for k in (1, 2, 3):
         out["SpiderWeb%d" % k] = web_card(k)
+    # Picture clues: the puppets in their order with their strings set; the spiders on their webs.
+    out["Level4Tip0"] = picture_tip(h_(theater_solved, 90, 20, 300, 260, 300, 260))
+    out["Level4Tip1"] = picture_tip(compose(lambda p: p.rect(20, 60, 440, 180, "#4a3a5a", rx=14),
+                                            *[h_(web, 38 + i * 145, 80, 140, 140, 120, 120) for i in range(3)],
+                                            *[h_(spider, 76 + i * 145, 118, 64, 64, 64, 64) for i in range(3)]))
+    out["Level4Cover0"] = out["Level4Cover1"] = scene(220, 260, picture_cover)
     return out

@@ -161,6 +161,16 @@ class Pic:
             self.w, self.h, self.w, self.h, defs, "\n".join(self.body)))
 
 
+def claw_hammer(p, wood, metal, rotate=-35):  # 100 x 100: a claw hammer, head up, tilted so it reads at a glance
+    p.group("rotate(%g 50 50)" % rotate)
+    p.rect(45, 34, 10, 62, wood, rx=4, grad=True)
+    p.rect(44, 76, 12, 20, darker(wood, 0.3), rx=4)
+    p.rect(24, 16, 42, 20, metal, rx=3, grad=True)
+    p.rect(16, 18, 10, 16, darker(metal, 0.25), rx=2)
+    p.path("M66 19 Q76 20 82 13 Q82 28 66 33 Z", metal)
+    p.end()
+
+
 def write_all(pictures, out_dir):
     """pictures: name -> function returning a Pic. Writes <out_dir>/<name>.svg for each."""
     os.makedirs(out_dir, exist_ok=True)

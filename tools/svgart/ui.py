@@ -237,6 +237,26 @@ def close_x(p):
     p.line(68, 32, 32, 68, U["white"], sw=p.sw * 4)
 
 
+def switch_track():  # 140 x 72: the sound switch's groove, the knob slides along it
+    p = Pic(140, 72, stroke=3)
+    p.rect(4, 8, 132, 58, darker(U["panel2"], 0.2), rx=29)
+    p.rect(12, 16, 116, 42, mix(U["green"], U["panel"], 0.35), rx=21, grad=True)
+    return p
+
+
+def top_bar():  # 640 x 76: the strip that shows the inner voice's texts
+    p = Pic(640, 76, stroke=3)
+    p.rect(2, 2, 636, 72, darker(U["frame"], 0.35), rx=20)
+    p.rect(10, 8, 620, 60, mix(U["frame"], U["dark"], 0.55), rx=14, grad=True)
+    return p
+
+
+def toast():  # 300 x 80: the backing of a message that rises and fades, stretched to its text
+    p = Pic(300, 80, stroke=3)
+    p.rect(3, 3, 294, 74, mix(U["dark"], U["frame"], 0.2), rx=24, outline=U["gold"])
+    return p
+
+
 def pictures():
     out = {
         "Logo_Cn": logo(GAME_NAME_CN, GAME_NAME, 58), "logo_EN": logo(GAME_NAME, None, 46),
@@ -249,6 +269,7 @@ def pictures():
         "BagBar": panel(110, 560, mix(U["panel"], U["frame"], 0.35), radius=20),
         "BagBigBg": panel(560, 520), "BagClose": icon(close_x, 72), "BagSelect": bag_select,
         "BagSlot": panel(80, 80, U["panel"], U["panel2"], radius=14),
+        "UiSwitch": switch_track, "UiTopBar": top_bar, "UiToast": toast,
     }
     for n in range(1, 6):
         out["StartMission%d" % n] = chapter_picture(n)
