@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/FileIO.h"
+
 #include "engine/core/ChangeMarks.h"
 
 #include <cstdlib>
@@ -108,6 +110,7 @@ void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
 const std::string& Application::lastOpenedUrl() { return S().lastUrl; }
 
 void Application::Quit() {
+    FlushFileWrites();
     if (Player* p = Player::Current()) p->Quit();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Player.h"
 
+#include "engine/core/FileIO.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -79,6 +81,8 @@ Player::~Player() {
     }
     m_routines.StopAll();
     m_graveyard.clear();
+    // The run's saves are on disk before anything of it goes.
+    FlushFileWrites();
     MainThreadQueue::Reset();
     // Taken one at a time, so a reset may register others (they run too) and other threads may
     // register theirs meanwhile.
@@ -352,6 +356,8 @@ void Player::SetPaused(bool paused) {
     size_t count = m_behaviours.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = m_behaviours[i]; b && b->m_enableCalled) b->OnApplicationPause(paused);
+    // A paused app may be killed without another word: what it saved must be on disk.
+    if (paused) FlushFileWrites();
 }
 
 }  // namespace engine

@@ -350,7 +350,7 @@ bool ZipHelper::RunZip(const std::string& dirPath, const std::string& zipFilePat
                 // The library writes no file for an archive without entries.
                 zip_discard(archive);
                 archive = nullptr;
-                if (!engine::WriteFileAtomic(path, kEmptyArchive)) throw std::runtime_error("cannot write '" + path + "'");
+                if (!engine::WriteFileNow(path, kEmptyArchive)) throw std::runtime_error("cannot write '" + path + "'");
             } else {
                 // The library writes to a temporary file and renames it, so a failure leaves no partial archive.
                 if (zip_close(archive) != 0) throw std::runtime_error("cannot write '" + path + "': " + ZipError(archive));

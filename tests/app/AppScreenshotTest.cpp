@@ -27,7 +27,7 @@ TEST(AppScreenshot, HeadlessRunWritesAPictureOfTheScreen) {
 
 TEST(AppScreenshot, AScreenshotThatCannotBeWrittenFailsTheRun) {
     testing_support::TempDir dir;
-    ASSERT_TRUE(engine::WriteFileAtomic(dir.path() + "/file", "x"));
+    ASSERT_TRUE(engine::WriteFileNow(dir.path() + "/file", "x"));
     EXPECT_EQ(app::AppMain({"--headless", "--frames", "1", "--data", dir.path(), "--screenshot", dir.path() + "/file/shot.png"}, "."), 1);
 }
 
@@ -36,7 +36,7 @@ TEST(AppScreenshot, AScreenshotThatCannotBeWrittenFailsTheRun) {
 TEST(AppScreenshot, AfterAWalkthroughThePictureShowsTheScreenNotTheFade) {
     testing_support::TempDir dir;
     const std::string walk = dir.path() + "/start.walk", shot = dir.path() + "/shot.png";
-    ASSERT_TRUE(engine::WriteFileAtomic(walk, "wait window Window_Start within 3000\n"
+    ASSERT_TRUE(engine::WriteFileNow(walk, "wait window Window_Start within 3000\n"
                                               "tap UIRoot/WindowDown/Window_Start/BtnStart\n"
                                               "wait window Window_Common\n"));
     ASSERT_EQ(app::AppMain({"--headless", "--data", dir.path() + "/data", "--walkthrough", walk, "--screenshot", shot},

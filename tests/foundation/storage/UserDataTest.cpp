@@ -38,6 +38,7 @@ class UserDataTest : public testing_support::KestrelWorld {
 protected:
     std::string Path() const { return UserData::FilePath(); }
     void Put(const std::string& text) {
+        engine::FlushFileWrites();
         fs::create_directories(fs::path(Path()).parent_path());
         std::ofstream(Path(), std::ios::binary) << text;
     }
@@ -52,11 +53,12 @@ TEST_F(UserDataTest, FreshRecordIsWrittenOnlyByItsFirstChange) {
     EXPECT_EQ(d.gameTotalTime, 0);
     UserData::AddTotalTime(0);
     UserData::AddTotalTime(-5);
-    EXPECT_FALSE(fs::exists(Path()));
+    EXPECT_FALSE(engine::FileExists(Path()));
 
     UserData::AddTotalTime(5);
     UserData::AddTotalTime(5);
     EXPECT_EQ(OnDisk(), R"({"tkId":null,"idName":null,"idNumber":null,"authID":null,"gameTotalTime":10})");
+    engine::FlushFileWrites();
     auto written = fs::last_write_time(Path());
     UserData::AddTotalTime(0);
     EXPECT_EQ(fs::last_write_time(Path()), written);
@@ -68,6 +70,7 @@ TEST_F(UserDataTest, SettersWriteInMemberOrderAndKeepTheFileToTheUser) {
     UserData::SetTkId("md5id");
     EXPECT_EQ(OnDisk(),
               R"({"tkId":"md5id","idName":"张三","idNumber":"110101199003070000","authID":null,"gameTotalTime":0})");
+    engine::FlushFileWrites();
     struct stat st {};
     ASSERT_EQ(::stat(Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -115,6 +118,7 @@ TEST_F(UserDataTest, DamagedFilesGiveAnEmptyRecordAndAreKeptAside) {
         SCOPED_TRACE(c.name);
         if (*c.key) engine::Resources::SetOverride("KSDK/CredentialKey", c.key);
         else engine::Resources::RemoveOverride("KSDK/CredentialKey");
+        engine::FlushFileWrites();
         fs::remove_all(fs::path(Path()).parent_path());
         log().Clear();
         Put(c.bytes);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/FileIO.h"
+
 #include "platform/analytics/AnalyticsSdk.h"
 
 #include <filesystem>
@@ -260,6 +262,9 @@ TEST_F(GameManagerTest, UnwritableSavesAreToldOnceOnScreen) {
     ASSERT_TRUE(StartGame());
     UIRoot* root = UIRoot::Instance->get();
     ASSERT_TRUE(root);
+    // The writer meets the failure; the next frame tells it.
+    engine::FlushFileWrites();
+    Step();
     EXPECT_TRUE(root->m_TopMaskBg->enabled());
     EXPECT_EQ(root->m_TopText->text, "Progress can't be saved: the save folder can't be written.");
     StepSeconds(3.5);
