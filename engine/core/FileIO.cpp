@@ -107,13 +107,13 @@ using FailureHandler = std::function<void(const std::string&, const std::string&
 // Touched on the main thread only: the writer hands its failures over through the queue.
 PerRun<FailureHandler> g_failureHandler;
 
+// Logged at once; the handler (which may show it on screen) runs in the next frame's queue drain.
 void ReportFailure(const std::string& path, const std::string& error) {
-    auto onMain = [path, error] {
-        Debug::LogError("cannot write " + error);
+    Debug::LogError("cannot write " + error);
+    if (!MainThreadQueue::IsInitialized()) return;
+    MainThreadQueue::Enqueue([path, error] {
         if (*g_failureHandler) (*g_failureHandler)(path, error);
-    };
-    if (MainThreadQueue::IsInitialized()) MainThreadQueue::Enqueue(std::move(onMain));
-    else Debug::LogError("cannot write " + error);
+    });
 }
 
 BackgroundWriter& Writer() {
@@ -244,8 +244,12 @@ static int RefusalOf(const std::string& path) {
     }
 }
 
+static std::function<void(const std::string&, std::string_view)> g_observer;
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileAccess access) {
+    if (g_observer) g_observer(path, bytes);
     if (const int refused = RefusalOf(path)) {
+        ReportFailure(path, Why(path, refused));
         errno = refused;
         return false;
     }
@@ -349,6 +353,10 @@ std::string KeepAside(const std::string& path) {
         return ec ? std::string() : aside;
     }
     return {};
+}
+
+void SetWriteObserverForTests(std::function<void(const std::string& path, std::string_view bytes)> observer) {
+    g_observer = std::move(observer);
 }
 
 FileSyscalls DefaultFileSyscalls() { return FileSyscalls{RealOpen, ::fsync, ::rename, ::mkdir}; }

@@ -71,6 +71,8 @@ struct FileSyscalls {
     int (*mkdir)(const char* path, mode_t mode);
 };
 FileSyscalls SetFileSyscallsForTests(FileSyscalls calls);
+// Sees every content handed to the writer, on the caller's thread, before any coalescing; none to stop.
+void SetWriteObserverForTests(std::function<void(const std::string& path, std::string_view bytes)> observer);
 FileSyscalls DefaultFileSyscalls();
 
 }  // namespace engine

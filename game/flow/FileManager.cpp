@@ -1,7 +1,5 @@
 #include "game/flow/FileManager.h"
 
-#include <cerrno>
-#include <cstring>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -44,11 +42,8 @@ bool FileManager::WriteFile(const std::string& FileName, const std::string& Text
     bytes.reserve(kBom.size() + Text.size());
     bytes.append(kBom).append(Text);
     const std::string path = FilePath(FileName);
-    errno = 0;
-    if (engine::WriteFileAtomic(path, bytes)) return true;
-    engine::Debug::LogError(path + ": " + (errno ? std::strerror(errno) : "write failed"));
-    NoteWriteFailure();
-    return false;
+    // A failure, now or on the writer, is logged and told by the engine's failure path.
+    return engine::WriteFileAtomic(path, bytes);
 }
 
 std::string FileManager::ReadFile(const std::string& FileName, std::string* damaged) {

@@ -113,6 +113,9 @@ TEST_F(UserDataTest, DamagedFilesGiveAnEmptyRecordAndAreKeptAside) {
         {"old form, wrong key", EcbEncrypt("{\"gameTotalTime\":1}", kTestKey), "another-16-bytes", "old form"},
         {"old form, no key", EcbEncrypt("{\"gameTotalTime\":1}", kTestKey), "", "old form"},
         {"not base64", "garbage!", "", "old form"},
+        // Valid JSON, but no record: it would read as empty and be overwritten.
+        {"no fields", "{}", "", "holds none of the record's fields"},
+        {"other fields", "{\"name\":\"x\"}", "", "holds none of the record's fields"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 using engine::LogLevel;
 using GDM = GameDataManager;
 using Dict = GameDataManager::Dictionary;
+using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 namespace {
@@ -322,6 +324,40 @@ TEST_F(SaveData, EmptyShapes) {
     EXPECT_EQ(kBom + GDM::ToText(std::vector<std::string>{}), Golden("Empty.list"));
     // Non-ASCII stays raw UTF-8; quotes and control characters are escaped.
     EXPECT_EQ(GDM::ToText(Make({{"名", "a\"b\n"}})), "{\"keys\":[\"名\"],\"values\":[\"a\\\"b\\n\"]}");
+}
+
+// The text is written without a JSON tree; it must stay byte for byte what the JSON writer makes of
+// the same dictionary and list, for every kind of text a key or value can hold.
+TEST(SaveText, IsWhatTheJsonWriterWrites) {
+    const std::string texts[] = {
+        "", "Pop1Flag", "with space", "a\"b", "back\\slash", "new\nline\ttab\r", std::string("nul\0in", 6),
+        "\x01\x1f\x7f", "名字", "emoji \xF0\x9F\x98\x80", "bad \xC3 byte", "\xFF\xFE", "end\xE5\x90", "/slash",
+    };
+    auto writer = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    Dict dict;
+    std::vector<std::string> list;
+    for (const auto& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        Dict one;
+        one.Set(text, text);
+        Json tree = Json::object();
+        tree["keys"] = Json::array({text});
+        tree["values"] = Json::array({text});
+        EXPECT_EQ(GDM::ToText(one), writer(tree));
+        EXPECT_EQ(GDM::ToText(std::vector<std::string>{text}), writer(Json{{"target", Json::array({text})}}));
+        dict.Set("k" + std::to_string(dict.Count()), text);
+        list.push_back(text);
+    }
+    Json keys = Json::array(), values = Json::array();
+    for (const auto& [k, v] : dict) {
+        keys.push_back(k);
+        values.push_back(v);
+    }
+    Json whole = Json::object();
+    whole["keys"] = keys;
+    whole["values"] = values;
+    EXPECT_EQ(GDM::ToText(dict), writer(whole));
+    EXPECT_EQ(GDM::ToText(list), writer(Json{{"target", list}}));
 }
 
 class Tables : public testing_support::KestrelWorld {};
