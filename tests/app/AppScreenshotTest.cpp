@@ -92,3 +92,24 @@ TEST(AppDataFolder, HeadlessRunsWithoutDataUseAFreshFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log of a run that crashed is what tells why: the next start keeps it as the older log.
+TEST(AppLog, ThePreviousRunsLogIsKeptAtStart) {
+    testing_support::TempDir dir;
+    const std::string log = dir.path() + "/kestrel_game.log", appDir = testing_support::BuildDir() + "/app";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::AppMain({"--headless", "--frames", "2", "--data", dir.path()}, appDir), 0);
+    auto first = engine::ReadFile(log);
+    ASSERT_TRUE(first && !first->empty());
+    ASSERT_EQ(app::AppMain({"--headless", "--frames", "2", "--data", dir.path()}, appDir), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(engine::ReadFile(log + ".1"), first);
+    auto second = engine::ReadFile(log);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->empty());
+    EXPECT_LT(second->size(), 2 * first->size()) << "the new log starts empty";
+}
+
+}  // namespace

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/Player.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +230,39 @@ TEST_F(FileIOTest, AppendedLinesAreSyncedAtFlushAndAtRotation) {
               (std::vector<std::string>{"fsync events", "fsync " + Folder(), "rename events events.1"}));
     EXPECT_EQ(engine::ReadFile(P("events.1")), "one\ntwo\n");
     EXPECT_EQ(engine::ReadFile(P("events")), "three\n");
+}
+
+int SlowFsync(int fd) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return ::fsync(fd);
+}
+
+// Pausing (the app losing focus), Application::Quit and the end of a run each wait until what the
+// game saved is on disk: the phone may kill a paused app without another word.
+class FlushPoints : public testing_support::TestWorld {};
+
+TEST_F(FlushPoints, PauseQuitAndTheRunsEndWaitForTheDisk) {
+    const engine::FileSyscalls saved = engine::SetFileSyscallsForTests(
+        {engine::DefaultFileSyscalls().open, SlowFsync, engine::DefaultFileSyscalls().rename,
+         engine::DefaultFileSyscalls().mkdir});
+    struct Point {
+        const char* name;
+        std::function<void()> flush;
+    } points[] = {
+        {"nothing", [] {}},
+        {"pause", [&] { player().SetPaused(true); }},
+        {"Application::Quit", [] { engine::Application::Quit(); }},
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        const std::string path = dataDir() + "/" + point.name;
+        ASSERT_TRUE(engine::WriteFileAtomic(path, "saved"));
+        point.flush();
+        // Straight from the disk, not through the writer's copy.
+        EXPECT_EQ(fs::exists(path), std::string(point.name) != "nothing");
+    }
+    EXPECT_TRUE(player().quitRequested());
+    engine::SetFileSyscallsForTests(saved);
 }
 
 TEST(FileRead, TheLimitAcceptsItsMaximumAndRefusesOneByteMore) {

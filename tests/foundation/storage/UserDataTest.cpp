@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/FileIO.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/Base64.h"
 #include "foundation/core/Log.h"
@@ -144,6 +149,40 @@ TEST(UserDataEcb, RejectsBadKeysPaddingAndText) {
     EXPECT_FALSE(UserData::AesDecrypt_ECB(good, "another-16-bytes"));
     EXPECT_FALSE(UserData::AesDecrypt_ECB("", kTestKey));
     EXPECT_FALSE(UserData::AesDecrypt_ECB("AAAA", kTestKey));  // 3 bytes: not a whole block
+}
+
+}  // namespace
+
+namespace {
+
+std::mutex g_createdMutex;
+std::vector<std::pair<std::string, mode_t>> g_created;
+
+int RecordingOpen(const char* path, int flags, mode_t mode) {
+    if (flags & O_CREAT) {
+        std::lock_guard<std::mutex> lock(g_createdMutex);
+        g_created.emplace_back(fs::path(path).filename().string(), mode);
+    }
+    return engine::DefaultFileSyscalls().open(path, flags, mode);
+}
+
+// The real name and ID number are never in a file others may read: the temporaries the record and
+// the preference store are written through are created for the user alone.
+TEST_F(UserDataTest, PersonalDataFilesAreTheUsersFromCreation) {
+    engine::FileSyscalls calls = engine::DefaultFileSyscalls();
+    calls.open = RecordingOpen;
+    const engine::FileSyscalls saved = engine::SetFileSyscallsForTests(calls);
+    UserData::SetIDName("张三");
+    engine::PlayerPrefs::SetString("AuthenticationSuc", "1");
+    engine::FlushFileWrites();
+    engine::SetFileSyscallsForTests(saved);
+    std::lock_guard<std::mutex> lock(g_createdMutex);
+    EXPECT_EQ(g_created, (std::vector<std::pair<std::string, mode_t>>{{"kestrel.data.tmp", 0600}, {"prefs.json.tmp", 0600}}));
+    for (const std::string& path : {Path(), engine::PlayerPrefs::FilePath()}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
+    }
 }
 
 }  // namespace
