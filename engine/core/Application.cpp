@@ -1,12 +1,11 @@
 #include "engine/core/Application.h"
 
-#include "engine/core/FileIO.h"
-
 #include "engine/core/ChangeMarks.h"
 
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Player.h"
 
 namespace engine {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include "engine/core/FileSyncing.h"
 
@@ -114,18 +116,26 @@ void BackgroundWriter::Run() {
     for (;;) {
         m_wake.wait(lock, [&] { return m_stop || !m_order.empty() || m_flushDone < m_flushAsked; });
         if (!m_order.empty()) {
-            std::string path = std::move(m_order.front());
-            m_order.pop_front();
-            Entry& entry = m_entries[path];
-            entry.writing = std::move(entry.waiting);
-            entry.waiting.reset();
-            Change change = *entry.writing;
+            // Everything waiting goes in one pass: each file written and renamed in order, then
+            // each folder synced once, after all its renames.
+            std::vector<std::pair<std::string, Change>> batch;
+            batch.reserve(m_order.size());
+            while (!m_order.empty()) {
+                std::string path = std::move(m_order.front());
+                m_order.pop_front();
+                Entry& entry = m_entries[path];
+                entry.writing = std::move(entry.waiting);
+                entry.waiting.reset();
+                batch.emplace_back(std::move(path), *entry.writing);
+            }
             lock.unlock();
-            Apply(path, change);
+            ApplyBatch(batch);
             lock.lock();
-            Entry& done = m_entries[path];
-            done.writing.reset();
-            if (!done.waiting) m_entries.erase(path);
+            for (const auto& [path, change] : batch) {
+                Entry& done = m_entries[path];
+                done.writing.reset();
+                if (!done.waiting) m_entries.erase(path);
+            }
             continue;
         }
         if (m_flushDone < m_flushAsked) {
@@ -141,22 +151,31 @@ void BackgroundWriter::Run() {
     }
 }
 
-void BackgroundWriter::Apply(const std::string& path, const Change& change) {
-    std::string error;
-    bool ok = true;
-    switch (change.kind) {
-        case Kind::Replace:
-            ok = WriteFileNow(path, change.bytes, change.access, &error);
-            break;
-        case Kind::Remove:
-            ok = file_sync::RemoveDurably(path, error);
-            break;
-        case Kind::Append:
-            ok = file_sync::AppendRotating(path, change.bytes, change.rotateAtBytes, error);
-            if (ok) m_appended.insert(path);
-            break;
+void BackgroundWriter::ApplyBatch(const std::vector<std::pair<std::string, Change>>& batch) {
+    std::map<std::string, std::vector<std::string>> folders;  // folder to sync, and the files waiting on it
+    for (const auto& [path, change] : batch) {
+        std::string error;
+        bool ok = true;
+        switch (change.kind) {
+            case Kind::Replace:
+                ok = file_sync::WriteAndRename(path, change.bytes, change.access, error);
+                break;
+            case Kind::Remove:
+                ok = file_sync::Remove(path, error);
+                break;
+            case Kind::Append:
+                ok = file_sync::AppendRotating(path, change.bytes, change.rotateAtBytes, error);
+                if (ok) m_appended.insert(path);
+                break;
+        }
+        if (!ok) Fail(path, error);
+        else if (change.kind != Kind::Append) folders[std::filesystem::path(path).parent_path().string()].push_back(path);
     }
-    if (!ok) Fail(path, error);
+    for (const auto& [folder, paths] : folders) {
+        std::string error;
+        if (file_sync::SyncFolderOf(paths.front(), error)) continue;
+        for (const auto& path : paths) Fail(path, error);
+    }
 }
 
 void BackgroundWriter::SyncAppended() {

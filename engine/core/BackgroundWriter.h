@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/FileIO.h"
 
@@ -54,7 +56,7 @@ private:
     static void StopAtExit();
     static std::string Key(const std::string& path);
     void Run();
-    void Apply(const std::string& path, const Change& change);
+    void ApplyBatch(const std::vector<std::pair<std::string, Change>>& batch);
     void SyncAppended();
     void Fail(const std::string& path, const std::string& error);
 

@@ -129,14 +129,15 @@ BackgroundWriter& Writer() {
 
 namespace file_sync {
 
-bool RemoveDurably(const std::string& path, std::string& error) {
-    if (::unlink(path.c_str()) != 0) {
-        if (errno == ENOENT) return true;
+bool Remove(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         error = Why(path, errno);
         return false;
     }
-    return SyncFolder(FolderOf(path), error);
+    return true;
 }
+
+bool SyncFolderOf(const std::string& path, std::string& error) { return SyncFolder(FolderOf(path), error); }
 
 bool SyncFileAndFolder(const std::string& path, std::string& error) {
     const FileSyscalls calls = Calls();
@@ -191,20 +192,14 @@ bool AppendRotating(const std::string& path, std::string_view bytes, uintmax_t r
 
 }  // namespace file_sync
 
-bool WriteFileNow(const std::string& path, std::string_view bytes, FileAccess access, std::string* error) {
-    std::string why;
+bool file_sync::WriteAndRename(const std::string& path, std::string_view bytes, FileAccess access, std::string& error) {
     auto fail = [&](int err) {
-        why = Why(path, err);
-        if (error) *error = why;
+        error = Why(path, err);
         errno = err;
         return false;
     };
     const FileSyscalls calls = Calls();
-    const std::string folder = FolderOf(path);
-    if (!EnsureFolder(folder, FolderMode(access), why)) {
-        if (error) *error = why;
-        return false;
-    }
+    if (!EnsureFolder(FolderOf(path), FolderMode(access), error)) return false;
     if (IsFolder(path)) return fail(EISDIR);
     const std::string tmp = path + ".tmp";
     Fd fd(calls.open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FileMode(access)));
@@ -221,12 +216,15 @@ bool WriteFileNow(const std::string& path, std::string_view bytes, FileAccess ac
         ::unlink(tmp.c_str());
         return fail(err);
     }
-    // The rename is durable only once the folder is.
-    if (!SyncFolder(folder, why)) {
-        if (error) *error = why;
-        return false;
-    }
     return true;
+}
+
+bool WriteFileNow(const std::string& path, std::string_view bytes, FileAccess access, std::string* error) {
+    std::string why;
+    // The rename is durable only once the folder is.
+    if (file_sync::WriteAndRename(path, bytes, access, why) && SyncFolder(FolderOf(path), why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 // What refuses a write for sure is told at once, not a frame later: a folder in the file's place,

@@ -1,12 +1,11 @@
 #include "engine/core/Player.h"
 
-#include "engine/core/FileIO.h"
-
 #include <algorithm>
 #include <mutex>
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/PerRun.h"

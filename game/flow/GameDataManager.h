@@ -1,8 +1,8 @@
 #pragma once
 #include <concepts>
 #include <cstdint>
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
