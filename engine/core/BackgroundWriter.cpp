@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,8 @@
 namespace engine {
 
 namespace {
+
+constexpr std::chrono::milliseconds kSettle{2};
 
 // A forked child has no writer thread: it starts afresh and leaves the parent's changes to it.
 void AtForkPrepare() { BackgroundWriter::ForkHooks::Prepare(); }
@@ -116,6 +119,9 @@ void BackgroundWriter::Run() {
     for (;;) {
         m_wake.wait(lock, [&] { return m_stop || !m_order.empty() || m_flushDone < m_flushAsked; });
         if (!m_order.empty()) {
+            // A tap often saves several times in a row: a short wait lets the burst land as one
+            // write per file. A flush (quit, pause, a read by other means) cuts the wait short.
+            m_wake.wait_for(lock, kSettle, [&] { return m_stop || m_flushDone < m_flushAsked; });
             // Everything waiting goes in one pass: each file written and renamed in order, then
             // each folder synced once, after all its renames.
             std::vector<std::pair<std::string, Change>> batch;
