@@ -95,7 +95,8 @@ void BackgroundWriter::Submit(const std::string& given, Change change) {
 
 void BackgroundWriter::Flush() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_thread) return;
+    // Nothing to wait for, or no writer left to wait on (past the exit's last flush).
+    if (!m_thread || m_stop) return;
     const uint64_t ticket = ++m_flushAsked;
     m_wake.notify_one();
     m_idle.wait(lock, [&] { return m_flushDone >= ticket; });
