@@ -94,23 +94,28 @@ private:
     std::string m_path;
 };
 
-// For one run: every engine log line goes to the file, and the console shows errors only.
+// For one run: every engine log line goes to the file, and the console shows errors only. The
+// previous run's log is kept as "<log>.1", so the log of a run that crashed survives the next start.
 class EngineLogToFile {
 public:
     explicit EngineLogToFile(std::string path) : m_path(std::move(path)), m_console(engine::Debug::Console()) {
-        m_file = std::fopen(m_path.c_str(), "w");
-        if (!m_file) m_path = "nowhere (" + m_path + " cannot be written)";
-        engine::Debug::SetConsole(m_console.first, std::max(m_console.second, engine::LogLevel::Error));
-        if (m_file)
-            m_sink = engine::Debug::AddSink([file = m_file](engine::LogLevel level, const std::string& line) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(m_path, ec)) {
+            m_path = "nowhere (" + m_path + " is a folder)";
+        } else {
+            if (std::filesystem::exists(m_path, ec)) std::filesystem::rename(m_path, m_path + ".1", ec);
+            m_sink = engine::Debug::AddSink([file = m_path](engine::LogLevel level, const std::string& line) {
                 const char* tag = level == engine::LogLevel::Error ? "[error] "
                                   : level == engine::LogLevel::Warning ? "[warning] " : "";
-                std::fprintf(file, "%s%s\n", tag, line.c_str());
+                // Appended on the background writer, synced when the run quits or pauses.
+                engine::AppendFile(file, tag + line + '\n');
             });
+        }
+        engine::Debug::SetConsole(m_console.first, std::max(m_console.second, engine::LogLevel::Error));
     }
     ~EngineLogToFile() {
         if (m_sink) engine::Debug::RemoveSink(m_sink);
-        if (m_file) std::fclose(m_file);
+        engine::FlushFileWrites();
         engine::Debug::SetConsole(m_console.first, m_console.second);
     }
     EngineLogToFile(const EngineLogToFile&) = delete;
@@ -120,7 +125,6 @@ public:
 private:
     std::string m_path;
     std::pair<bool, engine::LogLevel> m_console;
-    std::FILE* m_file = nullptr;
     int m_sink = 0;
 };
 }  // namespace

@@ -67,5 +67,6 @@ void BM_WholeGameWalkthroughHeadless(benchmark::State& state) { ReplayHeadless(s
 
 }  // namespace
 
-BENCHMARK(BM_ChapterOneWalkthroughHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WholeGameWalkthroughHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChapterOneWalkthroughHeadless)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+// CPU time is the whole process's: the background writer's work counts too.
+BENCHMARK(BM_WholeGameWalkthroughHeadless)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();

@@ -297,7 +297,7 @@ bool BundlePacker::PackContent(const std::vector<std::string>& contentDirs, cons
     for (const auto& packed : bundles) {
         std::string path = outDir + "/" + packed.fileName();
         auto existing = ReadFile(path);
-        if ((!existing || *existing != packed.bytes) && !WriteFileAtomic(path, packed.bytes)) {
+        if ((!existing || *existing != packed.bytes) && !WriteFileNow(path, packed.bytes)) {
             error = "cannot write " + path;
             return false;
         }
@@ -315,7 +315,7 @@ bool BundlePacker::PackContent(const std::vector<std::string>& contentDirs, cons
         }
     }
     auto existing = ReadFile(abmd5Path);
-    if ((!existing || *existing != list) && !WriteFileAtomic(abmd5Path, list)) {
+    if ((!existing || *existing != list) && !WriteFileNow(abmd5Path, list)) {
         error = "cannot write " + abmd5Path;
         return false;
     }

@@ -119,7 +119,7 @@ void BundleWebRequest::Advance() const {
             std::error_code ec;
             std::filesystem::create_directories(std::filesystem::path(m_cachePath).parent_path(), ec);
             // A copy that cannot be kept only costs a download next time.
-            if (!WriteFileAtomic(m_cachePath, bytes))
+            if (!WriteFileNow(m_cachePath, bytes))
                 Debug::LogWarning("BundleWebRequest: cannot keep a copy at '" + m_cachePath + "'");
         }
         Decode(AssetBundle::LoadFromMemoryAsync(bytes));

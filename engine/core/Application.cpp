@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 
@@ -124,6 +125,7 @@ void Application::PinLocalTimeZone() {
 }
 
 void Application::Quit() {
+    FlushFileWrites();
     if (Player* p = Player::Current()) p->Quit();
 }
 

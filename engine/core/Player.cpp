@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/PerRun.h"
@@ -79,6 +80,8 @@ Player::~Player() {
     }
     m_routines.StopAll();
     m_graveyard.clear();
+    // The run's saves are on disk before anything of it goes.
+    FlushFileWrites();
     MainThreadQueue::Reset();
     // Taken one at a time, so a reset may register others (they run too) and other threads may
     // register theirs meanwhile.
@@ -352,6 +355,8 @@ void Player::SetPaused(bool paused) {
     size_t count = m_behaviours.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = m_behaviours[i]; b && b->m_enableCalled) b->OnApplicationPause(paused);
+    // A paused app may be killed without another word: what it saved must be on disk.
+    if (paused) FlushFileWrites();
 }
 
 }  // namespace engine

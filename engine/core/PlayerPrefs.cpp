@@ -33,10 +33,16 @@ void EnsureLoaded(PrefsState& s) {
     s.ints = json::object();
     s.floats = json::object();
     s.strings = json::object();
-    auto text = ReadFile(path);
-    if (!text) return;
+    ReadResult read = ReadFileChecked(path, kSaveFileReadLimit);
+    if (read.status == ReadStatus::Missing) return;
+    if (read.status == ReadStatus::NotAFile) {
+        // Left where it is: every write is refused and told.
+        Debug::LogError("preference store " + read.error);
+        return;
+    }
     try {
-        json doc = json::parse(*text);
+        if (!read.ok()) throw std::runtime_error(read.error);
+        json doc = json::parse(read.bytes);
         json ints = doc.at("int"), floats = doc.at("float"), strings = doc.at("string");
         for (auto& [k, v] : ints.items())
             if (!v.is_number_integer()) throw std::runtime_error("bad int " + k);
@@ -58,7 +64,8 @@ void Write(PrefsState& s) {
     doc["int"] = s.ints;
     doc["float"] = s.floats;
     doc["string"] = s.strings;
-    if (!WriteFileAtomic(s.loadedFrom, doc.dump())) Debug::LogError("preference store could not be written: " + s.loadedFrom);
+    // It holds the real-name identity: the user's alone from creation on.
+    if (!WriteFileAtomic(s.loadedFrom, doc.dump(), FileAccess::Private)) Debug::LogError("preference store could not be written: " + s.loadedFrom);
 }
 
 void EraseEverywhere(PrefsState& s, const std::string& key) {

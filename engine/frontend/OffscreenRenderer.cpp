@@ -61,8 +61,9 @@ PngImage OffscreenRenderer::Capture() const {
 bool WritePngFile(const std::string& path, const PngImage& image, std::string& error) {
     std::string bytes;
     if (!EncodePng(image, bytes, error)) return false;
-    if (!WriteFileAtomic(path, bytes)) {
-        error = "cannot write " + path;
+    // Written where the caller waits for it: the run's last act, told at once when it fails.
+    if (!WriteFileNow(path, bytes, FileAccess::Shared, &error)) {
+        error = "cannot write " + error;
         return false;
     }
     return true;

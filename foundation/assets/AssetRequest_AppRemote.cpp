@@ -126,7 +126,7 @@ void AssetRequest_AppRemote::CacheDownload() {
     std::filesystem::create_directories(engine::Application::persistentDataPath() + "/abRes", ec);
     std::string error;
     // The preference vouches for the cache copy, so it is set only once the copy is whole on disk.
-    if (engine::WriteFileAtomic(path, bytes)) {
+    if (engine::WriteFileNow(path, bytes)) {
         engine::Debug::Log("资源保存成功!" + path);
         engine::PlayerPrefs::SetString("md5_" + abName, md5);
         _assetBundle = engine::AssetBundle::LoadFromFile(path, &error);

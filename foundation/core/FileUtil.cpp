@@ -1,8 +1,5 @@
 #include "foundation/core/FileUtil.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -26,30 +23,6 @@ std::string WorkingDirectory() {
 }
 
 std::string Persistent(const std::string& name) { return engine::Application::persistentDataPath() + "//" + name; }
-
-// Reads the whole file; false with the reason when it exists but cannot be read.
-bool ReadAll(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    out.clear();
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
 
 void DeleteAllFileIn(const fs::path& folder, bool deleteDir, bool keepAndroidRes) {
     std::vector<fs::path> subfolders;
@@ -89,22 +62,22 @@ void CopyFolderIn(const fs::path& source, const fs::path& dest, bool children, c
 
 }  // namespace
 
-bool FileUtil::WriteBytes(const std::string& FilePath, std::string_view bytes, std::string& excMsg) {
+bool FileUtil::WriteBytes(const std::string& FilePath, std::string_view bytes, std::string& excMsg,
+                          engine::FileAccess access) {
     excMsg.clear();
-    size_t slash = FilePath.rfind('/');
-    if (slash == std::string::npos) {
-        excMsg = "no folder in the path: " + FilePath;
-    } else {
-        std::error_code ec;
-        fs::create_directories(FilePath.substr(0, slash), ec);
-        errno = 0;
-        if (ec) excMsg = FilePath + ": " + ec.message();
-        else if (!engine::WriteFileAtomic(FilePath, bytes))
-            excMsg = FilePath + ": " + (errno ? std::strerror(errno) : "write failed");
-    }
+    errno = 0;
+    // The folders are made on the background writer, synced into their parents.
+    if (FilePath.rfind('/') == std::string::npos) excMsg = "no folder in the path: " + FilePath;
+    else if (!engine::WriteFileAtomic(FilePath, bytes, access))
+        excMsg = FilePath + ": " + (errno ? std::strerror(errno) : "write failed");
     if (excMsg.empty()) return true;
     Log::w(excMsg);
     return false;
+}
+
+bool FileUtil::WriteFileByPath(const std::string& FilePath, const std::string& Text, engine::FileAccess access) {
+    std::string msg;
+    return WriteBytes(FilePath, Text, msg, access);
 }
 
 bool FileUtil::WriteFileByPath(const std::string& FilePath, const std::string& Text, std::string& excMsg) {
@@ -129,15 +102,14 @@ bool FileUtil::WriteFileInProject(const std::string& fielName, const std::string
 }
 
 std::string FileUtil::ReadFileByPath(const std::string& FilePath) {
-    std::error_code ec;
-    if (!fs::exists(FilePath, ec)) return {};
-    std::string text, error;
-    if (!ReadAll(FilePath, text, error)) {
-        Log::w(error);
+    engine::ReadResult read = engine::ReadFileChecked(FilePath);
+    if (read.status == engine::ReadStatus::Missing) return {};
+    if (!read.ok()) {
+        Log::w(read.error);
         return {};
     }
-    if (text.compare(0, kBom.size(), kBom) == 0) text.erase(0, kBom.size());
-    return text;
+    if (read.bytes.compare(0, kBom.size(), kBom) == 0) read.bytes.erase(0, kBom.size());
+    return std::move(read.bytes);
 }
 
 std::string FileUtil::ReadFile(const std::string& FileName) { return ReadFileByPath(Persistent(FileName)); }
@@ -147,11 +119,9 @@ std::string FileUtil::ReadFileInProject(const std::string& fielName) {
 }
 
 std::optional<std::vector<uint8_t>> FileUtil::ReadFileByPathToByte(const std::string& FilePath) {
-    std::error_code ec;
-    if (!fs::is_regular_file(FilePath, ec)) return std::nullopt;
-    std::string text, error;
-    if (!ReadAll(FilePath, text, error)) return std::nullopt;
-    return std::vector<uint8_t>(text.begin(), text.end());
+    engine::ReadResult read = engine::ReadFileChecked(FilePath);
+    if (!read.ok()) return std::nullopt;
+    return std::vector<uint8_t>(read.bytes.begin(), read.bytes.end());
 }
 
 bool FileUtil::WriteFileToByte(const std::string& FilePath, const std::vector<uint8_t>& data) {
@@ -161,8 +131,12 @@ bool FileUtil::WriteFileToByte(const std::string& FilePath, const std::vector<ui
 
 void FileUtil::DeleteFileByPath(const std::string& path) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    if (!fs::remove(path, ec) || ec) Log::w(path + ": " + (ec ? ec.message() : std::string("not deleted")));
+    if (fs::is_directory(path, ec)) {
+        Log::w(path + ": " + std::strerror(EISDIR));
+        return;
+    }
+    // In its place among the writes; a failure is logged when the writer meets it.
+    engine::RemoveFileAtomic(path);
 }
 
 void FileUtil::DeleteFile(const std::string& FileName) {
@@ -170,6 +144,7 @@ void FileUtil::DeleteFile(const std::string& FileName) {
 }
 
 void FileUtil::DeleteDirectory(const std::string& directoryPath, bool isDeleteRoot) {
+    engine::FlushFileWrites();  // what the writer holds is on disk before folders are walked
     std::error_code ec;
     if (!fs::is_directory(directoryPath, ec)) return;
     if (isDeleteRoot) fs::remove_all(directoryPath);
@@ -177,11 +152,13 @@ void FileUtil::DeleteDirectory(const std::string& directoryPath, bool isDeleteRo
 }
 
 void FileUtil::DeleteDirAllFiles(const std::string& directoryPath, bool isDeleteChildDirectory) {
+    engine::FlushFileWrites();
     std::error_code ec;
     if (fs::is_directory(directoryPath, ec)) DeleteAllFile(directoryPath, isDeleteChildDirectory);
 }
 
 void FileUtil::DeleteAllFile(const std::string& folder, bool deleteDir) {
+    engine::FlushFileWrites();
     // A trailing separator would leave the folder's own name empty.
     fs::path path = fs::path(folder).lexically_normal();
     if (path.filename().empty()) path = path.parent_path();
@@ -189,11 +166,13 @@ void FileUtil::DeleteAllFile(const std::string& folder, bool deleteDir) {
 }
 
 void FileUtil::CopyFolder(const std::string& sourcePath, const std::string& destPath, bool CopyChildFolder) {
+    engine::FlushFileWrites();
     if (!fs::exists(sourcePath)) return;
     CopyFolderIn(sourcePath, destPath, CopyChildFolder, fs::weakly_canonical(destPath));
 }
 
 void FileUtil::CopyFile(const std::string& sourceFileName, const std::string& destFileName, bool overwrite) {
+    engine::FlushFileWrites();
     std::error_code ec;
     if (!destFileName.empty()) {
         fs::path parent = fs::path(destFileName).parent_path();
@@ -206,6 +185,7 @@ void FileUtil::CopyFile(const std::string& sourceFileName, const std::string& de
 }
 
 bool FileUtil::CopyDir(const std::string& srcPath, const std::string& aimPath) {
+    engine::FlushFileWrites();
     try {
         std::string aim = aimPath;
         if (aim.empty() || aim.back() != '/') aim += '/';

@@ -4,15 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileIO.h"
+
 namespace Kestrel::Core {
 
 // Text and byte files and folders. Failures are logged as warnings and become false or empty text,
 // except DeleteAllFile and CopyFolder, which pass file-system errors (std::filesystem::filesystem_error) on.
-// Writes replace the file whole (temp file, flush, rename); text is UTF-8 without a byte-order mark.
+// Writes replace the file whole (temp file, sync, rename) on the background writer: false only for a
+// write refused at once, later failures are logged; text is UTF-8 without a byte-order mark.
 class FileUtil {
 public:
     static bool WriteFileByPath(const std::string& FilePath, const std::string& Text, std::string& excMsg);
     static bool WriteFileByPath(const std::string& FilePath, const std::string& Text);
+    // For files that hold personal data: the file and its temporary are the user's alone.
+    static bool WriteFileByPath(const std::string& FilePath, const std::string& Text, engine::FileAccess access);
     // FilePath and FileName joined with nothing between.
     static bool WriteFile(const std::string& FilePath, const std::string& FileName, const std::string& Text);
     // persistent folder + "//" + FileName.
@@ -42,7 +47,8 @@ public:
     static bool CopyDir(const std::string& srcPath, const std::string& aimPath);
 
 private:
-    static bool WriteBytes(const std::string& FilePath, std::string_view bytes, std::string& excMsg);
+    static bool WriteBytes(const std::string& FilePath, std::string_view bytes, std::string& excMsg,
+                           engine::FileAccess access = engine::FileAccess::Shared);
 };
 
 }  // namespace Kestrel::Core

@@ -284,6 +284,8 @@ int ZipHelper::_UnZip(const std::string& ZipFile, const std::string& TargetDirec
 
 int ZipHelper::RunUnZip(const std::string& zipPath, const std::string& targetDir, const std::string& filter,
                         bool overWrite, bool queued, const UnZipCallBack& callBack) {
+    // A write still waiting must not land on top of the files unpacked here.
+    engine::FlushFileWrites();
     uint64_t maxBytes, maxEntries;
     {
         std::lock_guard<std::mutex> lock(s_Lock);
@@ -337,6 +339,8 @@ bool ZipHelper::RunZip(const std::string& dirPath, const std::string& zipFilePat
     } else if (std::error_code ec; !fs::is_directory(dirPath, ec)) {
         Logs("==要压缩的文件夹不存在！");
     } else {
+        // The saves the writer still holds go in the archive, not the older bytes on disk.
+        engine::FlushFileWrites();
         zip_t* archive = nullptr;
         try {
             std::string dir = dirPath;
@@ -350,7 +354,7 @@ bool ZipHelper::RunZip(const std::string& dirPath, const std::string& zipFilePat
                 // The library writes no file for an archive without entries.
                 zip_discard(archive);
                 archive = nullptr;
-                if (!engine::WriteFileAtomic(path, kEmptyArchive)) throw std::runtime_error("cannot write '" + path + "'");
+                if (!engine::WriteFileNow(path, kEmptyArchive)) throw std::runtime_error("cannot write '" + path + "'");
             } else {
                 // The library writes to a temporary file and renames it, so a failure leaves no partial archive.
                 if (zip_close(archive) != 0) throw std::runtime_error("cannot write '" + path + "': " + ZipError(archive));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/PlayerPrefs.h"
 #include "foundation/core/EngineExtensions.h"
 #include "foundation/core/EventCenter.h"
@@ -71,8 +72,7 @@ void FileWrite(const std::string& key, const std::string& value) {
 }
 
 bool FileHas(const std::string& key) {
-    std::error_code ec;
-    return !KvDataConfig::fileSavePath->empty() && std::filesystem::is_regular_file(FilePathOf(key), ec);
+    return !KvDataConfig::fileSavePath->empty() && engine::FileExists(FilePathOf(key));
 }
 
 std::string FileRead(const std::string& key, const std::string& defaultValue) {

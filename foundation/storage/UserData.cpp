@@ -1,7 +1,6 @@
 #include "foundation/storage/UserData.h"
 
 #include <openssl/evp.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -29,6 +28,15 @@ std::string Trim(const std::string& text) {
     size_t from = text.find_first_not_of(blanks);
     if (from == std::string::npos) return {};
     return text.substr(from, text.find_last_not_of(blanks) - from + 1);
+}
+
+// A record is written with all its fields; one with none of them is not this record.
+bool HoldsAField(const std::string& text) {
+    auto doc = JsonUtil::Json::parse(text, nullptr, false);
+    if (!doc.is_object()) return false;
+    for (const char* key : {"tkId", "idName", "idNumber", "authID", "gameTotalTime"})
+        if (doc.contains(key)) return true;
+    return false;
 }
 
 void KeepDamaged(const std::string& path, const char* why) {
@@ -74,13 +82,19 @@ UserData& UserData::GetData(bool reload) {
 
 std::optional<UserData> UserData::ParseData() {
     const std::string path = FilePath();
-    std::string text = Trim(FileUtil::ReadFileByPath(path));
-    if (text.empty()) {
-        std::error_code ec;
-        // Present with bytes but read as nothing: unreadable, not new.
-        if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0) KeepDamaged(path, "cannot be read");
+    engine::ReadResult read = engine::ReadFileChecked(path, engine::kSaveFileReadLimit);
+    if (read.status == engine::ReadStatus::NotAFile) {
+        // Left where it is: every write is refused and told on screen.
+        Log::e(read.error + "; the user record cannot be read or written");
         return std::nullopt;
     }
+    if (read.status == engine::ReadStatus::TooLarge || read.status == engine::ReadStatus::Unreadable) {
+        KeepDamaged(path, read.error.c_str());
+        return std::nullopt;
+    }
+    if (read.bytes.rfind("\xEF\xBB\xBF", 0) == 0) read.bytes.erase(0, 3);
+    std::string text = Trim(read.bytes);
+    if (text.empty()) return std::nullopt;
     if (text[0] != '{') {
         auto plain = AesDecrypt_ECB(text, LegacyKey());
         if (!plain) {
@@ -91,6 +105,10 @@ std::optional<UserData> UserData::ParseData() {
     }
     auto data = JsonUtil::FromJson<UserData>(text, "kestrel.data");
     if (!data) KeepDamaged(path, "does not parse");
+    else if (!HoldsAField(text)) {
+        KeepDamaged(path, "holds none of the record's fields");
+        data.reset();
+    }
     return data;
 }
 
@@ -117,12 +135,12 @@ void UserData::AddTotalTime(int num) {
 
 void UserData::Save() {
     const std::string path = FilePath();
-    // The record holds a real name and ID number: keep the folder and the file to this user.
+    // The record holds a real name and ID number: the folder and the file are this user's alone,
+    // the temporary included, from their creation on.
     std::error_code ec;
     fs::path folder = fs::path(path).parent_path();
-    fs::create_directories(folder, ec);
-    fs::permissions(folder, fs::perms::owner_all, ec);
-    if (FileUtil::WriteFileByPath(path, JsonUtil::ToJson(GetData()))) ::chmod(path.c_str(), 0600);
+    if (fs::is_directory(folder, ec)) fs::permissions(folder, fs::perms::owner_all, ec);
+    FileUtil::WriteFileByPath(path, JsonUtil::ToJson(GetData()), engine::FileAccess::Private);
 }
 
 std::optional<std::string> UserData::AesDecrypt_ECB(const std::string& text, const std::string& key) {

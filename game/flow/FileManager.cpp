@@ -1,8 +1,5 @@
 #include "game/flow/FileManager.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -10,8 +7,6 @@
 #include "engine/core/PerRun.h"
 #include "game/flow/LanguageManager.h"
 #include "game/ui/UIRoot.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -32,36 +27,47 @@ std::string FileManager::FilePath(const std::string& FileName) {
     return engine::Application::persistentDataPath() + "/" + FileName;
 }
 
+void FileManager::NoteWriteFailure() {
+    if (*g_writeFailure == WriteFailure::None) *g_writeFailure = WriteFailure::Untold;
+    TellWriteFailure();
+}
+
+void FileManager::WatchWriteFailures() {
+    // Any of the game's files, written on the background writer: the player hears of it once.
+    engine::SetWriteFailureHandler([](const std::string&, const std::string&) { NoteWriteFailure(); });
+}
+
 bool FileManager::WriteFile(const std::string& FileName, const std::string& Text) {
     std::string bytes;
     bytes.reserve(kBom.size() + Text.size());
     bytes.append(kBom).append(Text);
     const std::string path = FilePath(FileName);
-    errno = 0;
-    if (engine::WriteFileAtomic(path, bytes)) return true;
-    engine::Debug::LogError(path + ": " + (errno ? std::strerror(errno) : "write failed"));
-    if (*g_writeFailure == WriteFailure::None) *g_writeFailure = WriteFailure::Untold;
-    TellWriteFailure();
-    return false;
+    // A failure, now or on the writer, is logged and told by the engine's failure path.
+    return engine::WriteFileAtomic(path, bytes);
 }
 
-std::string FileManager::ReadFile(const std::string& FileName) {
+std::string FileManager::ReadFile(const std::string& FileName, std::string* damaged) {
     const std::string path = FilePath(FileName);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return {};
-    auto bytes = engine::ReadFile(path);
-    if (!bytes) {
-        std::string aside = engine::KeepAside(path);
-        engine::Debug::LogError(path + ": cannot be read" + (aside.empty() ? "" : ", kept as " + aside));
-        return {};
+    engine::ReadResult read = engine::ReadFileChecked(path, engine::kSaveFileReadLimit);
+    switch (read.status) {
+        case engine::ReadStatus::Ok:
+            if (read.bytes.compare(0, kBom.size(), kBom) == 0) read.bytes.erase(0, kBom.size());
+            return std::move(read.bytes);
+        case engine::ReadStatus::Missing:
+            return {};
+        case engine::ReadStatus::NotAFile:
+            // Not the game's to move: every write to it is refused and told on screen.
+            engine::Debug::LogError(read.error + "; the save cannot be read or written");
+            return {};
+        case engine::ReadStatus::TooLarge:
+        case engine::ReadStatus::Unreadable:
+            break;
     }
-    if (bytes->compare(0, kBom.size(), kBom) == 0) bytes->erase(0, kBom.size());
-    return std::move(*bytes);
+    const std::string aside = engine::KeepAside(path);
+    const std::string what = read.error + (aside.empty() ? "" : ", kept as " + aside);
+    if (damaged) *damaged = what;
+    else engine::Debug::LogError(what);
+    return {};
 }
 
-void FileManager::DeleteFile(const std::string& FileName) {
-    const std::string path = FilePath(FileName);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    if (!fs::remove(path, ec) || ec) engine::Debug::LogError(path + ": " + (ec ? ec.message() : "not deleted"));
-}
+void FileManager::DeleteFile(const std::string& FileName) { engine::RemoveFileAtomic(FilePath(FileName)); }

@@ -35,24 +35,78 @@ int ParseInt(const std::string* text, int defaultValue) {
     return text && ParseWhole(*text, v) ? v : defaultValue;
 }
 
-// A damaged save takes its error path, but its bytes are kept beside it first.
-void ReportDamaged(const std::string& fileName, const char* message, const std::string& parserText) {
-    engine::Debug::LogError(message + parserText);
-    engine::KeepAside(FileManager::FilePath(fileName));
+// A damaged save takes its error path; its bytes are already kept beside it.
+void ReportDamaged(const char* message, const std::string& what) {
+    engine::Debug::LogError(message + what);
     if (UIRoot* root = UIRoot::Instance->get()) root->ShowFloatingText(message, true);
 }
 
-bool ReadDictionary(const std::string& fileName, const char* damaged, GameDataManager::Dictionary& out) {
-    out.Clear();
-    std::string text = FileManager::ReadFile(fileName);
-    if (text.empty()) return true;
-    try {
-        out = Json::parse(text).get<SerializationDictionary<std::string, std::string>>().ToDictionary();
-        return true;
-    } catch (const std::exception& e) {
-        ReportDamaged(fileName, damaged, e.what());
-        return false;
+// Valid JSON that is not the save's shape would read as empty and be overwritten later: it is a
+// damaged save like any other.
+const Json& RequireStrings(const Json& doc, const char* member) {
+    if (!doc.is_object()) throw std::runtime_error("wrong shape: not a JSON object");
+    auto it = doc.find(member);
+    if (it == doc.end()) throw std::runtime_error(std::string("wrong shape: no \"") + member + "\"");
+    if (!it->is_array()) throw std::runtime_error(std::string("wrong shape: \"") + member + "\" is not a list");
+    for (const auto& item : *it)
+        if (!item.is_string()) throw std::runtime_error(std::string("wrong shape: \"") + member + "\" holds a non-text");
+    return *it;
+}
+
+GameDataManager::Dictionary DictionaryFromText(const std::string& text) {
+    Json doc = Json::parse(text);
+    RequireStrings(doc, "keys");
+    RequireStrings(doc, "values");
+    return doc.get<SerializationDictionary<std::string, std::string>>().ToDictionary();
+}
+
+// Reads a save; a damaged one (unreadable, too large, not JSON, the wrong shape) is kept aside,
+// logged and told on screen, and the data start empty.
+template <class T, class Parse>
+void ReadSave(const std::string& fileName, const char* damaged, T& out, Parse parse) {
+    out = T();
+    std::string problem;
+    std::string text = FileManager::ReadFile(fileName, &problem);
+    if (!problem.empty()) {
+        ReportDamaged(damaged, problem);
+        return;
     }
+    if (text.empty()) return;
+    try {
+        out = parse(text);
+    } catch (const std::exception& e) {
+        const std::string aside = engine::KeepAside(FileManager::FilePath(fileName));
+        ReportDamaged(damaged, e.what() + (aside.empty() ? std::string() : ", kept as " + aside));
+    }
+}
+
+bool IsPlainText(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+}
+
+// The text as the JSON writer writes a string, without building a tree: plain text is copied,
+// anything that needs escaping or checking goes through the writer itself.
+void AppendString(std::string& out, const std::string& text) {
+    if (IsPlainText(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+void AppendStrings(std::string& out, const char* member, auto&& each, size_t count) {
+    out += '"';
+    out += member;
+    out += "\":[";
+    for (size_t i = 0; i < count; ++i) {
+        if (i) out += ',';
+        AppendString(out, each(i));
+    }
+    out += ']';
 }
 
 std::optional<GameDatas> ReadTable(const char* table, const std::string& text) {
@@ -80,13 +134,30 @@ bool WriteText(const std::string& fileName, const std::string& text) { return Fi
 }  // namespace
 
 std::string GameDataManager::ToText(const Dictionary& dic) {
-    Json j = SerializationDictionary<std::string, std::string>(dic);
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const auto& items = dic.Items();
+    size_t bytes = 24;
+    for (const auto& [key, value] : items) bytes += key.size() + value.size() + 6;
+    std::string out;
+    out.reserve(bytes);
+    out += '{';
+    AppendStrings(out, "keys", [&](size_t i) -> const std::string& { return items[i].first; }, items.size());
+    out += ',';
+    AppendStrings(out, "values", [&](size_t i) -> const std::string& { return items[i].second; }, items.size());
+    out += '}';
+    return out;
 }
 
 std::string GameDataManager::ToText(const std::vector<std::string>& list) {
-    Json j = SerializationList<std::string>(list);
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out = "{";
+    AppendStrings(out, "target", [&](size_t i) -> const std::string& { return list[i]; }, list.size());
+    out += '}';
+    return out;
+}
+
+std::vector<std::string> GameDataManager::ListFromText(const std::string& text) {
+    Json doc = Json::parse(text);
+    RequireStrings(doc, "target");
+    return doc.get<SerializationList<std::string>>().ToList();
 }
 
 void GameDataManager::ResetForTests() {
@@ -104,6 +175,7 @@ void GameDataManager::ResetForTests() {
 }
 
 void GameDataManager::Init() {
+    FileManager::WatchWriteFailures();
     ReadSettings();
     if (std::string text = TableText("BagItems"); !text.empty()) ReadBagItems(text);
     if (std::string text = TableText("Chats"); !text.empty()) ReadChats(text);
@@ -111,7 +183,7 @@ void GameDataManager::Init() {
     SkipManager::Init("SkipConfig");
 }
 
-void GameDataManager::ReadSettings() { ReadDictionary("Setting", "设置存档损坏！", *m_SettingDic); }
+void GameDataManager::ReadSettings() { ReadSave("Setting", "设置存档损坏！", *m_SettingDic, DictionaryFromText); }
 
 void GameDataManager::ReadBagItems(const std::string& text) {
     m_BagItemDic->clear();
@@ -156,6 +228,11 @@ void GameDataManager::SaveSetting(const std::string& Key, const std::string& Val
     SaveSettingFile();
 }
 
+void GameDataManager::SaveSettings(std::initializer_list<std::pair<std::string, std::string>> pairs) {
+    for (const auto& [key, value] : pairs) m_SettingDic->Set(key, value);
+    SaveSettingFile();
+}
+
 void GameDataManager::SaveSettingFile() { WriteText("Setting", ToText(*m_SettingDic)); }
 
 int GameDataManager::Gold() { return ParseInt(m_SettingDic->Find("Gold"), 0); }
@@ -192,15 +269,8 @@ void GameDataManager::GetMissionDatas(int MissionIndex) {
     *m_MissionFileName = ToName(static_cast<MissionName>(MissionIndex));
     *m_BagFileName = *m_MissionFileName + "Bag";
 
-    m_BagData->clear();
-    if (std::string text = FileManager::ReadFile(*m_BagFileName); !text.empty()) {
-        try {
-            *m_BagData = Json::parse(text).get<SerializationList<std::string>>().ToList();
-        } catch (const std::exception& e) {
-            ReportDamaged(*m_BagFileName, "道具存档信息损坏！", e.what());
-        }
-    }
-    ReadDictionary(*m_MissionFileName, "关卡存档损坏！", *m_MissionDic);
+    ReadSave(*m_BagFileName, "道具存档信息损坏！", *m_BagData, ListFromText);
+    ReadSave(*m_MissionFileName, "关卡存档损坏！", *m_MissionDic, DictionaryFromText);
 }
 
 void GameDataManager::ClearMissionDatas(int MissionIndex) {

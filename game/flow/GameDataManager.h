@@ -1,6 +1,7 @@
 #pragma once
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,8 @@ public:
         return v ? !v->empty() : defaultValue;
     }
     static void SaveSetting(const std::string& Key, const std::string& Value);
+    // Several settings in one rewrite of the file, set in this order.
+    static void SaveSettings(std::initializer_list<std::pair<std::string, std::string>> pairs);
 
     static int Gold();
     static void SetGold(int value);
@@ -94,6 +97,8 @@ public:
 
     static std::string ToText(const Dictionary& dic);
     static std::string ToText(const std::vector<std::string>& list);
+    // A list save's text; throws on text that is not JSON or not the shape {"target":[texts]}.
+    static std::vector<std::string> ListFromText(const std::string& text);
     static void ResetForTests();
 
 private:

@@ -112,13 +112,16 @@ void GameManager::StartMission(int MissionIndex) {
 void GameManager::GoTo(int MissionIndex, bool IsSave) {
     WindowManager* windows = WindowManager::Instance();
     MissionManager* missions = MissionManager::Instance();
-    if (IsSave) GameDataManager::SetLastMission(MissionIndex);
+    const std::string unlock = "Mission" + std::to_string(MissionIndex);
+    // The last chapter and its unlock go in one write: a kill between two writes would leave the
+    // title on a chapter it keeps locked.
+    if (IsSave) GameDataManager::SaveSettings({{"LastMission", std::to_string(MissionIndex)}, {unlock, "1"}});
     // The old chapter closes before the data switch, so what its closing writes lands in its own save.
     missions->CloseMissionNow();
     GameDataManager::GetMissionDatas(MissionIndex);
     RebuildBag(windows->GetWindow<Window_Bag>(WindowName::Window_Bag));
     missions->OpenMission(MissionIndex);
-    GameDataManager::SaveSetting("Mission" + std::to_string(MissionIndex), "1");
+    if (!IsSave) GameDataManager::SaveSetting(unlock, "1");
     if (auto* start = windows->GetWindow<Window_Start>(WindowName::Window_Start)) start->RefreshMission(MissionIndex);
 }
 

@@ -54,7 +54,7 @@ void TipManager::ReadGameTips() {
     std::string text = FileManager::ReadFile("GameTips");
     if (!text.empty()) {
         try {
-            m_GameTips = Json::parse(text).get<SerializationList<std::string>>().ToList();
+            m_GameTips = GameDataManager::ListFromText(text);
         } catch (const std::exception& e) {
             engine::Debug::LogError(std::string("GameTips: ") + e.what());
         }

@@ -63,13 +63,8 @@ void AnalyticsSdk::Append(Event event) {
     line["id"] = event.id;
     line["parameters"] = event.parameters;
     line["time"] = event.time;
-    std::error_code ec;
-    const std::string path = FilePath();
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (const uintmax_t size = std::filesystem::file_size(path, ec); !ec && size >= m_maxFileBytes)
-        std::filesystem::rename(path, path + ".1", ec);
-    std::ofstream out(path, std::ios::app);
-    out << line.dump() << '\n';
+    // Appended on the background writer, synced at rotation and when the app quits or pauses.
+    engine::AppendFile(FilePath(), line.dump() + '\n', m_maxFileBytes);
     m_events.push_back(std::move(event));
 }
 

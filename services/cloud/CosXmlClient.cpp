@@ -1,10 +1,14 @@
 #include "services/cloud/CosXmlClient.h"
 
+
 #include <pugixml.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/FileIO.h"
 #include "foundation/core/HttpClient.h"
 #include "services/cloud/CosSetting.h"
 #include "services/cloud/CosXmlSigner.h"
@@ -113,24 +117,12 @@ void CosXmlClient::GetObject(const std::string& bucket, const std::string& key, 
         [dir, fileName, done](const HttpRet& ret) {
             CosXmlResult result = FromRet(ret);
             if (result.IsOk()) {
-                // A temporary file renamed over the target: an error body or a cut transfer never
-                // replaces what was there.
-                std::error_code ec;
-                fs::create_directories(dir, ec);
-                fs::path target = fs::path(dir) / fileName;
-                fs::path temp = fs::path(dir) / ("." + fileName + ".download");
-                {
-                    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                    const std::string& body = ret.request->downloadText();
-                    out.write(body.data(), static_cast<std::streamsize>(body.size()));
-                    out.flush();
-                    if (!out) ec = std::make_error_code(std::errc::io_error);
-                }
-                if (!ec) fs::rename(temp, target, ec);
-                if (ec) {
-                    fs::remove(temp, ec);
-                    result = ClientError("cannot write the download: " + ec.message());
-                }
+                // Through the save writer, in order after any write of the same file still waiting
+                // (a record change must not land on top of the restored one); temp and rename
+                // there, so an error body or a cut transfer never replaces what was there.
+                const std::string target = (fs::path(dir) / fileName).string();
+                if (!engine::WriteFileAtomic(target, ret.request->downloadText()))
+                    result = ClientError("cannot write the download: " + std::string(std::strerror(errno)));
             }
             done(result);
         },

@@ -27,7 +27,7 @@ TEST(AppScreenshot, HeadlessRunWritesAPictureOfTheScreen) {
 
 TEST(AppScreenshot, AScreenshotThatCannotBeWrittenFailsTheRun) {
     testing_support::TempDir dir;
-    ASSERT_TRUE(engine::WriteFileAtomic(dir.path() + "/file", "x"));
+    ASSERT_TRUE(engine::WriteFileNow(dir.path() + "/file", "x"));
     EXPECT_EQ(app::AppMain({"--headless", "--frames", "1", "--data", dir.path(), "--screenshot", dir.path() + "/file/shot.png"}, "."), 1);
 }
 
@@ -36,7 +36,7 @@ TEST(AppScreenshot, AScreenshotThatCannotBeWrittenFailsTheRun) {
 TEST(AppScreenshot, AfterAWalkthroughThePictureShowsTheScreenNotTheFade) {
     testing_support::TempDir dir;
     const std::string walk = dir.path() + "/start.walk", shot = dir.path() + "/shot.png";
-    ASSERT_TRUE(engine::WriteFileAtomic(walk, "wait window Window_Start within 3000\n"
+    ASSERT_TRUE(engine::WriteFileNow(walk, "wait window Window_Start within 3000\n"
                                               "tap UIRoot/WindowDown/Window_Start/BtnStart\n"
                                               "wait window Window_Common\n"));
     ASSERT_EQ(app::AppMain({"--headless", "--data", dir.path() + "/data", "--walkthrough", walk, "--screenshot", shot},
@@ -88,6 +88,27 @@ TEST(AppDataFolder, HeadlessRunsWithoutDataUseAFreshFolder) {
     const std::string fresh = out.substr(from + 8, to - from - 8);
     EXPECT_FALSE(std::filesystem::exists(fresh)) << fresh << " is left behind";
     std::filesystem::remove_all(fresh);
+}
+
+}  // namespace
+
+namespace {
+
+// The log of a run that crashed is what tells why: the next start keeps it as the older log.
+TEST(AppLog, ThePreviousRunsLogIsKeptAtStart) {
+    testing_support::TempDir dir;
+    const std::string log = dir.path() + "/kestrel_game.log", appDir = testing_support::BuildDir() + "/app";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::AppMain({"--headless", "--frames", "2", "--data", dir.path()}, appDir), 0);
+    auto first = engine::ReadFile(log);
+    ASSERT_TRUE(first && !first->empty());
+    ASSERT_EQ(app::AppMain({"--headless", "--frames", "2", "--data", dir.path()}, appDir), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(engine::ReadFile(log + ".1"), first);
+    auto second = engine::ReadFile(log);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->empty());
+    EXPECT_LT(second->size(), 2 * first->size()) << "the new log starts empty";
 }
 
 }  // namespace

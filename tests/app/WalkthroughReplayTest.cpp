@@ -151,7 +151,7 @@ TEST_P(WalkthroughCli, ExitsZeroOnlyWhenTheEndIsReached) {
     testing_support::TempDir dir;
     std::string file = dir.path() + "/test.walk";
     if (GetParam().script) {
-        ASSERT_TRUE(engine::WriteFileAtomic(file, GetParam().script));
+        ASSERT_TRUE(engine::WriteFileNow(file, GetParam().script));
     }
     std::vector<std::string> args{"--headless", "--data", dir.path() + "/data", "--walkthrough", file};
     args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
@@ -196,7 +196,7 @@ TEST_F(WalkthroughRestart, ChapterOneFinishesAfterAQuitHalfway) {
     const std::string data = dir.path() + "/data";
     auto run = [&](const std::string& name, const std::string& script) {
         std::string file = dir.path() + "/" + name;
-        EXPECT_TRUE(engine::WriteFileAtomic(file, script));
+        EXPECT_TRUE(engine::WriteFileNow(file, script));
         testing::internal::CaptureStderr();
         int status = app::AppMain({"--headless", "--data", data, "--walkthrough", file}, AppDir());
         std::string err = testing::internal::GetCapturedStderr();
@@ -286,7 +286,7 @@ TEST_P(WalkthroughRestartLater, FinishesAfterAQuitHalfway) {
     const std::string data = dir.path() + "/data";
     auto run = [&](const std::string& name, const std::string& script) {
         std::string file = dir.path() + "/" + name;
-        EXPECT_TRUE(engine::WriteFileAtomic(file, script));
+        EXPECT_TRUE(engine::WriteFileNow(file, script));
         testing::internal::CaptureStderr();
         int status = app::AppMain({"--headless", "--data", data, "--walkthrough", file}, AppDir());
         std::string err = testing::internal::GetCapturedStderr();

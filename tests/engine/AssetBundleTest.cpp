@@ -286,7 +286,7 @@ TEST_F(AssetBundleTest, KindsWithoutADecoderAtLoadTimeDecodeOnFirstUse) {
 
 TEST_F(AssetBundleTest, AsyncLoadsFinishOnLaterFramesAndReportFailures) {
     std::string path = dataDir() + "/mixed";
-    ASSERT_TRUE(engine::WriteFileAtomic(path, MixedBundle()));
+    ASSERT_TRUE(engine::WriteFileNow(path, MixedBundle()));
     auto good = AssetBundle::LoadFromFileAsync(path);
     auto missing = AssetBundle::LoadFromFileAsync(dataDir() + "/nothing");
     ExpectError("AssetBundle: cannot load");

@@ -94,6 +94,7 @@ TEST_F(EngineServices, PreferencesPersistAcrossReloads) {
     EXPECT_EQ(PlayerPrefs::GetInt("s", 3), 3);  // a string is not an int
     PlayerPrefs::DeleteKey("f");
     EXPECT_FALSE(PlayerPrefs::HasKey("f"));
+    engine::FlushFileWrites();
     EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath() + ".tmp"));
 }
 

@@ -49,11 +49,11 @@ std::string GameWorld::DataFile(const std::string& name) const {
 std::string GameWorld::SettingFile() const { return DataFile("Setting"); }
 
 bool GameWorld::DataFileExists(const std::string& name) const {
-    return std::filesystem::exists(dataDir() + "/" + name);
+    return engine::FileExists(dataDir() + "/" + name);
 }
 
 void GameWorld::WriteDataFile(const std::string& name, const std::string& text) const {
-    ASSERT_TRUE(engine::WriteFileAtomic(dataDir() + "/" + name, text));
+    ASSERT_TRUE(engine::WriteFileNow(dataDir() + "/" + name, text));
 }
 
 std::string GameWorld::SettingText(const std::string& keysAndValuesJson) { return "\xEF\xBB\xBF" + keysAndValuesJson; }

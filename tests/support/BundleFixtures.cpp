@@ -36,7 +36,7 @@ std::string ToneWav(int frames, int frequency) {
 
 void WriteTree(const std::string& root, const std::map<std::string, std::string>& files) {
     for (const auto& [rel, bytes] : files)
-        if (!engine::WriteFileAtomic(root + "/" + rel, bytes)) throw std::runtime_error("cannot write " + rel);
+        if (!engine::WriteFileNow(root + "/" + rel, bytes)) throw std::runtime_error("cannot write " + rel);
     std::filesystem::create_directories(root);
 }
 
@@ -47,7 +47,7 @@ std::string PackBundle(const std::string& contentRoot, const std::string& outDir
     engine::PackedBundle packed;
     std::string error;
     if (!engine::BundlePacker::PackFolder(name, folder, packed, error)) throw std::runtime_error(error);
-    if (!engine::WriteFileAtomic(outDir + "/" + packed.fileName(), packed.bytes))
+    if (!engine::WriteFileNow(outDir + "/" + packed.fileName(), packed.bytes))
         throw std::runtime_error("cannot write the bundle");
     return packed.fileName();
 }

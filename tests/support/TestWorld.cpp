@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
@@ -23,6 +24,8 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    // Nothing of the writer's may land in the folder after it went.
+    engine::FlushFileWrites();
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }

@@ -85,9 +85,9 @@ TEST(WalkthroughInclude, SplicesStepsAndRefusesCycles) {
     testing_support::TempDir dir;
     const std::string root = dir.path();
     std::filesystem::create_directories(root + "/sub");
-    ASSERT_TRUE(engine::WriteFileAtomic(root + "/sub/first.walk", "tap A\ninclude ../second.walk\n"));
-    ASSERT_TRUE(engine::WriteFileAtomic(root + "/second.walk", "# second\ntap B\n"));
-    ASSERT_TRUE(engine::WriteFileAtomic(root + "/main.walk", "include sub/first.walk\ntap C\n"));
+    ASSERT_TRUE(engine::WriteFileNow(root + "/sub/first.walk", "tap A\ninclude ../second.walk\n"));
+    ASSERT_TRUE(engine::WriteFileNow(root + "/second.walk", "# second\ntap B\n"));
+    ASSERT_TRUE(engine::WriteFileNow(root + "/main.walk", "include sub/first.walk\ntap C\n"));
     std::string error;
     auto w = Walkthrough::Load(root + "/main.walk", error);
     ASSERT_TRUE(w) << error;
@@ -99,12 +99,12 @@ TEST(WalkthroughInclude, SplicesStepsAndRefusesCycles) {
     EXPECT_EQ(w->steps()[2].path, "C");
     EXPECT_EQ(w->steps()[2].line, 2);
 
-    ASSERT_TRUE(engine::WriteFileAtomic(root + "/second.walk", "include main.walk\n"));
+    ASSERT_TRUE(engine::WriteFileNow(root + "/second.walk", "include main.walk\n"));
     EXPECT_FALSE(Walkthrough::Load(root + "/main.walk", error));
     EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
     EXPECT_EQ(error.rfind("main.walk:1: ", 0), 0u) << error;
 
-    ASSERT_TRUE(engine::WriteFileAtomic(root + "/main.walk", "tap C\ninclude gone.walk\n"));
+    ASSERT_TRUE(engine::WriteFileNow(root + "/main.walk", "tap C\ninclude gone.walk\n"));
     EXPECT_FALSE(Walkthrough::Load(root + "/main.walk", error));
     EXPECT_NE(error.find("main.walk:2: "), std::string::npos) << error;
     EXPECT_NE(error.find("cannot read the walkthrough"), std::string::npos) << error;

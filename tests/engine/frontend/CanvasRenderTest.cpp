@@ -342,7 +342,7 @@ TEST_F(CanvasRender, HeadlessScreenshotIsAPngOfTheScreen) {
     EXPECT_EQ((std::vector<uint8_t>(png.rgba.begin() + black, png.rgba.begin() + black + 4)),
               (std::vector<uint8_t>{0, 0, 0, 255}));
 
-    ASSERT_TRUE(engine::WriteFileAtomic(dataDir() + "/file", "x"));
+    ASSERT_TRUE(engine::WriteFileNow(dataDir() + "/file", "x"));
     EXPECT_FALSE(headless.SaveScreenshot(dataDir() + "/file/shot.png", error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }

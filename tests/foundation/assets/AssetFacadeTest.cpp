@@ -216,14 +216,14 @@ TEST_F(AssetFacadeTest, LoadLevelOperationLoadsARegisteredScene) {
 TEST_F(AssetFacadeTest, DeleteCacheABRemovesTheCopyAndRefusesPaths) {
     InitMgr();
     std::string cache = engine::Application::persistentDataPath() + "/abRes/textures";
-    ASSERT_TRUE(engine::WriteFileAtomic(cache, "cached"));
+    ASSERT_TRUE(engine::WriteFileNow(cache, "cached"));
     engine::PlayerPrefs::SetString("md5_textures", "abc");
     Asset::DeleteCacheAB("textures", false);
     EXPECT_FALSE(std::filesystem::exists(cache));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("md5_textures"));
 
     std::string outside = engine::Application::persistentDataPath() + "/keep";
-    ASSERT_TRUE(engine::WriteFileAtomic(outside, "x"));
+    ASSERT_TRUE(engine::WriteFileNow(outside, "x"));
     ExpectError("refused bundle name [../keep]");
     Asset::DeleteCacheAB("../keep", false);
     EXPECT_TRUE(std::filesystem::exists(outside));

@@ -102,12 +102,12 @@ const BrokenFile kBroken[] = {
      [](const std::string& folder, const std::string& t) {
          std::string bytes = *engine::ReadFile(folder + "/" + t);
          for (size_t i = bytes.size() / 3; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
-         engine::WriteFileAtomic(folder + "/" + t, bytes);
+         engine::WriteFileNow(folder + "/" + t, bytes);
      }},
     {"truncated",
      [](const std::string& folder, const std::string& t) {
          std::string bytes = *engine::ReadFile(folder + "/" + t);
-         engine::WriteFileAtomic(folder + "/" + t, bytes.substr(0, bytes.size() - 10));
+         engine::WriteFileNow(folder + "/" + t, bytes.substr(0, bytes.size() - 10));
      }},
 };
 
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedLoad, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AssetLoaderTest, FileNamesThatLeaveTheFolderAreRefused) {
-    engine::WriteFileAtomic(engine::Application::streamingAssetsPath() + "/outside", "x");
+    engine::WriteFileNow(engine::Application::streamingAssetsPath() + "/outside", "x");
     ExpectError("refused bundle file name [../outside]");
     ExpectError("未能加载成功");
     StartLoader();

@@ -52,7 +52,7 @@ protected:
     std::string CacheFile() const { return dataDir() + "/abRes/textures"; }
     void RemoveAppFile() { fs::remove(PlatformFolder() + "/" + m_new); }
     void PutCache(const std::string& bytes, const std::string& md5) {
-        ASSERT_TRUE(engine::WriteFileAtomic(CacheFile(), bytes));
+        ASSERT_TRUE(engine::WriteFileNow(CacheFile(), bytes));
         PlayerPrefs::SetString("md5_textures", md5);
     }
 
@@ -141,7 +141,7 @@ TEST_F(RemoteBundleTest, AnUnchangedCopyIsLoadedWithoutTheNetwork) {
             PutCache(m_oldBytes, "");
         }
         if (c.mapMd5) PlayerPrefs::SetString("md5_textures", Md5Of(m_new));
-        ASSERT_TRUE(engine::WriteFileAtomic(PlatformFolder() + "/" + appFile, m_newBytes));
+        ASSERT_TRUE(engine::WriteFileNow(PlatformFolder() + "/" + appFile, m_newBytes));
         log().Clear();
         Restart();
         ASSERT_TRUE(Load());
@@ -252,7 +252,7 @@ TEST_F(BrowserBundleTest, EachKindFetchesFromItsOwnPlace) {
         *AssetConfig::cdnUrl_AppRemote = c.cdn ? m_server->Base() : "";
         fs::remove_all(engine::Application::streamingAssetsPath());
         std::string place = engine::Application::streamingAssetsPath() + "/" + c.folder + "/" + m_new;
-        ASSERT_TRUE(engine::WriteFileAtomic(place, m_newBytes));
+        ASSERT_TRUE(engine::WriteFileNow(place, m_newBytes));
         Restart();
         ASSERT_TRUE(Load());
         EXPECT_EQ(LoadedText(), "new");

@@ -19,6 +19,7 @@ class FileUtilTest : public testing_support::KestrelWorld {
 protected:
     std::string P(const std::string& rel) const { return dataDir() + "/" + rel; }
     void Put(const std::string& rel, const std::string& text = "x") {
+        engine::FlushFileWrites();
         fs::create_directories(fs::path(P(rel)).parent_path());
         std::ofstream(P(rel), std::ios::binary) << text;
     }
@@ -28,7 +29,7 @@ protected:
 TEST_F(FileUtilTest, TextWriteReplacesWholeFileWithoutBomAndReadSkipsOne) {
     EXPECT_TRUE(FileUtil::WriteFile("a.txt", "longer text"));
     EXPECT_TRUE(FileUtil::WriteFile("a.txt", "x"));
-    EXPECT_TRUE(fs::exists(dataDir() + "//a.txt"));
+    EXPECT_TRUE(engine::FileExists(dataDir() + "//a.txt"));
     EXPECT_EQ(Raw("a.txt"), "x");
     EXPECT_EQ(FileUtil::ReadFile("a.txt"), "x");
 

@@ -98,7 +98,7 @@ struct UnZipResult {
 class ZipHelperTest : public testing_support::KestrelWorld {
 protected:
     std::string P(const std::string& rel) const { return dataDir() + "/" + rel; }
-    void PutZip(const std::string& rel, const std::string& bytes) { ASSERT_TRUE(engine::WriteFileAtomic(P(rel), bytes)); }
+    void PutZip(const std::string& rel, const std::string& bytes) { ASSERT_TRUE(engine::WriteFileNow(P(rel), bytes)); }
     // Background work runs in real time while frames fly by, so each frame also pauses a little.
     bool WaitFor(const std::function<bool()>& cond) {
         return StepUntil([&] { return cond() || testing_support::PauseBriefly(); }, 20000);

@@ -61,10 +61,10 @@ protected:
         SqlMgr::Instance()->Init();
     }
     std::string Folder() const { return dataDir() + "/kv"; }
-    bool FileHolds(const std::string& key) const { return fs::is_regular_file(Folder() + "/" + key); }
+    bool FileHolds(const std::string& key) const { return engine::FileExists(Folder() + "/" + key); }
     std::optional<std::string> FileText(const std::string& key) const { return engine::ReadFile(Folder() + "/" + key); }
     void PutFile(const std::string& key, const std::string& text) {
-        ASSERT_TRUE(engine::WriteFileAtomic(Folder() + "/" + key, text));
+        ASSERT_TRUE(engine::WriteFileNow(Folder() + "/" + key, text));
     }
 };
 
@@ -181,6 +181,7 @@ TEST_F(KvStore, FileBackEndKeepsKeysInsideItsFolder) {
     for (const auto& key : keys) EXPECT_EQ(KvData::GetString(key, "?"), "v:" + key) << key;
 
     std::set<std::string> names;
+    engine::FlushFileWrites();
     for (const auto& entry : fs::recursive_directory_iterator(Folder())) {
         EXPECT_EQ(entry.path().parent_path(), fs::path(Folder())) << entry.path();
         names.insert(entry.path().filename().string());

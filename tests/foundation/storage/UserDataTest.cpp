@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/FileIO.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "foundation/core/Base64.h"
 #include "foundation/core/Log.h"
@@ -38,6 +43,7 @@ class UserDataTest : public testing_support::KestrelWorld {
 protected:
     std::string Path() const { return UserData::FilePath(); }
     void Put(const std::string& text) {
+        engine::FlushFileWrites();
         fs::create_directories(fs::path(Path()).parent_path());
         std::ofstream(Path(), std::ios::binary) << text;
     }
@@ -52,11 +58,12 @@ TEST_F(UserDataTest, FreshRecordIsWrittenOnlyByItsFirstChange) {
     EXPECT_EQ(d.gameTotalTime, 0);
     UserData::AddTotalTime(0);
     UserData::AddTotalTime(-5);
-    EXPECT_FALSE(fs::exists(Path()));
+    EXPECT_FALSE(engine::FileExists(Path()));
 
     UserData::AddTotalTime(5);
     UserData::AddTotalTime(5);
     EXPECT_EQ(OnDisk(), R"({"tkId":null,"idName":null,"idNumber":null,"authID":null,"gameTotalTime":10})");
+    engine::FlushFileWrites();
     auto written = fs::last_write_time(Path());
     UserData::AddTotalTime(0);
     EXPECT_EQ(fs::last_write_time(Path()), written);
@@ -68,6 +75,7 @@ TEST_F(UserDataTest, SettersWriteInMemberOrderAndKeepTheFileToTheUser) {
     UserData::SetTkId("md5id");
     EXPECT_EQ(OnDisk(),
               R"({"tkId":"md5id","idName":"张三","idNumber":"110101199003070000","authID":null,"gameTotalTime":0})");
+    engine::FlushFileWrites();
     struct stat st {};
     ASSERT_EQ(::stat(Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -110,11 +118,15 @@ TEST_F(UserDataTest, DamagedFilesGiveAnEmptyRecordAndAreKeptAside) {
         {"old form, wrong key", EcbEncrypt("{\"gameTotalTime\":1}", kTestKey), "another-16-bytes", "old form"},
         {"old form, no key", EcbEncrypt("{\"gameTotalTime\":1}", kTestKey), "", "old form"},
         {"not base64", "garbage!", "", "old form"},
+        // Valid JSON, but no record: it would read as empty and be overwritten.
+        {"no fields", "{}", "", "holds none of the record's fields"},
+        {"other fields", "{\"name\":\"x\"}", "", "holds none of the record's fields"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.key) engine::Resources::SetOverride("KSDK/CredentialKey", c.key);
         else engine::Resources::RemoveOverride("KSDK/CredentialKey");
+        engine::FlushFileWrites();
         fs::remove_all(fs::path(Path()).parent_path());
         log().Clear();
         Put(c.bytes);
@@ -137,6 +149,40 @@ TEST(UserDataEcb, RejectsBadKeysPaddingAndText) {
     EXPECT_FALSE(UserData::AesDecrypt_ECB(good, "another-16-bytes"));
     EXPECT_FALSE(UserData::AesDecrypt_ECB("", kTestKey));
     EXPECT_FALSE(UserData::AesDecrypt_ECB("AAAA", kTestKey));  // 3 bytes: not a whole block
+}
+
+}  // namespace
+
+namespace {
+
+std::mutex g_createdMutex;
+std::vector<std::pair<std::string, mode_t>> g_created;
+
+int RecordingOpen(const char* path, int flags, mode_t mode) {
+    if (flags & O_CREAT) {
+        std::lock_guard<std::mutex> lock(g_createdMutex);
+        g_created.emplace_back(fs::path(path).filename().string(), mode);
+    }
+    return engine::DefaultFileSyscalls().open(path, flags, mode);
+}
+
+// The real name and ID number are never in a file others may read: the temporaries the record and
+// the preference store are written through are created for the user alone.
+TEST_F(UserDataTest, PersonalDataFilesAreTheUsersFromCreation) {
+    engine::FileSyscalls calls = engine::DefaultFileSyscalls();
+    calls.open = RecordingOpen;
+    const engine::FileSyscalls saved = engine::SetFileSyscallsForTests(calls);
+    UserData::SetIDName("张三");
+    engine::PlayerPrefs::SetString("AuthenticationSuc", "1");
+    engine::FlushFileWrites();
+    engine::SetFileSyscallsForTests(saved);
+    std::lock_guard<std::mutex> lock(g_createdMutex);
+    EXPECT_EQ(g_created, (std::vector<std::pair<std::string, mode_t>>{{"kestrel.data.tmp", 0600}, {"prefs.json.tmp", 0600}}));
+    for (const std::string& path : {Path(), engine::PlayerPrefs::FilePath()}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
+    }
 }
 
 }  // namespace

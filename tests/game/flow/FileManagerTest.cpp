@@ -34,17 +34,37 @@ TEST_F(FileManagerTest, WritesABomAndReadsWithOrWithoutOne) {
     EXPECT_FALSE(fs::exists(dataDir() + "/Setting"));
 }
 
-TEST_F(FileManagerTest, UnreadableAndUnwritableFilesAreReported) {
-    ExpectError("cannot be read");
+// A folder in a save's place is no save of the game's: it stays, and reads and writes say so.
+TEST_F(FileManagerTest, AFolderInASavesPlaceIsAnError) {
     ExpectError("Busy");
     fs::create_directories(dataDir() + "/Busy/inside");
     EXPECT_FALSE(FileManager::WriteFile("Busy", "{}"));
-    EXPECT_TRUE(log().Contains("Busy", LogLevel::Error));
-    EXPECT_EQ(FileManager::ReadFile("Busy"), "");
-    EXPECT_TRUE(log().Contains("cannot be read", LogLevel::Error));
-    // Kept aside, so the next write cannot destroy it.
-    EXPECT_TRUE(fs::is_directory(dataDir() + "/Busy.damaged-1/inside"));
-    EXPECT_TRUE(FileManager::WriteFile("Busy", "{}"));
+    EXPECT_TRUE(log().Contains(dataDir() + "/Busy: Is a directory", LogLevel::Error));
+    std::string damaged;
+    EXPECT_EQ(FileManager::ReadFile("Busy", &damaged), "");
+    EXPECT_TRUE(log().Contains(dataDir() + "/Busy: a folder, not a file", LogLevel::Error));
+    EXPECT_TRUE(fs::is_directory(dataDir() + "/Busy/inside"));
+    EXPECT_FALSE(fs::exists(dataDir() + "/Busy.damaged-1"));
+}
+
+// Past the read limit a save is refused unread and kept aside; the limit itself is a save.
+TEST_F(FileManagerTest, ASaveLargerThanTheLimitIsKeptAside) {
+    const std::string path = dataDir() + "/Mission1";
+    for (size_t size : {engine::kSaveFileReadLimit, engine::kSaveFileReadLimit + 1}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(engine::WriteFileNow(path, std::string(size, 'x')));
+        std::string damaged;
+        std::string text = FileManager::ReadFile("Mission1", &damaged);
+        if (size == engine::kSaveFileReadLimit) {
+            EXPECT_EQ(text.size(), size);
+            EXPECT_EQ(damaged, "");
+            continue;
+        }
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(damaged, path + ": larger than 16777216 bytes, kept as " + path + ".damaged-1");
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(fs::file_size(path + ".damaged-1"), size);
+    }
 }
 
 // A child rewrites one save in a loop and is killed at random moments: the file must always hold
@@ -58,6 +78,7 @@ TEST_F(FileManagerTest, KilledWritersLeaveTheOldOrTheNewFile) {
     b.Set("Extra", std::string(2000, 'x'));
     const std::string textA = GameDataManager::ToText(a), textB = GameDataManager::ToText(b);
     ASSERT_TRUE(FileManager::WriteFile("Mission1", textA));
+    engine::FlushFileWrites();
 
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> waitMicros(0, 3000);
@@ -66,7 +87,10 @@ TEST_F(FileManagerTest, KilledWritersLeaveTheOldOrTheNewFile) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (bool flip = round % 2;; flip = !flip) FileManager::WriteFile("Mission1", flip ? textB : textA);
+            for (bool flip = round % 2;; flip = !flip) {
+                FileManager::WriteFile("Mission1", flip ? textB : textA);
+                engine::FlushFileWrites();
+            }
         }
         usleep(static_cast<useconds_t>(waitMicros(rng)));
         kill(child, SIGKILL);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 using engine::LogLevel;
 using GDM = GameDataManager;
 using Dict = GameDataManager::Dictionary;
+using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,7 +51,9 @@ protected:
         return bytes.value_or("");
     }
     std::optional<std::string> OnDisk(const std::string& name) const { return engine::ReadFile(dataDir() + "/" + name); }
+    // Written behind the writer's back: what it holds lands first.
     void Put(const std::string& name, const std::string& bytes) const {
+        engine::FlushFileWrites();
         std::ofstream(dataDir() + "/" + name, std::ios::binary) << bytes;
     }
     FakeRoot* root = nullptr;
@@ -86,6 +90,7 @@ TEST_F(SaveData, ChapterFlagsAndBagAreRewrittenWhole) {
     GDM::SaveMissionData("WatchChat1", "1");
     EXPECT_EQ(OnDisk("Mission1"), Golden("Mission1"));
     // Setting a flag that is already set still rewrites the file, with the same bytes.
+    engine::FlushFileWrites();
     fs::remove(dataDir() + "/Mission1");
     GDM::SaveOperationData("Pop1BedDown");
     EXPECT_EQ(OnDisk("Mission1"), Golden("Mission1"));
@@ -94,6 +99,7 @@ TEST_F(SaveData, ChapterFlagsAndBagAreRewrittenWhole) {
     GDM::SaveUseBagData("M1Knife");
     EXPECT_EQ(*GDM::m_BagData, (std::vector<std::string>{"M1Broom", "M1Knife"}));
     EXPECT_EQ(OnDisk("Mission1Bag"), Golden("Mission1Bag"));
+    engine::FlushFileWrites();
     fs::remove(dataDir() + "/Mission1Bag");
     GDM::SaveUseBagData("NotHeld");
     EXPECT_EQ(OnDisk("Mission1Bag"), Golden("Mission1Bag"));
@@ -115,6 +121,7 @@ TEST_F(SaveData, FileNamesFollowTheIndexAndClearingLeavesMemory) {
     EXPECT_EQ(*GDM::m_BagData, std::vector<std::string>{"x"});
 
     GDM::ClearMissionDatas(2);
+    engine::FlushFileWrites();
     EXPECT_FALSE(fs::exists(dataDir() + "/Mission3"));
     EXPECT_FALSE(fs::exists(dataDir() + "/Mission3Bag"));
     EXPECT_TRUE(GDM::GetOpreationData("a"));
@@ -142,6 +149,11 @@ const FileCase kFileCases[] = {
     {"keys longer than values", R"({"keys":["a","b","c"],"values":["1","2"]})", false, Make({{"a", "1"}, {"b", "2"}}), {}},
     {"repeated key", R"({"keys":["a","a"],"values":["1","2"]})", true, {}, {}},
     {"number value", R"({"keys":["a"],"values":[1]})", true, {}, {}},
+    // Valid JSON of another shape would read as empty and be overwritten by the next save.
+    {"keys without values", R"({"keys":["a"]})", true, {}, {}},
+    {"no members", "{}", true, {}, {}},
+    {"a list", R"(["a"])", true, {}, {}},
+    {"keys not a list", R"({"keys":"a","values":["1"]})", true, {}, {}},
 };
 
 TEST_F(SaveData, DictionaryFilesReadOrTakeTheirErrorPath) {
@@ -159,6 +171,7 @@ TEST_F(SaveData, DictionaryFilesReadOrTakeTheirErrorPath) {
     for (const auto& t : targets) {
         for (const auto& c : kFileCases) {
             SCOPED_TRACE(std::string(t.file) + ": " + c.name);
+            engine::FlushFileWrites();
             fs::remove_all(dataDir());
             fs::create_directories(dataDir());
             if (c.bytes) Put(t.file, *c.bytes);
@@ -184,7 +197,7 @@ TEST_F(SaveData, BagFileReadsOrTakesItsErrorPath) {
     const FileCase cases[] = {
         {"with bom", kBom + R"({"target":["M1Knife","M1Broom","M1Knife"]})", false, {}, {"M1Knife", "M1Broom", "M1Knife"}},
         {"without bom", R"({"target":["a"]})", false, {}, {"a"}},
-        {"no member", "{}", false, {}, {}},
+        {"no member", "{}", true, {}, {}},
         {"empty", "", false, {}, {}},
         {"missing", std::nullopt, false, {}, {}},
         {"garbage", "{\"target\":[", true, {}, {}},
@@ -194,6 +207,7 @@ TEST_F(SaveData, BagFileReadsOrTakesItsErrorPath) {
     ExpectError("道具存档信息损坏！");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        engine::FlushFileWrites();
         fs::remove_all(dataDir());
         fs::create_directories(dataDir());
         if (c.bytes) Put("Mission2Bag", *c.bytes);
@@ -298,6 +312,7 @@ TEST_F(SaveData, DeleteEverythingLeavesThreeKeys) {
     engine::GameObject::Create("Title")->AddComponent<Window_Start>()->DeleteInfos();
 
     EXPECT_EQ(OnDisk("Setting"), Golden("Setting.deleted-all"));
+    engine::FlushFileWrites();
     for (auto name : {"Mission1", "Mission2", "Mission3", "Mission4", "Mission5"}) {
         EXPECT_FALSE(fs::exists(dataDir() + "/" + name)) << name;
         EXPECT_FALSE(fs::exists(dataDir() + "/" + name + "Bag")) << name;
@@ -309,6 +324,40 @@ TEST_F(SaveData, EmptyShapes) {
     EXPECT_EQ(kBom + GDM::ToText(std::vector<std::string>{}), Golden("Empty.list"));
     // Non-ASCII stays raw UTF-8; quotes and control characters are escaped.
     EXPECT_EQ(GDM::ToText(Make({{"名", "a\"b\n"}})), "{\"keys\":[\"名\"],\"values\":[\"a\\\"b\\n\"]}");
+}
+
+// The text is written without a JSON tree; it must stay byte for byte what the JSON writer makes of
+// the same dictionary and list, for every kind of text a key or value can hold.
+TEST(SaveText, IsWhatTheJsonWriterWrites) {
+    const std::string texts[] = {
+        "", "Pop1Flag", "with space", "a\"b", "back\\slash", "new\nline\ttab\r", std::string("nul\0in", 6),
+        "\x01\x1f\x7f", "名字", "emoji \xF0\x9F\x98\x80", "bad \xC3 byte", "\xFF\xFE", "end\xE5\x90", "/slash",
+    };
+    auto writer = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    Dict dict;
+    std::vector<std::string> list;
+    for (const auto& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        Dict one;
+        one.Set(text, text);
+        Json tree = Json::object();
+        tree["keys"] = Json::array({text});
+        tree["values"] = Json::array({text});
+        EXPECT_EQ(GDM::ToText(one), writer(tree));
+        EXPECT_EQ(GDM::ToText(std::vector<std::string>{text}), writer(Json{{"target", Json::array({text})}}));
+        dict.Set("k" + std::to_string(dict.Count()), text);
+        list.push_back(text);
+    }
+    Json keys = Json::array(), values = Json::array();
+    for (const auto& [k, v] : dict) {
+        keys.push_back(k);
+        values.push_back(v);
+    }
+    Json whole = Json::object();
+    whole["keys"] = keys;
+    whole["values"] = values;
+    EXPECT_EQ(GDM::ToText(dict), writer(whole));
+    EXPECT_EQ(GDM::ToText(list), writer(Json{{"target", list}}));
 }
 
 class Tables : public testing_support::KestrelWorld {};

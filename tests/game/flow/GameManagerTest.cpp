@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/FileIO.h"
+
 #include "platform/analytics/AnalyticsSdk.h"
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "foundation/storage/UserData.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"
@@ -220,6 +223,45 @@ TEST_F(GameManagerTest, GoToUnlocksTheChapterWithoutAReturnToTheTitle) {
     EXPECT_FALSE(IsOpen(WindowName::Window_Start));
 }
 
+// A kill can land between any two writes: the last chapter never reaches the disk without its unlock.
+TEST_F(GameManagerTest, AChapterChangeWritesTheLastChapterAndItsUnlockTogether) {
+    ASSERT_TRUE(StartGame());
+    AddTestItemRows();
+    testing_support::AddTestPrefabs();
+    auto* game = GameManager::Instance();
+    game->StartMission(0);
+    std::vector<std::string> settings;
+    engine::SetWriteObserverForTests([&](const std::string& path, std::string_view bytes) {
+        if (path == dataDir() + "/Setting") settings.emplace_back(bytes);
+    });
+    game->GoTo(3, true);
+    engine::SetWriteObserverForTests(nullptr);
+    ASSERT_FALSE(settings.empty());
+    for (const auto& text : settings) {
+        const bool last = text.find(R"("LastMission")") != std::string::npos;
+        const bool unlocked = text.find(R"("Mission3")") != std::string::npos;
+        EXPECT_EQ(last, unlocked) << text;
+    }
+    EXPECT_NE(settings.front().find(R"("LastMission","Mission3"],"values":[)"), std::string::npos) << settings.front();
+}
+
+// A folder where the user record goes is not skipped in silence: the record cannot be saved, and the
+// player is told so on screen.
+TEST_F(GameManagerTest, AFolderInTheRecordsPlaceIsToldOnScreen) {
+    ExpectError("kestrel.data");
+    std::filesystem::create_directories(dataDir() + "/kestrel/kestrel.data/inside");
+    ASSERT_TRUE(StartGame());
+    UIRoot* root = UIRoot::Instance->get();
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->m_TopMaskBg->enabled());
+    Kestrel::Core::UserData::AddTotalTime(5);
+    Step();
+    EXPECT_TRUE(root->m_TopMaskBg->enabled());
+    EXPECT_EQ(root->m_TopText->text, "Progress can't be saved: the save folder can't be written.");
+    EXPECT_TRUE(log().Contains(dataDir() + "/kestrel/kestrel.data: a folder, not a file", engine::LogLevel::Error));
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir() + "/kestrel/kestrel.data/inside"));
+}
+
 TEST_F(GameManagerTest, BackToStartClosesTheChapterAndItsWindows) {
     ASSERT_TRUE(StartGame());
     testing_support::AddTestPrefabs();
@@ -260,6 +302,9 @@ TEST_F(GameManagerTest, UnwritableSavesAreToldOnceOnScreen) {
     ASSERT_TRUE(StartGame());
     UIRoot* root = UIRoot::Instance->get();
     ASSERT_TRUE(root);
+    // The writer meets the failure; the next frame tells it.
+    engine::FlushFileWrites();
+    Step();
     EXPECT_TRUE(root->m_TopMaskBg->enabled());
     EXPECT_EQ(root->m_TopText->text, "Progress can't be saved: the save folder can't be written.");
     StepSeconds(3.5);

@@ -100,7 +100,7 @@ TEST_F(HintTables, DamagedFilesAndTablesGiveNoHints) {
     EXPECT_TRUE(tips->GetNowMissionAllTipsInfo(1).empty());
     EXPECT_EQ(tips->FirstToBuy(1), nullptr);
 
-    ASSERT_TRUE(engine::WriteFileAtomic(dataDir() + "/GameTips", "\xEF\xBB\xBF{\"target\":"));
+    ASSERT_TRUE(engine::WriteFileNow(dataDir() + "/GameTips", "\xEF\xBB\xBF{\"target\":"));
     ExpectError("GameTips");
     tips->ReadGameTips();
     EXPECT_TRUE(tips->m_GameTips.empty());

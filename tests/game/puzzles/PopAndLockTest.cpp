@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchScript.h"
 #include "engine/ui/Button.h"
@@ -50,13 +51,14 @@ TEST_F(PopAndLockTest, FirstOpeningSavesThePopUpsFlagOnce) {
     const std::string file = dataDir() + "/" + *GameDataManager::m_MissionFileName;
     ASSERT_TRUE(Tap(kRoom + "BoxTrigger"));
     EXPECT_TRUE(GameDataManager::GetOpreationData("PopBox"));
-    ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_TRUE(engine::FileExists(file));
     ASSERT_TRUE(Tap(kPops + "PopBox/Close"));
     EXPECT_FALSE(IsShown(chapter->m_Pops[0].get()));
+    engine::FlushFileWrites();
     std::filesystem::remove(file);
     ASSERT_TRUE(Tap(kRoom + "BoxTrigger"));
     EXPECT_TRUE(IsShown(chapter->m_Pops[0].get()));
-    EXPECT_FALSE(std::filesystem::exists(file)) << "a second opening writes nothing";
+    EXPECT_FALSE(engine::FileExists(file)) << "a second opening writes nothing";
 }
 
 // Solving by taps: every step of the opening, then the pop-up closes one frame later.

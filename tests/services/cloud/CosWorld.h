@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Resources.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "services/cloud/CosMgr.h"
@@ -68,12 +69,15 @@ protected:
     }
 
     std::string Root() const { return dataDir(); }
+    // Straight to the disk and back: the save writer's waiting changes land first.
     void Write(const std::string& rel, const std::string& bytes) {
+        engine::FlushFileWrites();
         std::filesystem::path p = std::filesystem::path(Root()) / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
     }
     std::optional<std::string> Read(const std::string& rel) const {
+        engine::FlushFileWrites();
         std::ifstream in(std::filesystem::path(Root()) / rel, std::ios::binary);
         if (!in) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -220,8 +220,9 @@ TEST_F(PlatformChannelTest, DeviceIdAgainstThePreferenceAndItsTwoCopies) {
     const std::string internalPath = dataDir() + "/internal/device";
     auto read = [](const std::string& path) { return engine::ReadFile(path).value_or(""); };
     auto put = [](const std::string& path, const std::string& text) {
+        engine::FlushFileWrites();
         std::remove(path.c_str());
-        if (!text.empty()) engine::WriteFileAtomic(path, text);
+        if (!text.empty()) engine::WriteFileNow(path, text);
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.pref + "|" + c.persistent + "|" + c.internal);
