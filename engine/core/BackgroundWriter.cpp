@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "engine/core/FileSyncing.h"
@@ -45,6 +46,10 @@ void BackgroundWriter::ForkHooks::Child() {
     w.m_entries.clear();
     w.m_appended.clear();
     w.m_flushDone = w.m_flushAsked;
+    // The parent's writer may be registered as a waiter: a notify in the child could go to it and
+    // never reach the child's own writer. Fresh condition variables know no waiters.
+    new (&w.m_wake) std::condition_variable();
+    new (&w.m_idle) std::condition_variable();
     w.m_mutex.unlock();
 }
 

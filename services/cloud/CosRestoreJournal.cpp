@@ -27,7 +27,10 @@ bool CosRestoreJournal::Write(const std::vector<Piece>& pieces) {
     for (const auto& p : pieces)
         list.push_back({{"target", p.target}, {"aside", p.aside}, {"hadCurrent", p.hadCurrent}});
     nlohmann::ordered_json doc = {{"pieces", list}};
-    return engine::WriteFileAtomic(Path(), doc.dump());
+    // On disk before the first move: a kill after it must find the journal.
+    if (!engine::WriteFileAtomic(Path(), doc.dump())) return false;
+    engine::FlushFileWrites();
+    return engine::FileExists(Path());
 }
 
 bool CosRestoreJournal::PutBack(const std::vector<Piece>& pieces) {
@@ -50,8 +53,10 @@ bool CosRestoreJournal::PutBack(const std::vector<Piece>& pieces) {
 }
 
 void CosRestoreJournal::Finish() {
+    // The journal goes first, and for good, before the aside copies it points at.
+    engine::RemoveFileAtomic(Path());
+    engine::FlushFileWrites();
     std::error_code ec;
-    fs::remove(Path(), ec);
     fs::remove_all(AsideDir(), ec);
 }
 

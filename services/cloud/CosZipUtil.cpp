@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <exception>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Application.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZipHelper.h"
@@ -165,6 +166,8 @@ bool CosZipUtil::MoveData(const std::string& unpacked, std::string& error) {
     const fs::path data = CosMgr::Instance()->cosArgsConfig.dataPath.empty()
                               ? root / "kestrel"
                               : fs::path(CosMgr::Instance()->cosArgsConfig.dataPath);
+    // Saves still waiting for the disk land before their files are moved.
+    engine::FlushFileWrites();
     if (CosRestoreJournal::Exists()) {
         error = "an earlier restore is not undone yet";
         return false;
