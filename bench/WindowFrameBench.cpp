@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Startup.h"
+#include "devtools/walkthrough/Walkthrough.h"
+#include "devtools/walkthrough/WalkthroughPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
@@ -87,6 +90,7 @@ void BM_WindowFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    window->paced = false;
     auto frame = [&] {
         window->BeginFrame();
         player.Frame();
@@ -96,11 +100,14 @@ void BM_WindowFrame(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     bench::Reference ref(state);
     int step = 0;
+    uint64_t presented = 0;
     for (auto _ : state) {
         ref.Measure([&] {
             if (mode == 0) PushExpose(window->window());
             if (mode == 2) moved->SetAnchoredPosition({static_cast<float>(step++ % 50), 0});
+            const uint64_t before = window->presentedFrames();
             frame();
+            presented += window->presentedFrames() - before;
         });
         // The reference: the same scene redrawn whole.
         ref.Baseline([&] {
@@ -109,11 +116,27 @@ void BM_WindowFrame(benchmark::State& state) {
         });
     }
     ref.Report();
+    state.counters["presented_share"] = static_cast<double>(presented) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Starts the game on the packed bundles in a fresh data folder, up to its title screen.
-bool StartGame(const std::filesystem::path& data, engine::Player& player, std::string& error) {
+// Chapter 1 as a player enters it: the title, its start button, the opening chat read.
+constexpr const char* kIntoChapterOne = R"(wait window Window_Start within 3000
+tap UIRoot/WindowDown/Window_Start/BtnStart
+wait window Window_Chat
+wait seconds 4
+tap UIRoot/WindowMid/Window_Chat/Mask
+wait seconds 4
+tap UIRoot/WindowMid/Window_Chat/Mask
+wait seconds 4
+tap UIRoot/WindowMid/Window_Chat/Mask
+wait not window Window_Chat
+wait seconds 2
+)";
+constexpr const char* kToTheTitle = "wait window Window_Start within 3000\nwait seconds 1\n";
+
+// Starts the game on the packed bundles in a fresh data folder; `frame` runs one frame.
+void StartGame(const std::filesystem::path& data) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::remove_all(data, ec);
@@ -122,20 +145,23 @@ bool StartGame(const std::filesystem::path& data, engine::Player& player, std::s
     engine::Application::SetStreamingAssetsPath(fs::path(KESTREL_BENCH_STREAMING_DIR).parent_path().string());
     engine::Application::SetPersistentDataPath(data.string());
     app::Startup::Run();
-    for (int i = 0; i < 100000 && !(GameManager::Instance() && GameManager::Instance()->IsStarted()); ++i) {
-        player.Frame();
-        testing_support::PauseBriefly();
-    }
-    if (!GameManager::Instance() || !GameManager::Instance()->IsStarted()) {
-        error = "the title screen never opened";
-        return false;
-    }
-    GameDataManager::GetMissionDatas(0);
-    return true;
+}
+
+// Plays a script to its end; false, with the reason, when it fails.
+template <class Frame>
+bool Play(const char* text, Frame&& frame, std::string& error) {
+    auto script = devtools::Walkthrough::Parse(text, "bench", error);
+    if (!script) return false;
+    devtools::WalkthroughPlayer replay(*script, {});
+    replay.Start();
+    for (int i = 0; i < 100000 && !replay.finished(); ++i) frame();
+    if (replay.succeeded()) return true;
+    error = replay.finished() ? replay.error() : "the script never ended";
+    return false;
 }
 
 // A full redraw of chapter 1's room through the software renderer, against one plain fill of the
-// screen.
+// screen; mode 0 blends every picture, 1 copies the opaque ones unblended.
 void BM_Chapter1RoomRedraw(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "kestrel_room_redraw_bench";
     {
@@ -143,12 +169,12 @@ void BM_Chapter1RoomRedraw(benchmark::State& state) {
         engine::Screen::SetSize(1136, 640);
         std::string error;
         auto offscreen = engine::OffscreenRenderer::Create(1136, 640, error);
-        if (!offscreen || !StartGame(data, player, error)) {
+        if (offscreen) StartGame(data);
+        if (!offscreen || !Play(kIntoChapterOne, [&] { player.Frame(); }, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        MissionManager::Instance()->OpenMission(MissionName::Mission1);
-        for (int i = 0; i < 200; ++i) player.Frame();
+        offscreen->canvas().copyOpaqueUnblended = state.range(0) == 1;
         offscreen->DrawFrame();  // pictures decoded and uploaded once
         std::vector<uint32_t> frame(1136 * 640);
         const std::vector<bench::PlainBox> screen = {{0, 0, 1136, 640}};
@@ -163,10 +189,11 @@ void BM_Chapter1RoomRedraw(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }
-BENCHMARK(BM_Chapter1RoomRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chapter1RoomRedraw)->Arg(0)->Arg(1)->ArgName("unblended")->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Opening chapter 1's room in the window for the first time: the longest frame of the first
-// second after the open (the open itself runs in the first), and the first frame that presents.
+// Entering chapter 1 from the title in the window for the first time, frames paced at 60 Hz (the
+// waits untimed): the frame in which the chapter opens, the first frame from it on that
+// presents, and the longest frame of the two seconds after the tap.
 void BM_RoomFirstFrame(benchmark::State& state) {
     UseDummyVideoUnlessSet();
     const auto data = std::filesystem::temp_directory_path() / "kestrel_room_first_frame_bench";
@@ -180,31 +207,49 @@ void BM_RoomFirstFrame(benchmark::State& state) {
             return;
         }
         window->Attach(player);
-        if (!StartGame(data, player, error)) {
+        window->paced = false;
+        StartGame(data);
+        auto next = Clock::now();
+        double last = 0;
+        auto frame = [&] {
+            std::this_thread::sleep_until(next);
+            next = Clock::now() + std::chrono::microseconds(16667);
+            const auto start = Clock::now();
+            window->BeginFrame();
+            player.Frame();
+            window->EndFrame();
+            last = Seconds(start);
+        };
+        if (!Play(kToTheTitle, frame, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        for (int i = 0; i < 30; ++i) {
-            window->BeginFrame();
-            player.Frame();
-            window->EndFrame();
+        double openFrame = -1, firstDrawn = -1, longest = 0;
+        int framesToDraw = 0;
+        uint64_t presented = 0;
+        auto watched = [&] {
+            frame();
+            longest = std::max(longest, last);
+            if (openFrame < 0 && MissionManager::Instance()->MissionNowIndex() >= 0) {
+                openFrame = last;
+                presented = window->presentedFrames() - 1;  // the opening frame counts when it presents
+            }
+            if (openFrame >= 0 && firstDrawn < 0) {
+                if (window->presentedFrames() > presented)
+                    firstDrawn = last;
+                else
+                    ++framesToDraw;
+            }
+        };
+        if (!Play("tap UIRoot/WindowDown/Window_Start/BtnStart\nwait seconds 2\n", watched, error) || firstDrawn < 0) {
+            state.SkipWithError(error.empty() ? "the chapter never drew" : error.c_str());
+            return;
         }
-        // Frames unpaced: the time is the frame's own.
-        engine::Application::SetTargetFrameRate(0);
-        double longest = 0, total = 0;
-        for (int i = 0; i < 60; ++i) {
-            const auto start = Clock::now();
-            window->BeginFrame();
-            if (i == 0) MissionManager::Instance()->OpenMission(MissionName::Mission1);
-            player.Frame();
-            window->EndFrame();
-            const double s = Seconds(start);
-            longest = std::max(longest, s);
-            total += s;
-        }
-        state.SetIterationTime(longest);
+        state.SetIterationTime(firstDrawn);
+        state.counters["first_drawn_frame_ms"] = firstDrawn * 1e3;
+        state.counters["frames_to_first_draw"] = framesToDraw;
+        state.counters["open_frame_ms"] = openFrame * 1e3;
         state.counters["longest_frame_ms"] = longest * 1e3;
-        state.counters["mean_frame_ms"] = total / 60 * 1e3;
         app::Startup::ResetForTests();
     }
     std::error_code ec;

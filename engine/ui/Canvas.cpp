@@ -44,6 +44,7 @@ struct State {
     // Every root canvas's items in draw order; rebuilt when one of them changes.
     std::vector<CanvasItem> allItems;
     std::vector<std::pair<Canvas*, uint64_t>> allItemsFrom;  // root canvas, its item builds
+    uint64_t allItemsBuilds = 0;
 };
 State& S() {
     static PerRun<State> s;
@@ -240,12 +241,15 @@ const std::vector<CanvasItem>& Canvas::AllItems() {
     if (fresh) return s.allItems;
     s.allItems.clear();
     s.allItemsFrom.clear();
+    ++s.allItemsBuilds;
     for (Canvas* c : roots) {
         s.allItems.insert(s.allItems.end(), c->m_items.begin(), c->m_items.end());
         s.allItemsFrom.emplace_back(c, c->m_itemBuilds);
     }
     return s.allItems;
 }
+
+uint64_t Canvas::AllItemsBuilds() { return S().allItemsBuilds; }
 
 void Canvas::CollectAllItems(std::vector<CanvasItem>& out) {
     const auto& items = AllItems();

@@ -63,6 +63,8 @@ public:
     static void CollectAllItems(std::vector<CanvasItem>& out);
     // The same list, kept until something under a root canvas changes.
     static const std::vector<CanvasItem>& AllItems();
+    // Counts the rebuilds of that list: it holds the same items while the count stays.
+    static uint64_t AllItemsBuilds();
     // Runs layout (fitters, layout groups) on every root canvas now.
     static void ForceUpdateCanvases();
     // Runs layout on the root canvases changed since their last layout, then tells box-size watchers.
