@@ -102,14 +102,16 @@ void BM_WindowFrame(benchmark::State& state) {
     int step = 0;
     uint64_t presented = 0;
     for (auto _ : state) {
+        ++step;
         ref.Measure([&] {
             if (mode == 0) PushExpose(window->window());
-            if (mode == 2) moved->SetAnchoredPosition({static_cast<float>(step++ % 50), 0});
+            if (mode == 2) moved->SetAnchoredPosition({static_cast<float>(step % 50), 0});
             const uint64_t before = window->presentedFrames();
             frame();
             presented += window->presentedFrames() - before;
         });
-        // The reference: the same scene redrawn whole.
+        // The reference: the same scene redrawn whole (sampled: it costs a hundred idle frames).
+        if (mode != 0 && step % 64 != 1) continue;
         ref.Baseline([&] {
             PushExpose(window->window());
             frame();
@@ -193,7 +195,7 @@ BENCHMARK(BM_Chapter1RoomRedraw)->Arg(0)->Arg(1)->ArgName("unblended")->UseManua
 
 // Entering chapter 1 from the title in the window for the first time, frames paced at 60 Hz (the
 // waits untimed): the frame in which the chapter opens, the first frame from it on that
-// presents, and the longest frame of the two seconds after the tap.
+// presents, and the longest frame of the two seconds after the tap; the worst of three runs.
 void BM_RoomFirstFrame(benchmark::State& state) {
     UseDummyVideoUnlessSet();
     const auto data = std::filesystem::temp_directory_path() / "kestrel_room_first_frame_bench";
@@ -246,10 +248,14 @@ void BM_RoomFirstFrame(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(firstDrawn);
-        state.counters["first_drawn_frame_ms"] = firstDrawn * 1e3;
-        state.counters["frames_to_first_draw"] = framesToDraw;
-        state.counters["open_frame_ms"] = openFrame * 1e3;
-        state.counters["longest_frame_ms"] = longest * 1e3;
+        // The worst of the runs.
+        auto worst = [&](const char* name, double value) {
+            state.counters[name] = std::max(static_cast<double>(state.counters[name]), value);
+        };
+        worst("first_drawn_frame_ms", firstDrawn * 1e3);
+        worst("frames_to_first_draw", framesToDraw);
+        worst("open_frame_ms", openFrame * 1e3);
+        worst("longest_frame_ms", longest * 1e3);
         app::Startup::ResetForTests();
     }
     std::error_code ec;

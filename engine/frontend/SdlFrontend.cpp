@@ -82,7 +82,7 @@ SdlFrontend::~SdlFrontend() {
 }
 
 void SdlFrontend::Attach(Player&) {
-    // Every frame is drawn: the pictures of new templates are decoded ahead, on the runner.
+    // Pictures are drawn: those of new templates are decoded ahead, on the runner.
     Texture2D::SetDecodeAhead(true);
     std::string error;
     if (auto mixer = SdlMixerAudio::Open(error))
