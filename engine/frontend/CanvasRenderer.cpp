@@ -64,10 +64,12 @@ Rect ClipOf(const Material& m) {
 
 bool Is(const std::shared_ptr<Material>& m, const char* shader) { return m && m->shader == shader; }
 
+// Values packed into the words of a drawing's signature.
+uint64_t Pack(uint64_t high, uint64_t low) { return (high << 32) | (low & 0xffffffffu); }
 uint64_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 uint64_t Bits(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-uint64_t Bits(Color c) { return Bits(c.r) << 32 | Bits(c.g); }
-uint64_t BitsBA(Color c) { return Bits(c.b) << 32 | Bits(c.a); }
+uint64_t Bits(Color c) { return Pack(Bits(c.r), Bits(c.g)); }
+uint64_t BitsBA(Color c) { return Pack(Bits(c.b), Bits(c.a)); }
 
 bool SameStyle(const GuiStyle& a, const GuiStyle& b) {
     return a.background == b.background && a.textColor == b.textColor && a.fontSize == b.fontSize &&
@@ -128,8 +130,7 @@ void CanvasRenderer::Signature(std::vector<uint64_t>& out) {
     const std::vector<CanvasItem>& items = Canvas::AllItems();  // brought up to date first
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
-    out.insert(out.end(), {FontEpoch(), Canvas::AllItemsBuilds(), static_cast<uint64_t>(ow) << 32 | static_cast<uint32_t>(oh),
-                           static_cast<uint64_t>(Screen::width()) << 32 | static_cast<uint32_t>(Screen::height()),
+    out.insert(out.end(), {FontEpoch(), Canvas::AllItemsBuilds(), Pack(ow, oh), Pack(Screen::width(), Screen::height()),
                            Bits(clearColor), BitsBA(clearColor)});
     // The item list holds the boxes and matrices; these are read from the graphics as they draw.
     for (const CanvasItem& item : items) {
@@ -143,20 +144,21 @@ void CanvasRenderer::Signature(std::vector<uint64_t>& out) {
             auto* image = static_cast<const Image*>(g);
             const Texture2D* t = image->mainTexture();
             out.insert(out.end(), {Bits(image->sprite.get()), Bits(t), t ? t->revision() : 0,
-                                   static_cast<uint64_t>(image->type) << 32 | static_cast<uint32_t>(image->fillMethod),
-                                   Bits(image->fillAmount) << 32 | static_cast<uint32_t>(image->fillOrigin),
-                                   static_cast<uint64_t>(image->fillClockwise) << 1 | image->preserveAspect});
+                                   Pack(static_cast<uint64_t>(image->type), static_cast<uint64_t>(image->fillMethod)),
+                                   Pack(Bits(image->fillAmount), static_cast<uint64_t>(image->fillOrigin)),
+                                   Pack(image->fillClockwise, image->preserveAspect)});
         } else if (kind & ui_kind::kText) {
             auto* text = static_cast<const Text*>(g);
             out.insert(out.end(), {std::hash<std::string>{}(text->text), Bits(text->font.get()),
-                                   static_cast<uint64_t>(text->fontSize) << 32 | static_cast<uint32_t>(text->alignment),
-                                   Bits(text->lineSpacing) << 8 | static_cast<uint64_t>(text->verticalOverflow) << 2 |
-                                       static_cast<uint64_t>(text->horizontalOverflow) << 1 | text->supportRichText});
+                                   Pack(static_cast<uint64_t>(text->fontSize), static_cast<uint64_t>(text->alignment)),
+                                   Pack(Bits(text->lineSpacing), static_cast<uint64_t>(text->verticalOverflow) * 4 +
+                                                                     static_cast<uint64_t>(text->horizontalOverflow) * 2 +
+                                                                     text->supportRichText)});
         }
         if (auto* outline = g->gameObject()->ComponentOfKind<const Outline>(ui_kind::kOutline)) {
             out.insert(out.end(), {static_cast<uint64_t>(outline->enabled()), Bits(outline->effectColor),
                                    BitsBA(outline->effectColor),
-                                   Bits(outline->effectDistance.x) << 32 | Bits(outline->effectDistance.y)});
+                                   Pack(Bits(outline->effectDistance.x), Bits(outline->effectDistance.y))});
         }
     }
 }

@@ -151,14 +151,24 @@ TEST_F(WindowRedraws, AnIdleFrameDrawsNothingAndEachChangeDrawsOnce) {
              w.box->type = engine::Image::Type::Filled;
              w.box->fillAmount = 0.5f;
          }, 1},
+        {"a fill's amount", [](WindowRedraws& w) { w.box->fillAmount = 0.25f; }, 1},
+        {"a fill's origin", [](WindowRedraws& w) { w.box->fillOrigin = 1; }, 1},
+        {"a radial fill's direction", [](WindowRedraws& w) {
+             w.box->fillMethod = engine::Image::FillMethod::Radial360;
+         }, 1},
+        {"the other way round", [](WindowRedraws& w) { w.box->fillClockwise = false; }, 1},
+        {"the picture's aspect kept", [](WindowRedraws& w) { w.box->preserveAspect = true; }, 1},
         {"a painted pixel", [](WindowRedraws& w) {
              w.texture->SetPixel(0, 0, {0, 0, 1, 1});
          }, 1},
         {"another sprite", [](WindowRedraws& w) { w.box->sprite = std::make_shared<engine::Sprite>(*w.box->sprite); }, 1},
         {"a text's content", [](WindowRedraws& w) { w.text->text = "Stop"; }, 1},
         {"a text's size", [](WindowRedraws& w) { w.text->fontSize = 20; }, 1},
+        {"a text's alignment", [](WindowRedraws& w) { w.text->alignment = engine::TextAnchor::MiddleCenter; }, 1},
+        {"a text's line spacing", [](WindowRedraws& w) { w.text->lineSpacing = 2; }, 1},
         {"a material's property", [](WindowRedraws& w) { w.material->SetFloat("_DistortionScrollY", 0.5f); }, 1},
         {"an outline's colour", [](WindowRedraws& w) { w.outline->effectColor = {1, 1, 1, 1}; }, 1},
+        {"an outline's distance", [](WindowRedraws& w) { w.outline->effectDistance = {2, -2}; }, 1},
         {"the GUI record", [](WindowRedraws& w) { w.guiText = "60 fps"; }, 1},
         {"an expose", [](WindowRedraws& w) { PushWindowEvent(w.sdlWindow(), SDL_WINDOWEVENT_EXPOSED); }, 1},
         {"a new size", [](WindowRedraws& w) { SDL_SetWindowSize(w.sdlWindow(), 400, 300); }, 1},
