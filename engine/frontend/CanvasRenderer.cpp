@@ -106,7 +106,12 @@ CanvasRenderer::~CanvasRenderer() {
 
 void CanvasRenderer::DrawFrame() {
     Canvas::UpdateCanvasesForFrame();
-    Signature(m_drawnSignature);
+    // What PictureChanged just read is what this drawing shows (a later change only draws again).
+    if (m_signatureFresh)
+        m_drawnSignature.swap(m_signature);
+    else
+        Signature(m_drawnSignature);
+    m_signatureFresh = false;
     m_drawnGui = Gui::commands();
     ++m_drawn;
     const std::vector<CanvasItem>& items = Canvas::AllItems();
@@ -122,7 +127,8 @@ bool CanvasRenderer::PictureChanged() {
     Canvas::UpdateCanvasesForFrame();
     if (m_drawn == 0) return true;
     Signature(m_signature);
-    return m_signature != m_drawnSignature || !SameCommands(Gui::commands(), m_drawnGui);
+    m_signatureFresh = m_signature != m_drawnSignature;
+    return m_signatureFresh || !SameCommands(Gui::commands(), m_drawnGui);
 }
 
 void CanvasRenderer::Signature(std::vector<uint64_t>& out) {

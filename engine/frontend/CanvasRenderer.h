@@ -105,6 +105,7 @@ private:
     uint64_t m_drawn = 0;
     // What the last drawing read (Signature), and the GUI record it drew.
     std::vector<uint64_t> m_drawnSignature, m_signature;
+    bool m_signatureFresh = false;  // m_signature was read since the last drawing
     std::vector<Gui::Command> m_drawnGui;
     uint64_t m_fontEpoch = static_cast<uint64_t>(-1);
     float m_scaleX = 1, m_scaleY = 1;

@@ -190,8 +190,10 @@ void SdlFrontend::Pace(bool presented) {
 }
 
 bool SdlFrontend::SaveScreenshot(const std::string& path, std::string& error) {
-    // What was presented is gone from the back buffer: draw the same state again and read it.
+    // What was presented is gone from the back buffer: draw the same state again and read it. The
+    // window still shows the last frame presented, so the next frame draws again.
     m_canvas->DrawFrame();
+    m_exposed = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     PngImage image;

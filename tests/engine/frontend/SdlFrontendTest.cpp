@@ -181,6 +181,14 @@ TEST_F(WindowRedraws, AnIdleFrameDrawsNothingAndEachChangeDrawsOnce) {
     }
 }
 
+// A screenshot draws without presenting: a change it drew still reaches the window.
+TEST_F(WindowRedraws, AChangeDrawnForAScreenshotIsStillPresented) {
+    box->color = {0, 1, 0, 1};
+    std::string error;
+    ASSERT_TRUE(window->SaveScreenshot(dataDir() + "/shot.png", error)) << error;
+    EXPECT_EQ(Frames(3), 1u);
+}
+
 TEST_F(WindowRedraws, ARunningTweenDrawsEachFrameItRunsAndNoMore) {
     engine::TweenFade(box, 0, 0.1);  // six frames of 1/60 s
     EXPECT_EQ(Frames(1), 1u);
