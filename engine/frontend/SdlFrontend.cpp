@@ -154,8 +154,9 @@ void SdlFrontend::BeginFrame() {
 
 void SdlFrontend::EndFrame() {
     bool draw = m_canvas->PictureChanged() || m_exposed;
-    // A new picture waits, showing the last one, while its pictures upload a slice a frame.
-    if (draw && !m_canvas->UploadPictures(kUploadSeconds)) {
+    // A new picture waits, showing the last one, while its pictures upload a slice a frame; a
+    // window that lost its picture draws at once.
+    if (draw && !m_exposed && !m_canvas->UploadPictures(kUploadSeconds)) {
         const uint64_t now = SDL_GetTicks64();
         if (!m_heldSince) m_heldSince = now;
         if (now - m_heldSince < kMaxHoldMs) draw = false;

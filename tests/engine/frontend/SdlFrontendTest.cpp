@@ -198,14 +198,18 @@ TEST_F(WindowRedraws, ARunningTweenDrawsEachFrameItRunsAndNoMore) {
     EXPECT_EQ(Frames(5), 0u);
 }
 
-// A picture still decoding on the runner is waited for (the last picture stays), then drawn.
-TEST_F(WindowRedraws, ANewPictureWaitsForItsDecodeThenDrawsOnce) {
+std::shared_ptr<engine::Texture2D> RedPicture() {
     engine::PngImage red;
     red.width = red.height = 8;
     for (int i = 0; i < 64; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
     std::string png, error;
-    ASSERT_TRUE(engine::EncodePng(red, png, error)) << error;
-    auto picture = engine::Texture2D::FromPicture(std::make_shared<const std::string>(png), "Red", 8, 8);
+    EXPECT_TRUE(engine::EncodePng(red, png, error)) << error;
+    return engine::Texture2D::FromPicture(std::make_shared<const std::string>(png), "Red", 8, 8);
+}
+
+// A picture still decoding on the runner is waited for (the last picture stays), then drawn.
+TEST_F(WindowRedraws, ANewPictureWaitsForItsDecodeThenDrawsOnce) {
+    auto picture = RedPicture();
     box->overrideTexture = picture;
     // Decoding ahead is off in this run: nothing decodes the picture until a drawing does.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Frames(1), 0u);
@@ -217,6 +221,16 @@ TEST_F(WindowRedraws, ANewPictureWaitsForItsDecodeThenDrawsOnce) {
     EXPECT_EQ(drawn, 1u);
     EXPECT_TRUE(picture->pixels.decoded());
     EXPECT_EQ(Frames(3), 0u);
+}
+
+// A window that lost its picture does not wait: it draws at once, decoding what it needs.
+TEST_F(WindowRedraws, AnExposedWindowDrawsAtOnceWhileAPictureDecodes) {
+    auto picture = RedPicture();
+    box->overrideTexture = picture;
+    EXPECT_EQ(Frames(1), 0u);
+    PushWindowEvent(sdlWindow(), SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_EQ(Frames(1), 1u);
+    EXPECT_TRUE(picture->pixels.decoded());
 }
 
 TEST_F(SdlWindow, TheMouseIsTheFirstFingerWithTheOriginAtTheBottomLeft) {
