@@ -25,6 +25,13 @@ DecodeSync& Sync() {
 }
 
 PerRun<bool> g_decodeAhead{false};
+
+bool AllOpaque(const std::vector<uint8_t>& rgba) {
+    if (rgba.size() < 4) return false;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
 std::atomic<uint64_t> g_pictureDecodes{0};
 }  // namespace
 
@@ -80,8 +87,10 @@ bool TexturePixels::Decode(std::string* error) const {
     }
     if (!ok) Debug::LogError("picture '" + picture->name + "' cannot be decoded: " + why);
 
+    const bool opaque = ok && AllOpaque(image.rgba);
     lock.lock();
     m_data = ok ? std::move(image.rgba) : std::vector<uint8_t>();
+    m_opaque = opaque ? kOpaque : kTranslucent;
     m_error = ok ? std::string() : why;
     ++m_decodes;
     m_state.store(kReady, std::memory_order_release);
@@ -89,6 +98,12 @@ bool TexturePixels::Decode(std::string* error) const {
     sync.done.notify_all();
     if (error) *error = why;
     return ok;
+}
+
+bool TexturePixels::opaque() const {
+    const std::vector<uint8_t>& data = Get();
+    if (m_opaque == kUnknown) m_opaque = AllOpaque(data) ? kOpaque : kTranslucent;
+    return m_opaque == kOpaque;
 }
 
 uint64_t TexturePixels::pictureDecodes() { return g_pictureDecodes.load(std::memory_order_relaxed); }
@@ -107,6 +122,7 @@ std::vector<uint8_t>& TexturePixels::Settled() {
         m_state.store(kReady, std::memory_order_release);
     }
     m_error.clear();
+    m_opaque = kUnknown;
     return m_data;
 }
 

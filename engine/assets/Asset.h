@@ -65,6 +65,9 @@ public:
     bool decoded() const { return m_state.load(std::memory_order_acquire) == kReady; }
     // How many times a picture was decoded into these pixels.
     int decodes() const;
+    // Every pixel's alpha is 255 (and there are pixels): known at decode, found by a scan after
+    // any other writing.
+    bool opaque() const;
     // Pictures decoded in this process, by every texture.
     static uint64_t pictureDecodes();
 
@@ -81,6 +84,7 @@ private:
     }
     std::vector<uint8_t>& Get() {
         if (m_state.load(std::memory_order_acquire) != kReady) Decode();
+        m_opaque = kUnknown;  // the caller may write
         return m_data;
     }
     std::vector<uint8_t>& Settled();
@@ -89,6 +93,8 @@ private:
     mutable std::unique_ptr<Picture> m_picture;  // while pending
     mutable std::string m_error;
     mutable int m_decodes = 0;
+    enum : int8_t { kUnknown = -1, kTranslucent, kOpaque };
+    mutable int8_t m_opaque = kUnknown;
     mutable std::atomic<int> m_state{kReady};
     std::atomic<bool> m_aheadQueued{false};
     friend class Texture2D;

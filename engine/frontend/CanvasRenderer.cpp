@@ -4,7 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Application.h"
@@ -61,6 +64,32 @@ Rect ClipOf(const Material& m) {
 
 bool Is(const std::shared_ptr<Material>& m, const char* shader) { return m && m->shader == shader; }
 
+// Values packed into the words of a drawing's signature.
+uint64_t Pack(uint64_t high, uint64_t low) { return (high << 32) | (low & 0xffffffffu); }
+uint64_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+uint64_t Bits(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+uint64_t Bits(Color c) { return Pack(Bits(c.r), Bits(c.g)); }
+uint64_t BitsBA(Color c) { return Pack(Bits(c.b), Bits(c.a)); }
+
+bool SameStyle(const GuiStyle& a, const GuiStyle& b) {
+    return a.background == b.background && a.textColor == b.textColor && a.fontSize == b.fontSize &&
+           a.alignment == b.alignment;
+}
+
+bool SameCommands(const std::vector<Gui::Command>& a, const std::vector<Gui::Command>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Gui::Command& x, const Gui::Command& y) {
+        return x.kind == y.kind && x.rect == y.rect && x.text == y.text && SameStyle(x.style, y.style) &&
+               x.held == y.held && x.clipped == y.clipped && (!x.clipped || x.clip == y.clip);
+    });
+}
+
+// The picture an image draws, with the owner that keeps it.
+const std::shared_ptr<Texture2D>* MainTextureOf(const Image& image) {
+    if (image.overrideTexture) return &image.overrideTexture;
+    if (image.sprite && image.sprite->texture) return &image.sprite->texture;
+    return nullptr;
+}
+
 // Strips of a heat haze, and the segments of the hole's edge per band.
 constexpr int kHazeStrips = 24;
 constexpr int kHoleBands = 48;
@@ -77,14 +106,157 @@ CanvasRenderer::~CanvasRenderer() {
 
 void CanvasRenderer::DrawFrame() {
     Canvas::UpdateCanvasesForFrame();
-    BeginTarget();
-    DrawItems(Canvas::AllItems());
+    // What PictureChanged just read is what this drawing shows (a later change only draws again).
+    if (m_signatureFresh)
+        m_drawnSignature.swap(m_signature);
+    else
+        Signature(m_drawnSignature);
+    m_signatureFresh = false;
+    m_drawnGui = Gui::commands();
+    ++m_drawn;
+    const std::vector<CanvasItem>& items = Canvas::AllItems();
+    BeginTarget(FindCovered(items));
+    DrawItems(items);
+    m_hidden.clear();
     DrawGui(Gui::commands());
     SDL_RenderSetClipRect(m_renderer, nullptr);
     if (++m_frame % 30 == 0) Evict();
 }
 
-void CanvasRenderer::BeginTarget() {
+bool CanvasRenderer::PictureChanged() {
+    Canvas::UpdateCanvasesForFrame();
+    if (m_drawn == 0) return true;
+    Signature(m_signature);
+    m_signatureFresh = m_signature != m_drawnSignature;
+    return m_signatureFresh || !SameCommands(Gui::commands(), m_drawnGui);
+}
+
+void CanvasRenderer::Signature(std::vector<uint64_t>& out) {
+    out.clear();
+    const std::vector<CanvasItem>& items = Canvas::AllItems();  // brought up to date first
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    out.insert(out.end(), {FontEpoch(), Canvas::AllItemsBuilds(), Pack(ow, oh), Pack(Screen::width(), Screen::height()),
+                           Bits(clearColor), BitsBA(clearColor)});
+    // The item list holds the boxes and matrices; these are read from the graphics as they draw.
+    for (const CanvasItem& item : items) {
+        const Graphic* g = item.graphic;
+        if (!item.visible || !g) continue;
+        const Color color = g->drawColor();
+        out.insert(out.end(), {Bits(color), BitsBA(color), Bits(g->material.get()),
+                               g->material ? g->material->revision() : 0});
+        const uint16_t kind = g->uiKind();
+        if (kind & ui_kind::kImage) {
+            auto* image = static_cast<const Image*>(g);
+            const Texture2D* t = image->mainTexture();
+            out.insert(out.end(), {Bits(image->sprite.get()), Bits(t), t ? t->revision() : 0,
+                                   Pack(static_cast<uint64_t>(image->type), static_cast<uint64_t>(image->fillMethod)),
+                                   Pack(Bits(image->fillAmount), static_cast<uint64_t>(image->fillOrigin)),
+                                   Pack(image->fillClockwise, image->preserveAspect)});
+        } else if (kind & ui_kind::kText) {
+            auto* text = static_cast<const Text*>(g);
+            out.insert(out.end(), {std::hash<std::string>{}(text->text), Bits(text->font.get()),
+                                   Pack(static_cast<uint64_t>(text->fontSize), static_cast<uint64_t>(text->alignment)),
+                                   Pack(Bits(text->lineSpacing), static_cast<uint64_t>(text->verticalOverflow) * 4 +
+                                                                     static_cast<uint64_t>(text->horizontalOverflow) * 2 +
+                                                                     text->supportRichText)});
+        }
+        if (auto* outline = g->gameObject()->ComponentOfKind<const Outline>(ui_kind::kOutline)) {
+            out.insert(out.end(), {static_cast<uint64_t>(outline->enabled()), Bits(outline->effectColor),
+                                   BitsBA(outline->effectColor),
+                                   Pack(Bits(outline->effectDistance.x), Bits(outline->effectDistance.y))});
+        }
+    }
+}
+
+bool CanvasRenderer::CopiedUnblended(const Texture2D& texture) const {
+    auto it = m_pictures.find(&texture);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    return it != m_pictures.end() && it->second.texture && SDL_GetTextureBlendMode(it->second.texture, &mode) == 0 &&
+           mode == SDL_BLENDMODE_NONE;
+}
+
+bool CanvasRenderer::Uploaded(const Texture2D& texture) const {
+    auto it = m_pictures.find(&texture);
+    return it != m_pictures.end() && it->second.revision == texture.revision();
+}
+
+bool CanvasRenderer::UploadPictures(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    bool ready = true, uploaded = false;
+    for (const CanvasItem& item : Canvas::AllItems()) {
+        const Graphic* g = item.graphic;
+        if (!item.visible || !g || !(g->uiKind() & ui_kind::kImage)) continue;
+        const std::shared_ptr<Texture2D>* texture = MainTextureOf(*static_cast<const Image*>(g));
+        if (!texture || Uploaded(**texture)) continue;
+        if (!(*texture)->pixels.decoded()) {
+            Texture2D::DecodeAhead(*texture);
+            ready = false;
+            continue;
+        }
+        if (uploaded && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) return false;
+        PictureTexture(**texture);
+        uploaded = true;
+    }
+    return ready;
+}
+
+bool CanvasRenderer::FindCovered(const std::vector<CanvasItem>& items) {
+    m_hidden.assign(items.size(), 0);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, Screen::width()));
+    const float sy = static_cast<float>(oh) / static_cast<float>(std::max(1, Screen::height()));
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    struct Box {
+        float x0, y0, x1, y1;  // output pixels, y down
+    };
+    std::vector<Box> covers;
+    bool full = false;
+    for (size_t i = items.size(); i-- > 0;) {
+        const CanvasItem& item = items[i];
+        const Graphic* g = item.graphic;
+        if (!item.visible || !g || !(g->uiKind() & ui_kind::kImage)) continue;
+        auto* image = static_cast<const Image*>(g);
+        const Matrix2D& m = item.toScreen;
+        // Plain upright boxes only: effects, outlines and turned boxes reach past their bounds.
+        if (g->material || m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 ||
+            g->gameObject()->ComponentOfKind<const Outline>(ui_kind::kOutline))
+            continue;
+        const Rect& r = item.rect;
+        Vector2 lo = m.MultiplyPoint({r.x, r.y}), hi = m.MultiplyPoint({r.x + r.width, r.y + r.height});
+        Box box{lo.x * sx, static_cast<float>(oh) - hi.y * sy, hi.x * sx, static_cast<float>(oh) - lo.y * sy};
+        if (item.clipped) {
+            box.x0 = std::max(box.x0, item.clip.x * sx);
+            box.x1 = std::min(box.x1, (item.clip.x + item.clip.width) * sx);
+            box.y0 = std::max(box.y0, static_cast<float>(oh) - (item.clip.y + item.clip.height) * sy);
+            box.y1 = std::min(box.y1, static_cast<float>(oh) - item.clip.y * sy);
+        }
+        bool under = false;
+        for (const Box& c : covers)
+            under = under || (box.x0 >= c.x0 - 1e-3f && box.y0 >= c.y0 - 1e-3f && box.x1 <= c.x1 + 1e-3f && box.y1 <= c.y1 + 1e-3f);
+        if (under) {
+            m_hidden[i] = 1;
+            continue;
+        }
+        // A cover: an opaque picture copied whole at full alpha onto whole pixels, unclipped.
+        const Texture2D* t = image->mainTexture();
+        if (!t || item.clipped || !copyOpaqueUnblended || image->preserveAspect ||
+            (image->type == Image::Type::Filled && image->fillAmount < 1) || ToSdl(g->drawColor()).a != 255)
+            continue;
+        if (!(whole(box.x0) && whole(box.y0) && whole(box.x1) && whole(box.y1)) || box.x1 <= box.x0 || box.y1 <= box.y0)
+            continue;
+        const Picture* picture = PictureTexture(*t);
+        if (!picture || !picture->opaque) continue;
+        covers.push_back(box);
+        full = full || (box.x0 <= 0.5f && box.y0 <= 0.5f && box.x1 >= static_cast<float>(ow) - 0.5f &&
+                        box.y1 >= static_cast<float>(oh) - 0.5f);
+    }
+    return full;
+}
+
+void CanvasRenderer::BeginTarget(bool covered) {
     if (m_fontEpoch != FontEpoch()) {
         for (auto& [key, l] : m_texts)
             if (l.texture) SDL_DestroyTexture(l.texture);
@@ -98,6 +270,7 @@ void CanvasRenderer::BeginTarget() {
     m_scaleY = static_cast<float>(oh) / static_cast<float>(sh);
     m_outputHeight = static_cast<float>(oh);
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (covered) return;
     SDL_Color c = ToSdl(clearColor);
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_renderer);
@@ -125,8 +298,9 @@ bool CanvasRenderer::SetClip(const CanvasItem& item) {
 
 void CanvasRenderer::DrawItems(const std::vector<CanvasItem>& items) {
     static const Vector2 kOutline[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    for (const CanvasItem& item : items) {
-        if (!item.visible || !item.graphic) continue;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const CanvasItem& item = items[i];
+        if (!item.visible || !item.graphic || (i < m_hidden.size() && m_hidden[i])) continue;
         const Graphic* g = item.graphic;
         Color color = g->drawColor();
         if (color.a <= 0) continue;
@@ -166,10 +340,10 @@ void CanvasRenderer::DrawItems(const std::vector<CanvasItem>& items) {
     }
 }
 
-SDL_Texture* CanvasRenderer::PictureTexture(const Texture2D& texture) {
+const CanvasRenderer::Picture* CanvasRenderer::PictureTexture(const Texture2D& texture) {
     Picture& p = m_pictures[&texture];
     p.usedFrame = m_frame;
-    if (p.revision == texture.revision()) return p.texture;
+    if (p.revision == texture.revision()) return p.texture ? &p : nullptr;
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
     p.revision = texture.revision();
@@ -182,10 +356,10 @@ SDL_Texture* CanvasRenderer::PictureTexture(const Texture2D& texture) {
         return nullptr;
     }
     SDL_UpdateTexture(p.texture, nullptr, texture.pixels.data(), texture.width * 4);
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     // Art is drawn larger and smaller than its pixels on most screens: smooth, not stepped.
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-    return p.texture;
+    p.opaque = texture.pixels.opaque();
+    return &p;
 }
 
 const CanvasRenderer::Line* CanvasRenderer::LineTexture(TTF_Font* font, int style, const std::string& text) {
@@ -207,7 +381,7 @@ const CanvasRenderer::Line* CanvasRenderer::LineTexture(TTF_Font* font, int styl
 }
 
 void CanvasRenderer::DrawQuad(SDL_Texture* texture, int texW, int texH, const Rect& src, const SDL_FPoint c[4],
-                              Color color) {
+                              Color color, bool opaque) {
     SDL_Color col = ToSdl(color);
     if (col.a == 0) return;
     bool axisAligned = Near(c[0].x, c[1].x) && Near(c[1].y, c[2].y) && Near(c[2].x, c[3].x) && Near(c[3].y, c[0].y);
@@ -234,6 +408,8 @@ void CanvasRenderer::DrawQuad(SDL_Texture* texture, int texW, int texH, const Re
         SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
         double degrees = std::atan2(ey, ex) * 180.0 / Mathf::PI;
         if (std::fabs(degrees) < 1e-3) degrees = 0;
+        // Turned copies keep blending: the corners around a turned picture are not its own.
+        SDL_SetTextureBlendMode(texture, opaque && col.a == 255 && degrees == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // Output y runs down: an upright box has its left edge pointing up, a mirrored one down.
         bool mirrored = ex * uy - ey * ux > 0;
         SDL_RenderCopyExF(m_renderer, texture, &s, &dst, degrees, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
@@ -268,6 +444,7 @@ void CanvasRenderer::DrawFan(SDL_Texture* texture, int texW, int texH, const Rec
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     }
@@ -280,16 +457,19 @@ void CanvasRenderer::DrawImage(const CanvasItem& item, const Image& image, Color
     r.x += offset.x;
     r.y += offset.y;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     Rect src;
     int texW = 0, texH = 0;
     if (const Texture2D* t = image.mainTexture()) {
-        texture = PictureTexture(*t);
+        const Picture* picture = PictureTexture(*t);
+        // A picture that cannot be uploaded is not drawn as a box in its place.
+        if (!picture) return;
+        texture = picture->texture;
+        opaque = picture->opaque && copyOpaqueUnblended;
         texW = t->width;
         texH = t->height;
         src = image.overrideTexture || !image.sprite ? Rect(0, 0, static_cast<float>(t->width), static_cast<float>(t->height))
                                                      : image.sprite->rect;
-        // A picture that cannot be uploaded is not drawn as a box in its place.
-        if (!texture) return;
     }
     if (image.preserveAspect && texture && src.width > 0 && src.height > 0 && r.width > 0 && r.height > 0) {
         float aspect = src.width / src.height;
@@ -359,7 +539,7 @@ void CanvasRenderer::DrawImage(const CanvasItem& item, const Image& image, Color
     }
     SDL_FPoint corners[4] = {out(r.x, r.y), out(r.x, r.y + r.height), out(r.x + r.width, r.y + r.height),
                              out(r.x + r.width, r.y)};
-    DrawQuad(texture, texW, texH, src, corners, color);
+    DrawQuad(texture, texW, texH, src, corners, color, opaque);
 }
 
 void CanvasRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
@@ -367,6 +547,7 @@ void CanvasRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_V
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     }
@@ -415,8 +596,9 @@ void CanvasRenderer::DrawHaze(const CanvasItem& item, const Image& image, const 
     Rect src;
     int texW = 0, texH = 0;
     if (const Texture2D* t = image.mainTexture()) {
-        texture = PictureTexture(*t);
-        if (!texture) return;
+        const Picture* picture = PictureTexture(*t);
+        if (!picture) return;
+        texture = picture->texture;
         texW = t->width;
         texH = t->height;
         src = image.overrideTexture || !image.sprite ? Rect(0, 0, static_cast<float>(t->width), static_cast<float>(t->height))

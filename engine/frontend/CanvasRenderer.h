@@ -35,10 +35,23 @@ public:
 
     // Lays out and draws every root canvas, then the last GUI pass, over a cleared target.
     void DrawFrame();
+    // Lays out the canvases and tells whether DrawFrame would draw another picture than the last
+    // one it drew: the item list, the fields drawing reads (colours, pictures, fills, materials,
+    // texts, outlines), the GUI record and the output size.
+    bool PictureChanged();
+    // Uploads the pictures the next drawing needs, for at most `budgetSeconds` (one at least);
+    // true when every one is there. Pictures still decoding are left for a later call.
+    bool UploadPictures(double budgetSeconds);
+    // Whether the picture's texture was last copied without blending (for tests).
+    bool CopiedUnblended(const Texture2D& texture) const;
+    // Frames drawn, for tests and benchmarks.
+    uint64_t drawnFrames() const { return m_drawn; }
     void DrawItems(const std::vector<CanvasItem>& items);
     void DrawGui(const std::vector<Gui::Command>& commands);
 
     Color clearColor = Color::black();
+    // Off: opaque pictures blend like the rest (the same picture, drawn slower), to compare.
+    bool copyOpaqueUnblended = true;
     size_t cachedTextures() const { return m_pictures.size() + m_texts.size(); }
 
 private:
@@ -46,6 +59,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t revision = 0;
         uint64_t usedFrame = 0;
+        bool opaque = false;
     };
     struct Line {
         SDL_Texture* texture = nullptr;
@@ -55,9 +69,16 @@ private:
     };
     using LineKey = std::tuple<TTF_Font*, int, std::string>;
 
-    void BeginTarget();
+    // Sets the output scale; clears unless `covered`.
+    void BeginTarget(bool covered);
+    // Marks in m_hidden the image items wholly under an opaque picture drawn after them; true when
+    // such a picture covers the whole output (the clear would not show).
+    bool FindCovered(const std::vector<CanvasItem>& items);
+    std::vector<char> m_hidden;
     bool SetClip(const CanvasItem& item);
-    SDL_Texture* PictureTexture(const Texture2D& texture);
+    const Picture* PictureTexture(const Texture2D& texture);
+    bool Uploaded(const Texture2D& texture) const;
+    void Signature(std::vector<uint64_t>& out);
     const Line* LineTexture(TTF_Font* font, int style, const std::string& text);
     void DrawImage(const CanvasItem& item, const Image& image, Color color, Vector2 offset);
     // The material effects: a box darkened outside a circle, and an image drawn in strips that
@@ -69,7 +90,9 @@ private:
     void DrawGuiText(const Rect& rect, const std::string& text, const GuiStyle& style, const Rect& visible);
     // Draws a texture part (src in texture pixels) or a flat colour (no texture) on the quad whose
     // corners, in output pixels, are the local box's bottom-left, top-left, top-right, bottom-right.
-    void DrawQuad(SDL_Texture* texture, int texW, int texH, const Rect& src, const SDL_FPoint corners[4], Color color);
+    // An opaque texture upright at full alpha is copied without blending.
+    void DrawQuad(SDL_Texture* texture, int texW, int texH, const Rect& src, const SDL_FPoint corners[4], Color color,
+                  bool opaque = false);
     void DrawFan(SDL_Texture* texture, int texW, int texH, const Rect& src, const std::vector<Vector2>& uv01,
                  const std::vector<SDL_FPoint>& points, Color color);
     SDL_FPoint ToOutput(Vector2 screen) const;
@@ -79,6 +102,11 @@ private:
     std::unordered_map<const Texture2D*, Picture> m_pictures;
     std::map<LineKey, Line> m_texts;
     uint64_t m_frame = 0;
+    uint64_t m_drawn = 0;
+    // What the last drawing read (Signature), and the GUI record it drew.
+    std::vector<uint64_t> m_drawnSignature, m_signature;
+    bool m_signatureFresh = false;  // m_signature was read since the last drawing
+    std::vector<Gui::Command> m_drawnGui;
     uint64_t m_fontEpoch = static_cast<uint64_t>(-1);
     float m_scaleX = 1, m_scaleY = 1;
     float m_outputHeight = 0;

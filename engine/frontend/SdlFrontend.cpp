@@ -19,6 +19,11 @@
 namespace engine {
 
 namespace {
+// A frame uploads pictures for at most this long; a new picture waits for pictures decoding on
+// the runner at most this many milliseconds, then draws (decoding what is left itself).
+constexpr double kUploadSeconds = 0.006;
+constexpr uint64_t kMaxHoldMs = 500;
+
 KeyCode MapKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
@@ -117,7 +122,7 @@ SdlFrontend::~SdlFrontend() {
 }
 
 void SdlFrontend::Attach(Player&) {
-    // Every frame is drawn: the pictures of new templates are decoded ahead, on the runner.
+    // Pictures are drawn: those of new templates are decoded ahead, on the runner.
     Texture2D::SetDecodeAhead(true);
     std::string error;
     if (auto mixer = SdlMixerAudio::Open(error))
@@ -165,9 +170,13 @@ void SdlFrontend::Handle(const SDL_Event& e) {
             // A new size, or a display of another density: the game sees a new screen.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 UpdateScreenSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                m_exposed = true;
             break;
         case SDL_DISPLAYEVENT:
             UpdateScreenSize();
+            m_exposed = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
@@ -213,21 +222,48 @@ void SdlFrontend::BeginFrame() {
 }
 
 void SdlFrontend::EndFrame() {
-    m_canvas->DrawFrame();
-    SDL_RenderPresent(m_renderer);
-    // Vsync paces most displays; a set frame rate caps the rest.
-    int fps = Application::targetFrameRate();
-    if (fps > 0) {
-        uint64_t now = SDL_GetTicks64();
-        uint64_t frameMs = 1000 / static_cast<uint64_t>(fps);
-        if (m_lastPresent && now - m_lastPresent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - (now - m_lastPresent)));
-        m_lastPresent = SDL_GetTicks64();
+    bool draw = m_canvas->PictureChanged() || m_exposed;
+    // A new picture waits, showing the last one, while its pictures upload a slice a frame; a
+    // window that lost its picture draws at once.
+    if (draw && !m_exposed && !m_canvas->UploadPictures(kUploadSeconds)) {
+        const uint64_t now = SDL_GetTicks64();
+        if (!m_heldSince) m_heldSince = now;
+        if (now - m_heldSince < kMaxHoldMs) draw = false;
     }
+    if (draw) {
+        m_canvas->DrawFrame();
+        SDL_RenderPresent(m_renderer);
+        m_exposed = false;
+        m_heldSince = 0;
+        ++m_presented;
+    }
+    Pace(draw);
+}
+
+void SdlFrontend::Pace(bool presented) {
+    // Vsync paces most displays when a frame presents; a set frame rate caps the rest, and frames
+    // that present nothing keep to the display's rate.
+    if (!paced) return;
+    int fps = Application::targetFrameRate();
+    if (fps <= 0 && !presented) {
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(m_window);
+        fps = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    }
+    uint64_t now = SDL_GetTicks64();
+    if (fps > 0) {
+        uint64_t frameMs = 1000 / static_cast<uint64_t>(fps);
+        if (m_lastFrameEnd && now - m_lastFrameEnd < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - (now - m_lastFrameEnd)));
+        now = SDL_GetTicks64();
+    }
+    m_lastFrameEnd = now;
 }
 
 bool SdlFrontend::SaveScreenshot(const std::string& path, std::string& error) {
-    // What was presented is gone from the back buffer: draw the same state again and read it.
+    // What was presented is gone from the back buffer: draw the same state again and read it. The
+    // window still shows the last frame presented, so the next frame draws again.
     m_canvas->DrawFrame();
+    m_exposed = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     PngImage image;

@@ -38,6 +38,10 @@ public:
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     SDL_Window* window() const { return m_window; }
+    // Off: frames run as fast as they can (benchmarks and tests).
+    bool paced = true;
+    // Frames drawn and presented: a frame whose picture is the last one's draws nothing.
+    uint64_t presentedFrames() const { return m_presented; }
 
 private:
     SdlFrontend() = default;
@@ -48,9 +52,16 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<CanvasRenderer> m_canvas;
+    void Pace(bool presented);
+
     bool m_mouseDown = false;
     int m_windowedWidth = 0, m_windowedHeight = 0;  // before the last switch to full screen
-    uint64_t m_lastPresent = 0;
+    // The window lost its picture or changed its size: the next frame draws whatever changed.
+    bool m_exposed = true;
+    // Since when a new picture has waited for its pictures to upload (0: it does not wait).
+    uint64_t m_heldSince = 0;
+    uint64_t m_presented = 0;
+    uint64_t m_lastFrameEnd = 0;
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ struct State {
     // Every root canvas's items in draw order; rebuilt when one of them changes.
     std::vector<CanvasItem> allItems;
     std::vector<std::pair<Canvas*, uint64_t>> allItemsFrom;  // root canvas, its item builds
+    uint64_t allItemsBuilds = 0;
 };
 State& S() {
     static PerRun<State> s;
@@ -240,12 +241,15 @@ const std::vector<CanvasItem>& Canvas::AllItems() {
     if (fresh) return s.allItems;
     s.allItems.clear();
     s.allItemsFrom.clear();
+    ++s.allItemsBuilds;
     for (Canvas* c : roots) {
         s.allItems.insert(s.allItems.end(), c->m_items.begin(), c->m_items.end());
         s.allItemsFrom.emplace_back(c, c->m_itemBuilds);
     }
     return s.allItems;
 }
+
+uint64_t Canvas::AllItemsBuilds() { return S().allItemsBuilds; }
 
 void Canvas::CollectAllItems(std::vector<CanvasItem>& out) {
     const auto& items = AllItems();
@@ -256,16 +260,35 @@ void Canvas::RunLayout() {
     m_layoutDirty = false;
     ++m_layoutRuns;
     LayoutRebuilder::Reads reads;
+    // Marks made while it runs (its own box changes) are for the next run.
+    const bool all = m_layoutAll || m_structureDirty;
+    std::vector<const GameObject*> roots = std::move(m_layoutRoots);
+    m_layoutRoots.clear();
+    m_layoutAll = false;
     // Without a change of the tree, its activity or its components, the layout components are
-    // where the last walk found them.
+    // where the last walk found them; a change reaches the layout nodes at or under the top of the
+    // layout group chain above it (a group places its children and sizes itself by them).
     if (m_structureDirty) {
         if (auto* rt = RectTransform::Of(gameObject())) LayoutRebuilder::ForceRebuildLayoutImmediate(rt, &reads);
         m_structureDirty = false;
-    } else {
+        m_layoutNodes = std::move(reads.nodes);
+    } else if (all) {
         LayoutRebuilder::RebuildNodes(m_layoutNodes, &reads);
+    } else {
+        std::vector<GameObject*> touched;
+        for (GameObject* node : m_layoutNodes)
+            for (const GameObject* g = node; g; g = g->parent())
+                if (std::find(roots.begin(), roots.end(), g) != roots.end()) {
+                    touched.push_back(node);
+                    break;
+                }
+        LayoutRebuilder::RebuildNodes(touched, &reads);
     }
-    m_layoutNodes = std::move(reads.nodes);
     auto& read = reads.read;
+    // A partial run adds its reads to what the untouched nodes read before.
+    if (!all)
+        for (const Ref<Component>& ref : m_layoutRead)
+            if (const Component* c = ref.get()) read.push_back(c);
     std::sort(read.begin(), read.end());
     read.erase(std::unique(read.begin(), read.end()), read.end());
     m_layoutRead.clear();
@@ -353,7 +376,10 @@ void Canvas::UpdateDirtyCanvases() {
 
 void Canvas::ForceUpdateCanvases() {
     const std::vector<Canvas*>& roots = Roots();
-    for (size_t i = 0; i < roots.size(); ++i) roots[i]->RunLayout();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        roots[i]->m_layoutAll = true;
+        roots[i]->RunLayout();
+    }
     NotifyBoxSizes();
 }
 
@@ -430,13 +456,32 @@ void Changed(const GameObject* node, unsigned what) {
     ++s.matrixGeneration;
     if (what & (kSize | kStructure)) ++s.sizeGeneration;
     if (what & kStructure) ++s.structureGeneration;
-    for (const GameObject* g = node; g; g = g->parent())
-        for (auto& c : g->components())
-            if (c->uiKind() & ui_kind::kCanvas) {
-                auto* canvas = static_cast<Canvas*>(c.get());
-                canvas->Mark();
-                if (what & kStructure) canvas->m_structureDirty = true;
-            }
+    // The canvases above, and the top of the chain of layout groups above the node.
+    Canvas* canvases[8];
+    size_t count = 0;
+    const GameObject* layoutRoot = node;
+    bool chain = true;
+    for (const GameObject* g = node; g; g = g->parent()) {
+        bool group = false;
+        for (auto& c : g->components()) {
+            const uint16_t kind = c->uiKind();
+            group = group || (kind & ui_kind::kLayoutGroup);
+            if (!(kind & ui_kind::kCanvas)) continue;
+            auto* canvas = static_cast<Canvas*>(c.get());
+            if (what & kStructure) canvas->m_structureDirty = true;
+            if (count < std::size(canvases))
+                canvases[count++] = canvas;
+            else
+                canvas->Mark();  // deeper than kept: lays out whole
+        }
+        if (g != node && chain) {
+            if (group)
+                layoutRoot = g;
+            else
+                chain = false;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) canvases[i]->Mark(layoutRoot);
 }
 
 void ScreenChanged() {

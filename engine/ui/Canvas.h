@@ -63,6 +63,8 @@ public:
     static void CollectAllItems(std::vector<CanvasItem>& out);
     // The same list, kept until something under a root canvas changes.
     static const std::vector<CanvasItem>& AllItems();
+    // Counts the rebuilds of that list: it holds the same items while the count stays.
+    static uint64_t AllItemsBuilds();
     // Runs layout (fitters, layout groups) on every root canvas now.
     static void ForceUpdateCanvases();
     // Runs layout on the root canvases changed since their last layout, then tells box-size watchers.
@@ -89,9 +91,15 @@ public:
 private:
     friend void ui_marks::Changed(const GameObject*, unsigned);
     friend void ui_marks::ScreenChanged();
-    void Mark() {
+    // A change below this canvas; its layout reruns the layout nodes at or under layoutRoot (null:
+    // every one).
+    void Mark(const GameObject* layoutRoot = nullptr) {
         m_layoutDirty = m_itemsDirty = true;
         ++m_changes;
+        if (!layoutRoot)
+            m_layoutAll = true;
+        else if (!m_layoutAll && (m_layoutRoots.empty() || m_layoutRoots.back() != layoutRoot))
+            m_layoutRoots.push_back(layoutRoot);
     }
     void CollectItems(std::vector<CanvasItem>& out, std::vector<std::pair<Ref<Mask>, bool>>* masks) const;
     void RunLayout();
@@ -104,6 +112,10 @@ private:
     bool m_itemsDirty = true;
     bool m_structureDirty = true;  // the tree, its activity or its components changed
     std::vector<GameObject*> m_layoutNodes;  // where the last layout found layout components
+    // What the next layout reruns: every layout node, or those at or under these nodes (the tops
+    // of the layout group chains above the changed nodes).
+    bool m_layoutAll = true;
+    std::vector<const GameObject*> m_layoutRoots;
     uint64_t m_changes = 0;
     uint64_t m_layoutRuns = 0;
     uint64_t m_itemBuilds = 0;

@@ -1,5 +1,6 @@
 #include "engine/ui/Material.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -13,14 +14,25 @@ float Material::GetFloat(const std::string& property) const {
     return it == m_floats.end() ? 0.f : it->second;
 }
 
-void Material::SetFloat(const std::string& property, float value) { m_floats[property] = value; }
+void Material::SetFloat(const std::string& property, float value) {
+    m_floats[property] = value;
+    m_revision = NextRevision();
+}
 
 Vector4 Material::GetVector(const std::string& property) const {
     auto it = m_vectors.find(property);
     return it == m_vectors.end() ? Vector4{} : it->second;
 }
 
-void Material::SetVector(const std::string& property, Vector4 value) { m_vectors[property] = value; }
+void Material::SetVector(const std::string& property, Vector4 value) {
+    m_vectors[property] = value;
+    m_revision = NextRevision();
+}
+
+uint64_t Material::NextRevision() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::shared_ptr<Material> Material::FromJson(const nlohmann::ordered_json& data, std::string& error) {
     auto finite = [](const nlohmann::ordered_json& v) { return v.is_number() && std::isfinite(v.get<double>()); };

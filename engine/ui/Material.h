@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
     void SetFloat(const std::string& property, float value);
     Vector4 GetVector(const std::string& property) const;
     void SetVector(const std::string& property, Vector4 value);
+    // Changes with every property set; never the same for two materials.
+    uint64_t revision() const { return m_revision; }
 
     const char* typeName() const override { return "Material"; }
 
@@ -42,6 +45,8 @@ public:
 private:
     std::map<std::string, float> m_floats;
     std::map<std::string, Vector4> m_vectors;
+    uint64_t m_revision = NextRevision();
+    static uint64_t NextRevision();
 };
 
 }  // namespace engine

@@ -348,3 +348,91 @@ TEST_F(CanvasRender, HeadlessScreenshotIsAPngOfTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+// An 8x8 picture of distinct colours; every pixel's alpha is `alpha`.
+std::shared_ptr<engine::Texture2D> Pattern(uint8_t alpha) {
+    auto texture = std::make_shared<engine::Texture2D>();
+    texture->width = texture->height = 8;
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.insert(pixels.end(), {static_cast<uint8_t>(x * 31), static_cast<uint8_t>(y * 29), 200, alpha});
+    texture->pixels = std::move(pixels);
+    return texture;
+}
+
+std::shared_ptr<engine::Texture2D> Decoded(uint8_t alpha) {
+    engine::PngImage image;
+    image.width = image.height = 8;
+    image.rgba = Pattern(alpha)->pixels.vector();
+    std::string png, error;
+    EXPECT_TRUE(engine::EncodePng(image, png, error)) << error;
+    return engine::Texture2D::FromPicture(std::make_shared<const std::string>(png), "Decoded", 8, 8);
+}
+}  // namespace
+
+// Opaque pictures are copied without blending only where that cannot show: upright, at full
+// alpha. Whatever is copied so, and whatever an opaque picture hides, the picture is the one
+// blending every picture gives, byte for byte.
+TEST_F(CanvasRender, OpaquePicturesCopyUnblendedToTheSamePicture) {
+    offscreen->canvas().clearColor = kBlue;
+    Box("Backdrop", {80, 60}, {150, 110}, {0.2f, 0.6f, 0.3f, 1});  // the clear shows around it
+    struct Case {
+        const char* name;
+        std::shared_ptr<engine::Texture2D> texture;
+        Color color;
+        float turn;
+        bool unblended;
+    } cases[] = {
+        {"opaque", Pattern(255), kWhite, 0, true},
+        {"opaque, tinted", Pattern(255), {0.5f, 1, 0.25f, 1}, 0, true},
+        {"opaque, faded", Pattern(255), {1, 1, 1, 0.5f}, 0, false},
+        {"opaque, turned", Pattern(255), kWhite, 30, false},
+        {"translucent", Pattern(128), kWhite, 0, false},
+        {"decoded opaque", Decoded(255), kWhite, 0, true},
+        {"decoded translucent", Decoded(254), kWhite, 0, false},
+    };
+    int slot = 0;
+    for (const Case& c : cases) {
+        Image* image = Box(c.name, {20.f + static_cast<float>(slot % 4) * 40, 30.f + static_cast<float>(slot / 4) * 60},
+                           {24, 24}, c.color);
+        image->overrideTexture = c.texture;
+        if (c.turn != 0) image->rectTransform()->SetLocalRotationZ(c.turn);
+        ++slot;
+    }
+    auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        offscreen->canvas().copyOpaqueUnblended = false;
+        Draw();
+        const engine::PngImage blended = offscreen->Capture();
+        offscreen->canvas().copyOpaqueUnblended = true;
+        Draw();
+        EXPECT_TRUE(blended.rgba == offscreen->Capture().rgba) << "the same picture, byte for byte";
+    };
+    compare("pictures side by side");
+    EXPECT_COLOR(At(1, 1), kBlue);
+    for (const Case& c : cases) EXPECT_EQ(offscreen->canvas().CopiedUnblended(*c.texture), c.unblended) << c.name;
+
+    // Written pixels are looked at again: a translucent one makes the picture blend.
+    cases[0].texture->SetPixel(3, 3, {1, 0, 0, 0.5f});
+    compare("a pixel painted translucent");
+    EXPECT_FALSE(offscreen->canvas().CopiedUnblended(*cases[0].texture));
+
+    // An opaque picture on half pixels, over a box inside its bounds.
+    Box("UnderHalf", {80, 60}, {100, 40}, kRed);
+    Image* half = Box("Half", {80.5f, 60.5f}, {101, 41}, kWhite);
+    half->overrideTexture = Pattern(255);
+    compare("a picture on half pixels");
+    half->gameObject()->SetActive(false);
+
+    // A picture over the whole screen: what is under it shows through a translucent one, and an
+    // opaque one hides it.
+    Image* cover = Box("Cover", {80, 60}, {160, 120}, kWhite);
+    cover->overrideTexture = Pattern(250);
+    cover->rectTransform()->SetSiblingIndex(3);
+    compare("a translucent picture over the screen");
+    cover->overrideTexture = Pattern(255);
+    compare("an opaque picture over the screen");
+    EXPECT_TRUE(offscreen->canvas().CopiedUnblended(*cover->overrideTexture));
+}

@@ -10,6 +10,7 @@
 #include "engine/bundle/PngCodec.h"
 #include "engine/core/Application.h"
 #include "engine/frontend/OffscreenRenderer.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
@@ -193,6 +194,34 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"Screen", [](DirtyCanvas&) { engine::Screen::SetSize(kW * 2, kH); }, true, true},
         MarkCase{"Colour", [](DirtyCanvas& t) { t.red->color = {0, 1, 0, 1}; }, false, false}),
     [](const testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
+
+// A fitter below a group changes its box after the group placed it: the frames after lay the
+// group out again, as a whole layout would.
+TEST_F(DirtyCanvas, ALayoutThatMovesItsOwnBoxesSettlesAsAWholeLayoutDoes) {
+    auto* column = RectTransform::Create("Column", left->gameObject());
+    column->SetSizeDelta({60, 100});
+    auto* group = column->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+    group->childControlWidth = true;
+    group->childControlHeight = false;
+    group->childForceExpandHeight = false;
+    auto* wide = RectTransform::Create("Wide", column->gameObject());
+    auto* fitter = wide->gameObject()->AddComponent<engine::AspectRatioFitter>();
+    fitter->aspectMode = engine::AspectRatioFitter::AspectMode::WidthControlsHeight;
+    fitter->aspectRatio = 2;
+    auto* below = RectTransform::Create("Below", column->gameObject());
+    below->SetSizeDelta({10, 10});
+    Step(3);
+    column->SetSizeDelta({80, 100});  // the wide box grows taller, so the one below it moves
+    Step(3);
+    const Vector2 stepped = below->anchoredPosition();
+    EXPECT_EQ(wide->rect().height, 40.f);
+    for (int i = 0; i < 3; ++i) Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(stepped, below->anchoredPosition());
+    // A forced layout runs everything, seen or not: a setting changed without a mark.
+    group->spacing = 6;
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(below->anchoredPosition().y, stepped.y - 6);
+}
 
 TEST_F(DirtyCanvas, UnmarkedFieldsStillReachTheLayoutAndTheDrawing) {
     // A label's text grows the fitted list; a colour and a new sorting order show at once.
