@@ -85,7 +85,7 @@ void BM_WindowFrame(benchmark::State& state) {
     engine::Screen::SetSize(1136, 640);
     engine::RectTransform* moved = BuildScene();
     std::string error;
-    auto window = engine::SdlFrontend::Open("bench", error);
+    auto window = engine::SdlFrontend::Open("bench", {1136, 640}, error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
@@ -203,7 +203,7 @@ void BM_RoomFirstFrame(benchmark::State& state) {
         engine::Player player(std::make_unique<engine::FixedStepClock>());
         engine::Screen::SetSize(1136, 640);
         std::string error;
-        auto window = engine::SdlFrontend::Open("bench", error);
+        auto window = engine::SdlFrontend::Open("bench", {1136, 640}, error);
         if (!window) {
             state.SkipWithError(error.c_str());
             return;
