@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <unordered_map>
@@ -118,6 +119,21 @@ void WebRequestService::Start(const std::shared_ptr<WebRequest>& request) {
         return size * count;
     });
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r);
+    // Called from inside the multi handle's perform, so on the polling (main) thread; it only
+    // records the counts, which the request's owner reads after the poll.
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
+                     +[](void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) -> int {
+                         auto* req = static_cast<WebRequest*>(user);
+                         WebProgress& p = req->m_progress;
+                         p.received = static_cast<uint64_t>(std::max<curl_off_t>(dlNow, 0));
+                         p.receiveTotal = static_cast<uint64_t>(std::max<curl_off_t>(dlTotal, 0));
+                         p.sent = static_cast<uint64_t>(std::max<curl_off_t>(ulNow, 0));
+                         p.sendTotal = static_cast<uint64_t>(std::max<curl_off_t>(ulTotal, 0));
+                         curl_easy_getinfo(static_cast<CURL*>(req->m_easy), CURLINFO_RESPONSE_CODE, &p.status);
+                         return 0;
+                     });
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &r);
     if (r.m_timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.m_timeoutSeconds) * 1000L);
 
     if (r.m_method == "HEAD") {
@@ -153,6 +169,18 @@ void WebRequestService::Start(const std::shared_ptr<WebRequest>& request) {
 }
 
 namespace {
+// The counts as the transfer ended: the last progress call may come before its last bytes.
+void TakeFinalProgress(CURL* easy, WebProgress& p) {
+    auto read = [easy](CURLINFO info, uint64_t& out) {
+        curl_off_t value = 0;
+        if (curl_easy_getinfo(easy, info, &value) == CURLE_OK && value >= 0) out = static_cast<uint64_t>(value);
+    };
+    read(CURLINFO_SIZE_DOWNLOAD_T, p.received);
+    read(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, p.receiveTotal);
+    read(CURLINFO_SIZE_UPLOAD_T, p.sent);
+    read(CURLINFO_CONTENT_LENGTH_UPLOAD_T, p.sendTotal);
+}
+
 std::shared_ptr<WebRequest> Detach(CURL* easy) {
     ServiceState& s = State();
     auto it = s.live.find(easy);
@@ -190,6 +218,8 @@ void WebRequestService::Poll() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         WebRequest& r = *request;
+        TakeFinalProgress(easy, r.m_progress);
+        r.m_progress.status = status;
         if (r.m_bodyOverLimit) {
             r.m_body.clear();
             r.m_body.shrink_to_fit();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
 #include <regex>
 #include <set>
 
@@ -149,6 +150,44 @@ TEST_F(CosMgrTest, PutHeadGetRoundTripRestoresTheSaveFolder) {
 }
 
 // A key that must be percent-encoded in the address is signed as the store reads it: decoded.
+// The percentages of a transfer's progress lines under its tag, in the order logged.
+std::vector<double> ProgressOf(const std::vector<testing_support::LogLine>& lines, const std::string& tag) {
+    const std::string prefix = "==[" + tag + "]==:  progress = ";
+    std::vector<double> out;
+    for (const auto& line : lines) {
+        if (line.text.rfind(prefix, 0) != 0 || line.text.back() != '%') continue;
+        std::string number = line.text.substr(prefix.size(), line.text.size() - prefix.size() - 1);
+        out.push_back(number.empty() ? 0.0 : std::stod(number));
+    }
+    return out;
+}
+
+TEST_F(CosMgrTest, TransfersLogTheirProgressAtEachStepEndingWhole) {
+    WriteSaves();
+    InitOther();
+    ASSERT_TRUE(Zip());
+    ASSERT_EQ(PutData("P")->code, 0);
+    // A download whose body comes a byte at a time: the frames see it a quarter at a time.
+    cloud->QueueStoreFaults({ScriptedReply::Slow("abcd", std::chrono::milliseconds(60))});
+    auto got = GetData("P");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->code, 0) << got->msg;
+    EXPECT_EQ(Read("cos_temp/get/cosdata.zip"), "abcd");
+
+    auto lines = log().lines();
+    auto down = ProgressOf(lines, "CosGetData");
+    ASSERT_FALSE(down.empty());
+    EXPECT_EQ(down.back(), 100.0);
+    EXPECT_TRUE(std::any_of(down.begin(), down.end(), [](double p) { return p > 0 && p < 100; })) << down.size();
+    for (double p : down) EXPECT_EQ(std::fmod(p, 25.0), 0.0) << p;
+    // Each line a new step: rising, so no value twice and the final whole not repeated.
+    for (const auto& [tag, steps] : {std::pair{"CosGetData", down}, std::pair{"CosPutData", ProgressOf(lines, "CosPutData")}}) {
+        ASSERT_FALSE(steps.empty()) << tag;
+        EXPECT_EQ(steps.back(), 100.0) << tag;
+        EXPECT_TRUE(std::adjacent_find(steps.begin(), steps.end(), std::greater_equal<double>()) == steps.end()) << tag;
+    }
+}
+
 TEST_F(CosMgrTest, KeysThatNeedEncodingAreSignedDecoded) {
     WriteSaves();
     InitOther();
@@ -210,6 +249,8 @@ TEST_P(CosGetFailures, LeaveLocalFilesUnchanged) {
     EXPECT_FALSE(got->IsSuc());
     EXPECT_EQ(Read("cos_temp/get/cosdata.zip"), "an earlier archive");
     EXPECT_EQ(Tree(), before);
+    // An error reply's body is no download: no step of it reads as a whole object.
+    for (double p : ProgressOf(log().lines(), "CosGetData")) EXPECT_LT(p, 100.0);
     auto events = CosEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "CosGet"), c.event ? 1 : 0);
 }
