@@ -412,11 +412,12 @@ TEST_F(CosMgrTest, UserRecordRoundTripAndAFailedGetKeepsIt) {
     // The record's id is the device's: masked in every line, the record's key included.
     EXPECT_TRUE(log().Contains("====TkID:" + id.substr(0, 4) + std::string(id.size() - 4, '*'), engine::LogLevel::Info));
     EXPECT_TRUE(log().Contains("mainland-1,user/" + id.substr(0, 4) + "***", engine::LogLevel::Info));
-    // (The HTTP client's own failure line shows the request's address, the key with it.)
-    for (const auto& line : log().lines()) {
-        if (line.text.rfind("==[NetRequest", 0) == 0) continue;
-        EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
-    }
+    // The HTTP client's failure line keeps the host, the kind of object and the error.
+    const std::string masked = id.substr(0, 4) + std::string(id.size() - 4, '*');
+    EXPECT_TRUE(log().Contains("==[NetRequest IGet]==[" + cloud->Base() + "/store/mainland-1/user/" + masked +
+                                   ".txt] errorCode:500 error:HTTP/1.1 500 Internal Server Error",
+                               engine::LogLevel::Warning));
+    for (const auto& line : log().lines()) EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
 }
 
 TEST_F(CosMgrTest, OversizedArchiveIsRefusedAndNothingIsUploaded) {
@@ -575,6 +576,29 @@ TEST_F(CosMgrTest, NoTimeSourceAnsweringEndsTheExchange) {
     EXPECT_EQ(cloud->keyRequests(), 0u);
     auto events = CosEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "CosTimeError"), 1);
+}
+
+TEST_F(CosMgrTest, FailedUserRecordRequestsLogTheirAddressWithTheIdMasked) {
+    struct Case {
+        const char* form;
+        std::function<void(CosMgr&)> start;
+    };
+    InitOther();
+    const std::string id = K_SDK::Tools::GetTkID();
+    ASSERT_GT(id.size(), 4u);
+    const std::string url = cloud->Base() + "/store/mainland-1/user/" + id.substr(0, 4) + std::string(id.size() - 4, '*') + ".txt";
+    for (const Case& c : {Case{"==[NetRequest IPut]==[", [](CosMgr& m) { m.PutUser(); }},
+                          Case{"==[NetRequest IHead]==[", [](CosMgr& m) { m.HeadUser([](const CosHeadRet&) {}); }},
+                          Case{"==[NetRequest IGet]==[", [](CosMgr& m) { m.GetUser([](const CosRet&) {}); }}}) {
+        SCOPED_TRACE(c.form);
+        log().Clear();
+        cloud->QueueStoreFaults({ScriptedReply::Status(500), ScriptedReply::Status(500)});
+        ExpectError("");
+        c.start(mgr());
+        ASSERT_TRUE(Wait([&] { return log().ContainsAny("==[NetRequest"); }));
+        EXPECT_TRUE(log().ContainsAny(c.form + url + "] errorCode:500")) << url;
+        for (const auto& line : log().lines()) EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(CosMgrTest, HeadUserLooksWhereTheRecordIsKeptInEveryRegion) {
