@@ -163,9 +163,9 @@ std::vector<double> ProgressOf(const std::vector<testing_support::LogLine>& line
 }
 
 TEST_F(CosMgrTest, TransfersLogTheirProgressAtEachStepEndingWhole) {
-    WriteSaves();
     InitOther();
-    ASSERT_TRUE(Zip());
+    // An upload over the transfer library's send buffer goes out over several frames.
+    Write("cos_temp/put/putdata.zip", std::string(200000, 'u'));
     ASSERT_EQ(PutData("P")->code, 0);
     // A download whose body comes a byte at a time: the frames see it a quarter at a time.
     cloud->QueueStoreFaults({ScriptedReply::Slow("abcd", std::chrono::milliseconds(60))});
@@ -176,14 +176,12 @@ TEST_F(CosMgrTest, TransfersLogTheirProgressAtEachStepEndingWhole) {
 
     auto lines = log().lines();
     auto down = ProgressOf(lines, "CosGetData");
-    ASSERT_FALSE(down.empty());
-    EXPECT_EQ(down.back(), 100.0);
-    EXPECT_TRUE(std::any_of(down.begin(), down.end(), [](double p) { return p > 0 && p < 100; })) << down.size();
     for (double p : down) EXPECT_EQ(std::fmod(p, 25.0), 0.0) << p;
-    // Each line a new step: rising, so no value twice and the final whole not repeated.
     for (const auto& [tag, steps] : {std::pair{"CosGetData", down}, std::pair{"CosPutData", ProgressOf(lines, "CosPutData")}}) {
         ASSERT_FALSE(steps.empty()) << tag;
         EXPECT_EQ(steps.back(), 100.0) << tag;
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](double p) { return p > 0 && p < 100; })) << tag;
+        // Each line a new step: rising, so no value twice and the final whole not repeated.
         EXPECT_TRUE(std::adjacent_find(steps.begin(), steps.end(), std::greater_equal<double>()) == steps.end()) << tag;
     }
 }
