@@ -169,18 +169,6 @@ void WebRequestService::Start(const std::shared_ptr<WebRequest>& request) {
 }
 
 namespace {
-// The counts as the transfer ended: the last progress call may come before its last bytes.
-void TakeFinalProgress(CURL* easy, WebProgress& p) {
-    auto read = [easy](CURLINFO info, uint64_t& out) {
-        curl_off_t value = 0;
-        if (curl_easy_getinfo(easy, info, &value) == CURLE_OK && value >= 0) out = static_cast<uint64_t>(value);
-    };
-    read(CURLINFO_SIZE_DOWNLOAD_T, p.received);
-    read(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, p.receiveTotal);
-    read(CURLINFO_SIZE_UPLOAD_T, p.sent);
-    read(CURLINFO_CONTENT_LENGTH_UPLOAD_T, p.sendTotal);
-}
-
 std::shared_ptr<WebRequest> Detach(CURL* easy) {
     ServiceState& s = State();
     auto it = s.live.find(easy);
@@ -218,8 +206,6 @@ void WebRequestService::Poll() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         WebRequest& r = *request;
-        TakeFinalProgress(easy, r.m_progress);
-        r.m_progress.status = status;
         if (r.m_bodyOverLimit) {
             r.m_body.clear();
             r.m_body.shrink_to_fit();
