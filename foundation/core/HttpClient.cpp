@@ -67,7 +67,7 @@ void HttpClient::Start() {
 }
 
 void HttpClient::Update() {
-    if (!m_onProgress || !m_request || !m_request->sent()) return;
+    if (!m_onProgress || !m_request) return;
     const engine::WebProgress& now = m_request->transferProgress();
     if (now == m_shownProgress) return;
     m_shownProgress = now;
@@ -113,7 +113,6 @@ engine::Routine HttpClient::Attempt(HttpClient* self) {
     for (;;) {
         std::shared_ptr<engine::WebRequest> request = self->Build();
         self->m_request = request;
-        self->m_shownProgress = {};
         request->Send();
         co_await request;
         if (request->result() == engine::WebRequestResult::Success) {

@@ -59,7 +59,7 @@ public:
         return this;
     }
     // Called once a frame while an attempt is under way, when its counts have changed since the
-    // last call; a retry starts again from nothing.
+    // last call (a retry's start again from nothing).
     HttpClient* SetProgress(Progress onProgress) {
         m_onProgress = std::move(onProgress);
         return this;
