@@ -23,6 +23,18 @@ private:
 
 enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError };
 
+// How far a transfer has gone, as the transfer library last reported it. A total is 0 while it is
+// unknown (no body to send, or no Content-Length yet). `status` is that of the reply whose headers
+// arrived last, 0 before any.
+struct WebProgress {
+    uint64_t sent = 0;
+    uint64_t sendTotal = 0;
+    uint64_t received = 0;
+    uint64_t receiveTotal = 0;
+    long status = 0;
+    friend bool operator==(const WebProgress&, const WebProgress&) = default;
+};
+
 // One HTTP request on the frame-polled transfer service. A routine awaits it:
 //     auto req = engine::WebRequest::Get(url);
 //     req->Send();
@@ -65,6 +77,8 @@ public:
     // Empty on success; never empty on failure.
     const std::string& error() const { return m_error; }
     const std::string& downloadText() const { return m_body; }
+    // Brought up to date by each poll of the frame loop, on the main thread.
+    const WebProgress& transferProgress() const { return m_progress; }
     std::string GetResponseHeader(const std::string& name) const;
 
     const std::string& method() const { return m_method; }
@@ -91,6 +105,7 @@ private:
     std::string m_body;
     std::string m_statusLine;
     Headers m_responseHeaders;
+    WebProgress m_progress;
     void* m_easy = nullptr;        // the transfer handle while in flight
     void* m_headerList = nullptr;  // its header list
     char m_errorBuffer[256] = {};

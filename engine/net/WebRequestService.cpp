@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <unordered_map>
@@ -118,6 +119,21 @@ void WebRequestService::Start(const std::shared_ptr<WebRequest>& request) {
         return size * count;
     });
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r);
+    // Called from inside the multi handle's perform, so on the polling (main) thread; it only
+    // records the counts, which the request's owner reads after the poll.
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
+                     +[](void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) -> int {
+                         auto* req = static_cast<WebRequest*>(user);
+                         WebProgress& p = req->m_progress;
+                         p.received = static_cast<uint64_t>(std::max<curl_off_t>(dlNow, 0));
+                         p.receiveTotal = static_cast<uint64_t>(std::max<curl_off_t>(dlTotal, 0));
+                         p.sent = static_cast<uint64_t>(std::max<curl_off_t>(ulNow, 0));
+                         p.sendTotal = static_cast<uint64_t>(std::max<curl_off_t>(ulTotal, 0));
+                         curl_easy_getinfo(static_cast<CURL*>(req->m_easy), CURLINFO_RESPONSE_CODE, &p.status);
+                         return 0;
+                     });
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &r);
     if (r.m_timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.m_timeoutSeconds) * 1000L);
 
     if (r.m_method == "HEAD") {

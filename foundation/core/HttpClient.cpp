@@ -66,6 +66,14 @@ void HttpClient::Start() {
     m_task = StartCoroutine(Attempt(this));
 }
 
+void HttpClient::Update() {
+    if (!m_onProgress || !m_request) return;
+    const engine::WebProgress& now = m_request->transferProgress();
+    if (now == m_shownProgress) return;
+    m_shownProgress = now;
+    m_onProgress(now);
+}
+
 std::shared_ptr<engine::WebRequest> HttpClient::Build() const {
     std::shared_ptr<engine::WebRequest> request;
     Headers defaults;
@@ -134,7 +142,7 @@ void HttpClient::Fail(const std::shared_ptr<engine::WebRequest>& request) {
     // A network failure (time-out included) has no status, whatever arrived before it.
     int code = request->result() == engine::WebRequestResult::ProtocolError ? static_cast<int>(request->responseCode()) : 0;
     const std::string& error = request->error();
-    std::string shown = "[" + engine::RedactUrl(m_url) + "] errorCode:" + std::to_string(code);
+    std::string shown = "[" + engine::RedactUrl(m_loggedUrl.empty() ? m_url : m_loggedUrl) + "] errorCode:" + std::to_string(code);
     switch (m_reqType) {
         case ReqType::Get: Log::w("==[NetRequest IGet]==" + shown + " error:" + error); break;
         case ReqType::Post: Log::w("==[NetRequest IPost]=" + shown + " error:" + error); break;

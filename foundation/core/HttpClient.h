@@ -47,12 +47,27 @@ public:
     static HttpClient* Head(std::string url, CallBack callBack, std::optional<Headers> headers = std::nullopt);
     static HttpClient* Head(std::string url, int timeout, CallBack callBack, std::optional<Headers> headers = std::nullopt);
 
+    using Progress = std::function<void(const engine::WebProgress&)>;
+
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     int reRequestCount() const { return reRequest; }
     HttpClient* SetMaxReplyBytes(uint64_t bytes) {
         m_maxReplyBytes = bytes;
+        return this;
+    }
+    // Called once a frame while an attempt is under way, when its counts have changed since the
+    // last call (a retry's start again from nothing).
+    HttpClient* SetProgress(Progress onProgress) {
+        m_onProgress = std::move(onProgress);
+        return this;
+    }
+    // The address the failure warning shows in place of the URL, for callers whose URL carries an
+    // identity; it is redacted as the URL would be.
+    HttpClient* SetLoggedUrl(std::string url) {
+        m_loggedUrl = std::move(url);
         return this;
     }
 
@@ -73,6 +88,9 @@ private:
     int _timeout = kDefaultTimeout;
     int reRequest = 0;
     uint64_t m_maxReplyBytes = kDefaultMaxReplyBytes;
+    Progress m_onProgress;
+    engine::WebProgress m_shownProgress;
+    std::string m_loggedUrl;
     engine::RoutineHandle m_task;
     std::shared_ptr<engine::WebRequest> m_request;
     bool m_delivered = false;

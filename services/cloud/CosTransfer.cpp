@@ -62,19 +62,32 @@ std::string ProgressLine(uint64_t complete, uint64_t total) {
     return "progress = " + text + "%";
 }
 
+void CosProgressLog::Step(uint64_t complete, uint64_t total) {
+    if (complete == 0 || total == 0) return;
+    Write(ProgressLine(complete, total));
+}
+
+void CosProgressLog::Finish(uint64_t size) { Write(ProgressLine(size, size)); }
+
+void CosProgressLog::Write(const std::string& line) {
+    if (line == m_last) return;
+    m_last = line;
+    Log::i(m_tag, line);
+}
+
 void CosGetData::Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, std::function<void(const CosRet&)> done) {
     std::string dir = args->savePathDir.empty() ? CosConst::downlocalDir() : args->savePathDir;
     std::string file = args->savedFileName.empty() ? CosConst::localFileName : args->savedFileName;
     Log::i("开始下载数据:" + args->bucket + "," + args->LoggedKey());
     Log::i(dir + "/" + file);
-    client.GetObject(args->bucket, args->cosPath, CredentialOf(*args), dir, file, [done, dir, file](const CosXmlResult& r) {
+    auto progress = std::make_shared<CosProgressLog>("CosGetData");
+    auto ended = [done, dir, file, progress](const CosXmlResult& r) {
         switch (r.kind) {
             case CosXmlResult::Kind::Success:
                 if (r.IsOk()) {
-                    // The web layer reports a transfer once, when it has ended.
                     std::error_code ec;
                     uint64_t size = std::filesystem::file_size(dir + "/" + file, ec);
-                    Log::i("CosGetData", ProgressLine(ec ? 0 : size, ec ? 0 : size));
+                    progress->Finish(ec ? 0 : size);
                     Log::i("Async GetObject OK " + r.description);
                     Log::i("下载数据成功");
                 } else {
@@ -91,7 +104,9 @@ void CosGetData::Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, 
                 break;
         }
         Post(done, Map(r));
-    });
+    };
+    client.GetObject({args->bucket, args->cosPath, args->LoggedKey()}, CredentialOf(*args), dir, file, ended,
+                     [progress](uint64_t complete, uint64_t total) { progress->Step(complete, total); });
 }
 
 CosHeadRet CosHeadData::Map(const CosXmlResult& r) {
@@ -112,7 +127,7 @@ CosHeadRet CosHeadData::Map(const CosXmlResult& r) {
 void CosHeadData::Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args,
                       std::function<void(const CosHeadRet&)> done) {
     Log::i("开始查询数据");
-    client.HeadObject(args->bucket, args->cosPath, CredentialOf(*args), [done](const CosXmlResult& r) {
+    client.HeadObject({args->bucket, args->cosPath, args->LoggedKey()}, CredentialOf(*args), [done](const CosXmlResult& r) {
         switch (r.kind) {
             case CosXmlResult::Kind::Success:
                 if (r.IsOk())
@@ -157,30 +172,33 @@ void CosPutData::Run(const CosXmlClient& client, std::shared_ptr<CosArgs> args, 
     }
     Log::i("开始上传数据:" + args->bucket + "," + args->LoggedKey() + "," + args->updateFilePath);
     const uint64_t size = bytes->size();
-    client.PutObject(args->bucket, args->cosPath, CredentialOf(*args), std::string(bytes->begin(), bytes->end()),
-                     [done, size](const CosXmlResult& r) {
-                         switch (r.kind) {
-                             case CosXmlResult::Kind::Success:
-                                 if (r.IsOk()) {
-                                     Log::i("CosPutData", ProgressLine(size, size));
-                                     Log::i("Async PutObject OK " + r.description);
-                                     Log::i("上传数据成功");
-                                 } else {
-                                     Log::i("上传数据失败!");
-                                 }
-                                 break;
-                             case CosXmlResult::Kind::ClientError:
-                                 Log::e("CosPutData Error clientEx", ClientMessage(r));
-                                 Exc("CosPut", ClientMessage(r));
-                                 break;
-                             case CosXmlResult::Kind::ServerError:
-                                 Log::e("CosPutData Error serverEx", ServerMessage(r));
-                                 Exc("CosPut", ServerMessage(r));
-                                 break;
-                         }
-                         std::shared_ptr<CosRet> ret = Map(r);
-                         engine::MainThreadQueue::Enqueue([done, ret] {
-                             if (done) done(*ret);
-                         });
-                     });
+    auto progress = std::make_shared<CosProgressLog>("CosPutData");
+    auto ended = [done, size, progress](const CosXmlResult& r) {
+        switch (r.kind) {
+            case CosXmlResult::Kind::Success:
+                if (r.IsOk()) {
+                    progress->Finish(size);
+                    Log::i("Async PutObject OK " + r.description);
+                    Log::i("上传数据成功");
+                } else {
+                    Log::i("上传数据失败!");
+                }
+                break;
+            case CosXmlResult::Kind::ClientError:
+                Log::e("CosPutData Error clientEx", ClientMessage(r));
+                Exc("CosPut", ClientMessage(r));
+                break;
+            case CosXmlResult::Kind::ServerError:
+                Log::e("CosPutData Error serverEx", ServerMessage(r));
+                Exc("CosPut", ServerMessage(r));
+                break;
+        }
+        std::shared_ptr<CosRet> ret = Map(r);
+        engine::MainThreadQueue::Enqueue([done, ret] {
+            if (done) done(*ret);
+        });
+    };
+    client.PutObject({args->bucket, args->cosPath, args->LoggedKey()}, CredentialOf(*args),
+                     std::string(bytes->begin(), bytes->end()), ended,
+                     [progress](uint64_t complete, uint64_t total) { progress->Step(complete, total); });
 }

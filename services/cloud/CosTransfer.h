@@ -34,5 +34,19 @@ public:
 // no trailing zeros and no leading zero (nothing at all for 0).
 std::string ProgressLine(uint64_t complete, uint64_t total);
 
+// The progress lines of one transfer under its tag: a line for each new value the transfer
+// reports (none before its first byte or while its size is unknown), and the whole once at the end.
+class CosProgressLog {
+public:
+    explicit CosProgressLog(const char* tag) : m_tag(tag) {}
+    void Step(uint64_t complete, uint64_t total);
+    void Finish(uint64_t size);
+
+private:
+    void Write(const std::string& line);
+    const char* m_tag;
+    std::string m_last;
+};
+
 // The operation's own credential.
 CosCredential CredentialOf(const CosArgs& args);

@@ -70,11 +70,11 @@ std::string CosXmlClient::EncodeKey(const std::string& key) {
     return out;
 }
 
-bool CosXmlClient::Prepare(const std::string& method, const std::string& bucket, const std::string& key,
-                           const CosCredential& credential, const std::string* body, Prepared& out,
-                           std::string& error) const {
+bool CosXmlClient::Prepare(const std::string& method, const CosObject& object, const CosCredential& credential,
+                           const std::string* body, Prepared& out, std::string& error) const {
+    const std::string& key = object.key;
     const CosSetting& setting = CosSetting::Current();
-    std::string base = setting.StoreBase(bucket, m_config.region);
+    std::string base = setting.StoreBase(object.bucket, m_config.region);
     if (base.empty()) {
         error = "no usable object store address";
         return false;
@@ -88,6 +88,8 @@ bool CosXmlClient::Prepare(const std::string& method, const std::string& bucket,
     std::string host = base.substr(scheme + 3, pathAt == std::string::npos ? std::string::npos : pathAt - scheme - 3);
     std::string basePath = pathAt == std::string::npos ? "" : base.substr(pathAt);
     out.url = base + "/" + EncodeKey(key);
+    // The masked key as it is, not encoded: a log reader sees its masks.
+    out.loggedUrl = object.loggedKey.empty() ? out.url : base + "/" + object.loggedKey;
 
     CosXmlSigner::Pairs signedHeaders = {{"Host", host}, {"x-cos-security-token", credential.token}};
     if (body) {
@@ -103,11 +105,11 @@ bool CosXmlClient::Prepare(const std::string& method, const std::string& bucket,
     return true;
 }
 
-void CosXmlClient::GetObject(const std::string& bucket, const std::string& key, const CosCredential& credential,
-                             const std::string& dir, const std::string& fileName, Done done) const {
+void CosXmlClient::GetObject(const CosObject& object, const CosCredential& credential, const std::string& dir,
+                             const std::string& fileName, Done done, Progress progress) const {
     Prepared p;
     std::string error;
-    if (!Prepare("GET", bucket, key, credential, nullptr, p, error)) {
+    if (!Prepare("GET", object, credential, nullptr, p, error)) {
         done(ClientError(error));
         return;
     }
@@ -128,29 +130,38 @@ void CosXmlClient::GetObject(const std::string& bucket, const std::string& key, 
         },
         p.headers)
         // The largest object fetched is the save archive; the user record is far smaller.
-        ->SetMaxReplyBytes(CosZipUtil::kMaxArchiveBytes);
+        ->SetMaxReplyBytes(CosZipUtil::kMaxArchiveBytes)
+        ->SetLoggedUrl(p.loggedUrl)
+        ->SetProgress([progress](const engine::WebProgress& step) {
+            // An error reply's body is no part of the object.
+            if (progress && step.status >= 200 && step.status <= 299) progress(step.received, step.receiveTotal);
+        });
 }
 
-void CosXmlClient::HeadObject(const std::string& bucket, const std::string& key, const CosCredential& credential,
-                              Done done) const {
+void CosXmlClient::HeadObject(const CosObject& object, const CosCredential& credential, Done done) const {
     Prepared p;
     std::string error;
-    if (!Prepare("HEAD", bucket, key, credential, nullptr, p, error)) {
+    if (!Prepare("HEAD", object, credential, nullptr, p, error)) {
         done(ClientError(error));
         return;
     }
     HttpClient::Head(p.url, CosSetting::Current().transferTimeout, [done](const HttpRet& ret) { done(FromRet(ret)); },
-                     p.headers);
+                     p.headers)
+        ->SetLoggedUrl(p.loggedUrl);
 }
 
-void CosXmlClient::PutObject(const std::string& bucket, const std::string& key, const CosCredential& credential,
-                             std::string bytes, Done done) const {
+void CosXmlClient::PutObject(const CosObject& object, const CosCredential& credential, std::string bytes, Done done,
+                             Progress progress) const {
     Prepared p;
     std::string error;
-    if (!Prepare("PUT", bucket, key, credential, &bytes, p, error)) {
+    if (!Prepare("PUT", object, credential, &bytes, p, error)) {
         done(ClientError(error));
         return;
     }
     HttpClient::Put(p.url, CosSetting::Current().transferTimeout, std::move(bytes),
-                    [done](const HttpRet& ret) { done(FromRet(ret)); }, p.headers);
+                    [done](const HttpRet& ret) { done(FromRet(ret)); }, p.headers)
+        ->SetLoggedUrl(p.loggedUrl)
+        ->SetProgress([progress](const engine::WebProgress& step) {
+            if (progress) progress(step.sent, step.sendTotal);
+        });
 }

@@ -29,6 +29,14 @@ struct CosXmlResult {
     bool IsOk() const { return kind == Kind::Success && httpStatus >= 200 && httpStatus <= 299; }
 };
 
+// One object of the store. `loggedKey` is the key as log lines may show it (the player's id
+// masked); empty shows the key itself.
+struct CosObject {
+    std::string bucket;
+    std::string key;
+    std::string loggedKey;
+};
+
 // Our object-store client: GET, HEAD and PUT of one object over the project's HTTP client, each
 // request signed with the credential it is given (so two operations in flight never share keys).
 // Nothing it logs carries a key, a token or the Authorization header.
@@ -40,16 +48,19 @@ public:
         bool debugLog = false;  // kept off: a request log could show the credential
     };
     using Done = std::function<void(const CosXmlResult&)>;
+    // The object's bytes moved so far and their total, at each frame they change: the reply body
+    // of a GET (of a 2xx reply only), the request body of a PUT.
+    using Progress = std::function<void(uint64_t complete, uint64_t total)>;
 
     explicit CosXmlClient(Config config) : m_config(std::move(config)) {}
     const Config& config() const { return m_config; }
 
     // Writes the body to <dir>/<fileName> through a temporary file, renamed only on a 2xx reply.
-    void GetObject(const std::string& bucket, const std::string& key, const CosCredential& credential,
-                   const std::string& dir, const std::string& fileName, Done done) const;
-    void HeadObject(const std::string& bucket, const std::string& key, const CosCredential& credential, Done done) const;
-    void PutObject(const std::string& bucket, const std::string& key, const CosCredential& credential,
-                   std::string bytes, Done done) const;
+    void GetObject(const CosObject& object, const CosCredential& credential, const std::string& dir,
+                   const std::string& fileName, Done done, Progress progress = nullptr) const;
+    void HeadObject(const CosObject& object, const CosCredential& credential, Done done) const;
+    void PutObject(const CosObject& object, const CosCredential& credential, std::string bytes, Done done,
+                   Progress progress = nullptr) const;
 
     // Each segment percent-encoded, "/" kept.
     static std::string EncodeKey(const std::string& key);
@@ -57,10 +68,11 @@ public:
 private:
     struct Prepared {
         std::string url;
+        std::string loggedUrl;
         Kestrel::Core::HttpClient::Headers headers;
     };
-    bool Prepare(const std::string& method, const std::string& bucket, const std::string& key,
-                 const CosCredential& credential, const std::string* body, Prepared& out, std::string& error) const;
+    bool Prepare(const std::string& method, const CosObject& object, const CosCredential& credential,
+                 const std::string* body, Prepared& out, std::string& error) const;
 
     Config m_config;
 };

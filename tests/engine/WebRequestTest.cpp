@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -239,6 +240,39 @@ TEST_F(WebRequests, AbortEndsATransferUnderWay) {
     EXPECT_TRUE(request->isDone());
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
     EXPECT_EQ(engine::WebRequestService::InFlight(), 0u);
+}
+
+TEST_F(WebRequests, ProgressIsReadAtEachPollWhileTheReplyArrives) {
+    server.Script("/slow", {ScriptedReply::Slow("abcd", std::chrono::milliseconds(60))});
+    server.Handle("/put", [](const testing_support::SeenRequest& r) { return ScriptedReply::Ok(std::to_string(r.body.size())); });
+    auto get = WebRequest::Get(server.Url("/slow"));
+    const std::string body(300000, 'p');
+    auto put = WebRequest::Put(server.Url("/put"), body);
+    get->Send();
+    put->Send();
+    std::vector<uint64_t> received;
+    ASSERT_TRUE(testing_support::StepUntilWallClock(player(), [&] {
+        const engine::WebProgress& p = get->transferProgress();
+        if (p.received > 0 && (received.empty() || received.back() != p.received)) {
+            EXPECT_EQ(p.receiveTotal, 4u);
+            EXPECT_EQ(p.status, 200);
+            received.push_back(p.received);
+        }
+        return get->isDone() && put->isDone();
+    }));
+    ASSERT_EQ(get->result(), WebRequestResult::Success);
+    // The body came a byte at a time, so some polls saw it part-way, never going back.
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back(), 4u);
+    EXPECT_LT(received.front(), 4u);
+    EXPECT_TRUE(std::is_sorted(received.begin(), received.end()));
+
+    ASSERT_EQ(put->result(), WebRequestResult::Success);
+    EXPECT_EQ(put->downloadText(), std::to_string(body.size()));
+    const engine::WebProgress& sent = put->transferProgress();
+    EXPECT_EQ(sent.sent, body.size());
+    EXPECT_EQ(sent.sendTotal, body.size());
+    EXPECT_EQ(sent.status, 200);
 }
 
 TEST(RedactUrl, DropsQueryAndCredentials) {

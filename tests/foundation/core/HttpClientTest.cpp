@@ -49,6 +49,20 @@ protected:
     std::vector<Heard> heard;
 };
 
+TEST_F(HttpClients, ProgressIsHeardOnceForEachChangeBeforeTheCallback) {
+    server.Script("/p", {ScriptedReply::Slow("abc", std::chrono::milliseconds(60))});
+    std::vector<engine::WebProgress> steps;
+    size_t stepsAtCallback = 0;
+    HttpClient::Get(server.Url("/p"), [&](const HttpRet&) { stepsAtCallback = steps.size(); })
+        ->SetProgress([&](const engine::WebProgress& p) { steps.push_back(p); });
+    ASSERT_TRUE(testing_support::StepUntilWallClock(player(), [&] { return stepsAtCallback > 0; }));
+    ASSERT_GE(steps.size(), 2u);
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_FALSE(steps[i] == steps[i - 1]) << i;
+    EXPECT_EQ(steps.back().received, 3u);
+    EXPECT_EQ(steps.back().receiveTotal, 3u);
+    EXPECT_EQ(stepsAtCallback, steps.size());
+}
+
 struct RetryCase {
     const char* name;
     std::vector<ScriptedReply> replies;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
 #include <regex>
 #include <set>
 
@@ -149,6 +150,42 @@ TEST_F(CosMgrTest, PutHeadGetRoundTripRestoresTheSaveFolder) {
 }
 
 // A key that must be percent-encoded in the address is signed as the store reads it: decoded.
+// The percentages of a transfer's progress lines under its tag, in the order logged.
+std::vector<double> ProgressOf(const std::vector<testing_support::LogLine>& lines, const std::string& tag) {
+    const std::string prefix = "==[" + tag + "]==:  progress = ";
+    std::vector<double> out;
+    for (const auto& line : lines) {
+        if (line.text.rfind(prefix, 0) != 0 || line.text.back() != '%') continue;
+        std::string number = line.text.substr(prefix.size(), line.text.size() - prefix.size() - 1);
+        out.push_back(number.empty() ? 0.0 : std::stod(number));
+    }
+    return out;
+}
+
+TEST_F(CosMgrTest, TransfersLogTheirProgressAtEachStepEndingWhole) {
+    InitOther();
+    // An upload over the transfer library's send buffer goes out over several frames.
+    Write("cos_temp/put/putdata.zip", std::string(200000, 'u'));
+    ASSERT_EQ(PutData("P")->code, 0);
+    // A download whose body comes a byte at a time: the frames see it a quarter at a time.
+    cloud->QueueStoreFaults({ScriptedReply::Slow("abcd", std::chrono::milliseconds(60))});
+    auto got = GetData("P");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->code, 0) << got->msg;
+    EXPECT_EQ(Read("cos_temp/get/cosdata.zip"), "abcd");
+
+    auto lines = log().lines();
+    auto down = ProgressOf(lines, "CosGetData");
+    for (double p : down) EXPECT_EQ(std::fmod(p, 25.0), 0.0) << p;
+    for (const auto& [tag, steps] : {std::pair{"CosGetData", down}, std::pair{"CosPutData", ProgressOf(lines, "CosPutData")}}) {
+        ASSERT_FALSE(steps.empty()) << tag;
+        EXPECT_EQ(steps.back(), 100.0) << tag;
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](double p) { return p > 0 && p < 100; })) << tag;
+        // Each line a new step: rising, so no value twice and the final whole not repeated.
+        EXPECT_TRUE(std::adjacent_find(steps.begin(), steps.end(), std::greater_equal<double>()) == steps.end()) << tag;
+    }
+}
+
 TEST_F(CosMgrTest, KeysThatNeedEncodingAreSignedDecoded) {
     WriteSaves();
     InitOther();
@@ -210,6 +247,8 @@ TEST_P(CosGetFailures, LeaveLocalFilesUnchanged) {
     EXPECT_FALSE(got->IsSuc());
     EXPECT_EQ(Read("cos_temp/get/cosdata.zip"), "an earlier archive");
     EXPECT_EQ(Tree(), before);
+    // An error reply's body is no download: no step of it reads as a whole object.
+    for (double p : ProgressOf(log().lines(), "CosGetData")) EXPECT_LT(p, 100.0);
     auto events = CosEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "CosGet"), c.event ? 1 : 0);
 }
@@ -371,11 +410,12 @@ TEST_F(CosMgrTest, UserRecordRoundTripAndAFailedGetKeepsIt) {
     // The record's id is the device's: masked in every line, the record's key included.
     EXPECT_TRUE(log().Contains("====TkID:" + id.substr(0, 4) + std::string(id.size() - 4, '*'), engine::LogLevel::Info));
     EXPECT_TRUE(log().Contains("mainland-1,user/" + id.substr(0, 4) + "***", engine::LogLevel::Info));
-    // (The HTTP client's own failure line shows the request's address, the key with it.)
-    for (const auto& line : log().lines()) {
-        if (line.text.rfind("==[NetRequest", 0) == 0) continue;
-        EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
-    }
+    // The HTTP client's failure line keeps the host, the kind of object and the error.
+    const std::string masked = id.substr(0, 4) + std::string(id.size() - 4, '*');
+    EXPECT_TRUE(log().Contains("==[NetRequest IGet]==[" + cloud->Base() + "/store/mainland-1/user/" + masked +
+                                   ".txt] errorCode:500 error:HTTP/1.1 500 Internal Server Error",
+                               engine::LogLevel::Warning));
+    for (const auto& line : log().lines()) EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
 }
 
 TEST_F(CosMgrTest, OversizedArchiveIsRefusedAndNothingIsUploaded) {
@@ -534,6 +574,29 @@ TEST_F(CosMgrTest, NoTimeSourceAnsweringEndsTheExchange) {
     EXPECT_EQ(cloud->keyRequests(), 0u);
     auto events = CosEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "CosTimeError"), 1);
+}
+
+TEST_F(CosMgrTest, FailedUserRecordRequestsLogTheirAddressWithTheIdMasked) {
+    struct Case {
+        const char* form;
+        std::function<void(CosMgr&)> start;
+    };
+    InitOther();
+    const std::string id = K_SDK::Tools::GetTkID();
+    ASSERT_GT(id.size(), 4u);
+    const std::string url = cloud->Base() + "/store/mainland-1/user/" + id.substr(0, 4) + std::string(id.size() - 4, '*') + ".txt";
+    for (const Case& c : {Case{"==[NetRequest IPut]==[", [](CosMgr& m) { m.PutUser(); }},
+                          Case{"==[NetRequest IHead]==[", [](CosMgr& m) { m.HeadUser([](const CosHeadRet&) {}); }},
+                          Case{"==[NetRequest IGet]==[", [](CosMgr& m) { m.GetUser([](const CosRet&) {}); }}}) {
+        SCOPED_TRACE(c.form);
+        log().Clear();
+        cloud->QueueStoreFaults({ScriptedReply::Status(500), ScriptedReply::Status(500)});
+        ExpectError("");
+        c.start(mgr());
+        ASSERT_TRUE(Wait([&] { return log().ContainsAny("==[NetRequest"); }));
+        EXPECT_TRUE(log().ContainsAny(c.form + url + "] errorCode:500")) << url;
+        for (const auto& line : log().lines()) EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(CosMgrTest, HeadUserLooksWhereTheRecordIsKeptInEveryRegion) {

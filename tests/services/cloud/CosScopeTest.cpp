@@ -58,8 +58,8 @@ TEST_F(CosScopeTest, OnePlayersKeysOpenNoOtherPlayersObjects) {
         for (const std::string key : {"user/B-device.txt", "other/data/B/clouddata.zip"}) {
             SCOPED_TRACE(keys.action + " key for " + keys.scope + " on " + key);
             std::optional<CosXmlResult> read, written;
-            client.GetObject("mainland-1", key, credential, Root() + "/probe", "got", [&](const CosXmlResult& r) { read = r; });
-            client.PutObject("mainland-1", key, credential, "overwritten", [&](const CosXmlResult& r) { written = r; });
+            client.GetObject({"mainland-1", key, ""}, credential, Root() + "/probe", "got", [&](const CosXmlResult& r) { read = r; });
+            client.PutObject({"mainland-1", key, ""}, credential, "overwritten", [&](const CosXmlResult& r) { written = r; });
             ExpectError("");
             ASSERT_TRUE(Wait([&] { return read && written; }));
             EXPECT_EQ(read->httpStatus, 403);
