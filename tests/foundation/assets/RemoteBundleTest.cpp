@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
+
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +18,7 @@
 #include "tests/foundation/assets/AssetTestWorld.h"
 #include "tests/support/BundleFixtures.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RealTimeSteps.h"
 
 using engine::LogLevel;
 using engine::PlayerPrefs;
@@ -215,6 +219,42 @@ TEST_F(RemoteBundleTest, ADownloadOverTheBundleLimitIsStoppedAndNothingIsCached)
             EXPECT_FALSE(PlayerPrefs::HasKey("md5_textures"));
         }
     }
+}
+
+// The map's MD5 may be written in capitals; the download is checked against it all the same.
+TEST_F(RemoteBundleTest, AnMd5InCapitalsStillVouchesForTheDownload) {
+    *AssetConfig::requestType = AssetRequestEnum::Remote;
+    std::string upper = m_new;
+    for (size_t i = upper.rfind('_') + 1; i < upper.size(); ++i) upper[i] = static_cast<char>(std::toupper(upper[i]));
+    ASSERT_NE(upper, m_new);
+    SetAbList({upper});
+    RemoveAppFile();
+    m_server->Script(Remote(upper), {ScriptedReply::Ok(m_newBytes)});
+    StartLoader();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(LoadedText(), "new");
+    EXPECT_EQ(Bytes(CacheFile()), m_newBytes);
+}
+
+// Names become file names in the cache and the app's folder: a name with a path in it is refused
+// before anything is fetched or written.
+TEST_F(RemoteBundleTest, NamesWithAPathInThemAreRefused) {
+    *AssetConfig::requestType = AssetRequestEnum::Remote;
+    ExpectError("refused bundle name");
+    ExpectError("未能加载成功");
+    m_server->HandlePrefix("/", [](const testing_support::SeenRequest&) { return ScriptedReply::Ok("x"); });
+    StartLoader();
+    for (const std::string name : {"../evil", "sub/evil", "..", "a\\b"}) {
+        SCOPED_TRACE(name);
+        int done = 0, failed = 0;
+        Asset::LoadABAsync(name, [&] { ++done; }, [&] { ++failed; });
+        EXPECT_TRUE(WaitFor([&] { return done + failed > 0; }));
+        EXPECT_EQ(failed, 1);
+    }
+    testing_support::StepForWallClock(player(), std::chrono::milliseconds(100));
+    EXPECT_TRUE(m_server->Requests().empty());
+    EXPECT_FALSE(fs::exists(dataDir() + "/evil"));
+    EXPECT_FALSE(fs::exists(dataDir() + "/abRes/sub"));
 }
 
 TEST_F(RemoteBundleTest, DeleteCacheABUsesTheLowerCaseNameAndAlwaysSavesThePreferences) {

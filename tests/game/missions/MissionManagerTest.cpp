@@ -2,6 +2,9 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "game/flow/GameDataManager.h"
+#include "engine/ui/Image.h"
+#include "game/missions/ChapterLocks.h"
+#include "game/missions/ChapterOperationDatas.h"
 #include "game/missions/MissionBase.h"
 #include "game/missions/PanelBase.h"
 #include "game/puzzles/PopBase.h"
@@ -177,6 +180,46 @@ TEST_F(MissionManagerTest, StepsWithoutTriggerListsStillInitialiseTheirOperation
     engine::Image* door = m->gameObject()->FindChild("DoorTrigger")->GetComponent<engine::Image>();
     EXPECT_TRUE(door->raycastTarget);
     EXPECT_FLOAT_EQ(door->color.a, 0);
+}
+
+// Opening a chapter sets the triggers of every step before the saved one, once each: the saved
+// step itself is still to be played, and steps set at an earlier opening are left alone.
+TEST_F(MissionManagerTest, OpeningSetsTheTriggersOfTheStepsBeforeTheSavedOneOnlyOnce) {
+    TestMission* m = OpenTestMission();
+    ASSERT_NE(m, nullptr);
+    std::vector<engine::Image*> triggers;
+    m->m_ChapterLocks.assign(3, ChapterLocks{});
+    m->m_OperationDatas.assign(3, ChapterOperationDatas{});
+    for (int i = 0; i < 3; ++i) {
+        auto* image = engine::GameObject::Create("StepTrigger" + std::to_string(i))->AddComponent<engine::Image>();
+        image->raycastTarget = false;
+        image->color = {1, 1, 1, 1};
+        ChapterLock lock;
+        lock.m_Trigger = engine::Ref<engine::Image>(image);
+        lock.m_RayCast = true;
+        lock.m_Color = {0.5f, 0.5f, 0.5f, 0.25f};
+        m->m_ChapterLocks[static_cast<size_t>(i)].m_Locks = {lock};
+        triggers.push_back(image);
+    }
+    auto set = [&] {
+        std::vector<bool> out;
+        for (auto* t : triggers) out.push_back(t->raycastTarget && t->color.a == 0.25f);
+        return out;
+    };
+    m->m_ChapterIndex = 0;
+    GameDataManager::SetChapterIndex(2);
+    missions->CloseMissionNow();
+    ASSERT_EQ(OpenTestMission(), m);
+    EXPECT_EQ(set(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(m->m_ChapterIndex, 2);
+
+    // The first step's trigger was changed since (its step played on); it is not set again.
+    triggers[0]->raycastTarget = false;
+    GameDataManager::SetChapterIndex(3);
+    missions->CloseMissionNow();
+    ASSERT_EQ(OpenTestMission(), m);
+    EXPECT_EQ(set(), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(m->m_ChapterIndex, 3);
 }
 
 }  // namespace

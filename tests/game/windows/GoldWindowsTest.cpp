@@ -302,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreCase{"FinishFlagAnyText", "0", false, "0", "False", true, true, false},
                     StoreCase{"RatedAlready", "0", false, "True", "True", true, false, false},
                     StoreCase{"SixHidesTheButton", "6", false, "", "False", false, false, false},
+                    StoreCase{"TwentyStillOffers", "20", false, "", "False", false, false, false},
                     StoreCase{"TwentyOneRefuses", "21", false, "", "False", false, false, true},
                     StoreCase{"FreeModeHasNoLimit", "40", true, "", "False", false, false, false},
                     StoreCase{"DamagedCount", "x", false, "", "False", true, false, false}),

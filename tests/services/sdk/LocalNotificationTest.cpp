@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,55 @@ TEST_F(LocalNotifications, ClicksComeBackOnePerFrameToTheHook) {
     Step(3);
     // Last in, first out: the stack pops the newest click first.
     EXPECT_EQ(heard, (std::vector<int>{0, 12, 11}));
+}
+
+// The colour goes native as 0xRRGGBB, each channel rounded and clamped.
+TEST_F(LocalNotifications, ColoursGoNativeAsRoundedRedGreenBlue) {
+    struct Case {
+        engine::Color color;
+        int32_t native;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 1}, 0xFF0000},     {{0, 1, 0, 1}, 0x00FF00},       {{0, 0, 1, 1}, 0x0000FF},
+        {{0.5f, 0.25f, 0.75f, 0}, 0x8040BF}, {{-1, 2, 0.002f, 1}, 0x00FF01}, {{0.998f, 0, 0.001f, 1}, 0xFE0000},
+    };
+    for (const Case& c : cases) {
+        LocalNotification::SendNotificationNew(1, 0, "T", "M", c.color, nullptr);
+        ASSERT_FALSE(NotificationManager::scheduled().empty());
+        EXPECT_EQ(NotificationManager::scheduled().back().color, c.native) << std::hex << c.native;
+        EXPECT_EQ(LocalNotification::ColorToInt(c.color), c.native) << std::hex << c.native;
+    }
+}
+
+TEST_F(LocalNotifications, EachFormCarriesItsFlagsAndTimesInMilliseconds) {
+    LocalNotification::SendNotification(1, 1500, "T", "M", engine::Color::white(), true, false, true, "big", "snd", "ch",
+                                        nullptr);
+    LocalNotification::SendNotification(2, 1500, "T", "M", engine::Color::white(), false, true, false, "", "", "ch",
+                                        nullptr);
+    LocalNotification::SendRepeatingNotificationSpan(3, 2, 90, "T", "M", engine::Color::white());
+    const auto& s = NotificationManager::scheduled();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].method, "SetNotification");
+    EXPECT_EQ(s[0].delayMs, 1500);
+    EXPECT_TRUE(s[0].sound);
+    EXPECT_FALSE(s[0].vibrate);
+    EXPECT_TRUE(s[0].lights);
+    EXPECT_EQ(s[0].soundName, "snd");
+    EXPECT_EQ(s[0].bigIcon, "big");
+    EXPECT_FALSE(s[1].sound);
+    EXPECT_TRUE(s[1].vibrate);
+    EXPECT_FALSE(s[1].lights);
+    EXPECT_EQ(s[2].method, "SetRepeatingNotification");
+    EXPECT_EQ(s[2].delayMs, 2000);
+    EXPECT_EQ(s[2].timeoutMs, 90000);
+    EXPECT_TRUE(s[2].sound && s[2].vibrate && s[2].lights);
+
+    // Off Android a cancel does not reach what was scheduled on it.
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    LocalNotification::CancelNotification(1);
+    LocalNotification::ClearNotifications();
+    EXPECT_EQ(NotificationManager::scheduled().size(), 3u);
+    EXPECT_EQ(NotificationManager::cleared(), 0);
 }
 
 }  // namespace

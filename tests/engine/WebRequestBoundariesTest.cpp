@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/net/WebRequest.h"
@@ -13,14 +14,14 @@ using testing_support::ScriptedReply;
 
 namespace {
 
-class WebRequestStatus : public testing_support::TestWorld {
+class WebRequestBoundaries : public testing_support::TestWorld {
 protected:
     testing_support::LoopbackHttpServer server;
 };
 
 // A final answer is a finished exchange, and from 400 on the server's refusal. An informational
 // status followed by no final answer never finishes the exchange.
-TEST_F(WebRequestStatus, EachStatusClassEndsAsSuccessOrProtocolErrorAtItsBoundaries) {
+TEST_F(WebRequestBoundaries, EachStatusClassEndsAsSuccessOrProtocolErrorAtItsBoundaries) {
     struct Case {
         int status;
         WebRequestResult result;
@@ -49,6 +50,37 @@ TEST_F(WebRequestStatus, EachStatusClassEndsAsSuccessOrProtocolErrorAtItsBoundar
             EXPECT_NE(request->error().find(std::to_string(c.status)), std::string::npos) << request->error();
         }
     }
+}
+
+// Header names are case-insensitive: setting one again in other letters replaces its value.
+TEST_F(WebRequestBoundaries, AHeaderSetAgainInOtherLettersIsSentOnceWithTheLastValue) {
+    server.Script("/h", {ScriptedReply::Ok("x")});
+    auto request = WebRequest::Get(server.Url("/h"));
+    request->SetRequestHeader("X-Token", "first");
+    request->SetRequestHeader("x-token", "second");
+    request->SetRequestHeader("X-TOKEN", "third");
+    request->Send();
+    ASSERT_TRUE(testing_support::StepUntilWallClock(player(), [&] { return request->isDone(); }));
+    auto seen = server.Requests("/h");
+    ASSERT_EQ(seen.size(), 1u);
+    int count = 0;
+    for (const auto& [name, value] : seen[0].headers)
+        if (name == "X-Token" || name == "x-token" || name == "X-TOKEN") {
+            ++count;
+            EXPECT_EQ(value, "third");
+        }
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(WebRequestBoundaries, AHeaderWithoutANameIsRefusedBeforeSending) {
+    server.Script("/e", {ScriptedReply::Ok("x")});
+    auto request = WebRequest::Get(server.Url("/e"));
+    request->SetRequestHeader("", "value");
+    request->Send();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+    testing_support::StepForWallClock(player(), std::chrono::milliseconds(100));
+    EXPECT_EQ(server.Hits("/e"), 0u);
 }
 
 }  // namespace
