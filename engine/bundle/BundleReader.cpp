@@ -44,12 +44,35 @@ std::string EntryName(zip_t* archive, uint64_t index) {
     return unnamed;
 }
 
+// The first `want` bytes of a stored entry, as they lie in the archive: a window over the bundle's
+// bytes, with neither the CRC layer nor a file handle that a whole read sets up.
+bool ReadStoredStart(zip_t* archive, uint64_t index, uint64_t want, std::string& out, std::string& error) {
+    out.resize(static_cast<size_t>(want));
+    if (want == 0) return true;
+    zip_source_t* source = zip_source_zip(archive, archive, index, ZIP_FL_COMPRESSED, 0, static_cast<zip_int64_t>(want));
+    bool opened = source && zip_source_open(source) == 0;
+    uint64_t done = 0;
+    while (opened && done < want) {
+        zip_int64_t n = zip_source_read(source, out.data() + done, want - done);
+        if (n <= 0) break;
+        done += static_cast<uint64_t>(n);
+    }
+    std::string why = source && done != want ? zip_error_strerror(zip_source_error(source)) : "";
+    if (opened) zip_source_close(source);
+    if (source) zip_source_free(source);
+    if (!source) why = zip_strerror(archive);
+    if (done != want) {
+        out.clear();
+        error = "archive file '" + EntryName(archive, index) + "' is damaged" + (why.empty() ? "" : ": " + why);
+        return false;
+    }
+    return true;
+}
+
 // Reads `want` bytes of an entry; with `whole`, reads to its end, where the archive checks the CRC.
-// `raw` reads the stored bytes as they lie, without the CRC layer. The entry's name is looked up
-// only for an error.
-bool ReadEntry(zip_t* archive, uint64_t index, uint64_t want, bool whole, bool raw, std::string& out,
-               std::string& error) {
-    zip_file_t* file = zip_fopen_index(archive, index, raw ? ZIP_FL_COMPRESSED : 0);
+// The entry's name is looked up only for an error.
+bool ReadEntry(zip_t* archive, uint64_t index, uint64_t want, bool whole, std::string& out, std::string& error) {
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file) {
         error = "cannot open archive file '" + EntryName(archive, index) + "': " + zip_strerror(archive);
         return false;
@@ -113,7 +136,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::shared_ptr<const BundleB
     bool stored = false;
     std::string manifestText;
     if (!StatEntry(archive->m_archive, bundle::kManifestName, bundle::kMaxManifestBytes, index, size, stored, error) ||
-        !ReadEntry(archive->m_archive, index, size, true, false, manifestText, error) ||
+        !ReadEntry(archive->m_archive, index, size, true, manifestText, error) ||
         !BundleManifest::Parse(manifestText, archive->m_manifest, error))
         return nullptr;
 
@@ -149,7 +172,7 @@ bool BundleArchive::Read(size_t asset, std::string& out, std::string& error) {
         return false;
     }
     const File& f = m_files[asset];
-    return ReadEntry(m_archive, f.index, f.size, true, false, out, error);
+    return ReadEntry(m_archive, f.index, f.size, true, out, error);
 }
 
 bool BundleArchive::Peek(size_t asset, size_t count, std::string& out, std::string& error) {
@@ -158,7 +181,8 @@ bool BundleArchive::Peek(size_t asset, size_t count, std::string& out, std::stri
         return false;
     }
     const File& f = m_files[asset];
-    return ReadEntry(m_archive, f.index, std::min<uint64_t>(count, f.size), false, f.stored, out, error);
+    const uint64_t want = std::min<uint64_t>(count, f.size);
+    return f.stored ? ReadStoredStart(m_archive, f.index, want, out, error) : ReadEntry(m_archive, f.index, want, false, out, error);
 }
 
 bool BundleReader::Read(std::string_view bytes, BundleContents& out, std::string& error) {

@@ -96,7 +96,8 @@ bool BundleWriter::Write(std::string& out, std::string& error) const {
         return false;
     }
     zip_error_fini(&zerr);
-    bool ok = AddEntry(archive, bundle::kManifestName, manifestText, true, error);
+    // Stored: every load reads it whole, and inflating it costs more than reading its extra bytes.
+    bool ok = AddEntry(archive, bundle::kManifestName, manifestText, false, error);
     for (auto it = m_files.begin(); ok && it != m_files.end(); ++it)
         ok = AddEntry(archive, it->first, it->second.bytes, it->second.compress, error);
     if (!ok) {
