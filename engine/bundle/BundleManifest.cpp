@@ -68,6 +68,7 @@ private:
     // Containers: 1 the root, 2 the asset list (or another root member), 3 an asset.
     bool InItemField() const { return m_build.empty() && m_depth == 3 && m_inAssets; }
     int FieldIndex() const {
+        if (m_key.size() != 4) return -1;
         if (m_key == "name") return 0;
         if (m_key == "kind") return 1;
         if (m_key == "file") return 2;
@@ -199,6 +200,10 @@ size_t FirstRepeat(const std::vector<ManifestReader::Item>& items) {
         return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
                                             [&](char x, char y) { return lower(x) < lower(y); });
     };
+    // A list in strictly rising order, as the packer writes it, has no repeat: no sort then.
+    bool ascending = true;
+    for (size_t i = 1; i < items.size() && ascending; ++i) ascending = order(items[i - 1].entry, items[i].entry);
+    if (ascending) return items.size();
     std::vector<uint32_t> positions(items.size());
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<uint32_t>(i);
     std::stable_sort(positions.begin(), positions.end(),
