@@ -194,11 +194,9 @@ private:
 // The first asset, in list order, whose kind and name (ignoring ASCII case) an earlier one has;
 // the list's size when none. Sorting positions allocates no key per asset.
 size_t FirstRepeat(const std::vector<ManifestReader::Item>& items) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    auto order = [&](const BundleManifestEntry& a, const BundleManifestEntry& b) {
+    auto order = [](const BundleManifestEntry& a, const BundleManifestEntry& b) {
         if (int kind = a.kind.compare(b.kind)) return kind < 0;
-        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                            [&](char x, char y) { return lower(x) < lower(y); });
+        return bundle::LessIgnoreCase(a.name, b.name);
     };
     // A list in strictly rising order, as the packer writes it, has no repeat: no sort then.
     bool ascending = true;
