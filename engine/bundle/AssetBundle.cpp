@@ -29,13 +29,13 @@ std::shared_ptr<AssetBundle> AssetBundle::Build(std::shared_ptr<const BundleByte
     result->m_name = archive->manifest().bundle;
     BundleManifest manifest = archive->TakeManifest();
     result->m_entries.reserve(manifest.assets.size());
+    std::string header, why;  // kept across pictures: one allocation
     for (auto& manifestEntry : manifest.assets) {
         Entry entry;
         entry.manifest = std::move(manifestEntry);
         // A picture's header is checked now, so a file that is no picture still fails the load.
         if (IsPictureKind(entry.manifest.kind)) {
-            std::string header, why;
-            if (!archive->Peek(entry.manifest.file, kPictureHeaderBytes, header, why) ||
+            if (!archive->Peek(result->m_entries.size(), kPictureHeaderBytes, header, why) ||
                 !CheckPicture(entry.manifest.kind, header, entry.manifest.json, why)) {
                 error = entry.manifest.kind + " '" + entry.manifest.name + "': " + why;
                 return nullptr;
@@ -114,7 +114,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::
 AssetPtr AssetBundle::Resolve(Entry& entry) {
     if (entry.asset || entry.failed) return entry.asset;
     std::string why, bytes;
-    if (m_archive->Read(entry.manifest.file, bytes, why))
+    if (m_archive->Read(static_cast<size_t>(&entry - m_entries.data()), bytes, why))
         entry.asset = AssetDecoders::Decode(entry.manifest.kind, entry.manifest.name, bytes, entry.manifest.json, why);
     if (!entry.asset) {
         entry.failed = true;

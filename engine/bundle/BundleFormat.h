@@ -29,5 +29,7 @@ inline constexpr uint64_t kMaxDownloadBytes = 64ull << 20;
 bool IsBundleName(std::string_view name);
 std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Orders as the lower-case texts would.
+bool LessIgnoreCase(std::string_view a, std::string_view b);
 
 }  // namespace engine::bundle

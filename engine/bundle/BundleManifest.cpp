@@ -1,7 +1,8 @@
 #include "engine/bundle/BundleManifest.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,7 @@ private:
     // Containers: 1 the root, 2 the asset list (or another root member), 3 an asset.
     bool InItemField() const { return m_build.empty() && m_depth == 3 && m_inAssets; }
     int FieldIndex() const {
+        if (m_key.size() != 4) return -1;
         if (m_key == "name") return 0;
         if (m_key == "kind") return 1;
         if (m_key == "file") return 2;
@@ -189,6 +191,30 @@ private:
     std::vector<Building> m_build;
 };
 
+// The first asset, in list order, whose kind and name (ignoring ASCII case) an earlier one has;
+// the list's size when none. Sorting positions allocates no key per asset.
+size_t FirstRepeat(const std::vector<ManifestReader::Item>& items) {
+    auto order = [](const BundleManifestEntry& a, const BundleManifestEntry& b) {
+        if (int kind = a.kind.compare(b.kind)) return kind < 0;
+        return bundle::LessIgnoreCase(a.name, b.name);
+    };
+    // A list in strictly rising order, as the packer writes it, has no repeat: no sort then.
+    bool ascending = true;
+    for (size_t i = 1; i < items.size() && ascending; ++i) ascending = order(items[i - 1].entry, items[i].entry);
+    if (ascending) return items.size();
+    std::vector<uint32_t> positions(items.size());
+    for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<uint32_t>(i);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](uint32_t a, uint32_t b) { return order(items[a].entry, items[b].entry); });
+    size_t first = items.size();
+    for (size_t i = 1; i < positions.size(); ++i) {
+        const auto& a = items[positions[i - 1]].entry;
+        const auto& b = items[positions[i]].entry;
+        if (a.kind == b.kind && bundle::EqualsIgnoreCase(a.name, b.name)) first = std::min<size_t>(first, positions[i]);
+    }
+    return first;
+}
+
 }  // namespace
 
 bool BundleManifest::Parse(std::string_view text, BundleManifest& out, std::string& error) {
@@ -212,22 +238,20 @@ bool BundleManifest::Parse(std::string_view text, BundleManifest& out, std::stri
         error = "manifest has no asset list";
         return false;
     }
-    std::unordered_set<std::string> seen;
-    seen.reserve(reader.items.size());
-    manifest.assets.reserve(reader.items.size());
     for (size_t i = 0; i < reader.items.size(); ++i) {
-        auto& item = reader.items[i];
+        const auto& item = reader.items[i];
         if (!item.object || !item.fieldsValid[0] || !item.fieldsValid[1] || !item.fieldsValid[2]) {
             error = "manifest asset " + std::to_string(i) + " lacks a name, kind or file";
             return false;
         }
-        BundleManifestEntry& entry = item.entry;
-        if (!seen.insert(entry.kind + '\0' + bundle::ToLowerAscii(entry.name)).second) {
-            error = "manifest lists " + entry.kind + " '" + entry.name + "' twice";
-            return false;
-        }
-        manifest.assets.push_back(std::move(entry));
     }
+    if (size_t twice = FirstRepeat(reader.items); twice < reader.items.size()) {
+        const BundleManifestEntry& entry = reader.items[twice].entry;
+        error = "manifest lists " + entry.kind + " '" + entry.name + "' twice";
+        return false;
+    }
+    manifest.assets.reserve(reader.items.size());
+    for (auto& item : reader.items) manifest.assets.push_back(std::move(item.entry));
     out = std::move(manifest);
     return true;
 }

@@ -36,13 +36,45 @@ bool StatEntry(zip_t* archive, const std::string& name, uint64_t limit, uint64_t
     return true;
 }
 
+std::string EntryName(zip_t* archive, uint64_t index) {
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    if (name) return name;
+    std::string unnamed = "#";
+    unnamed += std::to_string(index);
+    return unnamed;
+}
+
+// The first `want` bytes of a stored entry, as they lie in the archive: a window over the bundle's
+// bytes, with neither the CRC layer nor a file handle that a whole read sets up.
+bool ReadStoredStart(zip_t* archive, uint64_t index, uint64_t want, std::string& out, std::string& error) {
+    out.resize(static_cast<size_t>(want));
+    if (want == 0) return true;
+    zip_source_t* source = zip_source_zip(archive, archive, index, ZIP_FL_COMPRESSED, 0, static_cast<zip_int64_t>(want));
+    bool opened = source && zip_source_open(source) == 0;
+    uint64_t done = 0;
+    while (opened && done < want) {
+        zip_int64_t n = zip_source_read(source, out.data() + done, want - done);
+        if (n <= 0) break;
+        done += static_cast<uint64_t>(n);
+    }
+    std::string why = source && done != want ? zip_error_strerror(zip_source_error(source)) : "";
+    if (opened) zip_source_close(source);
+    if (source) zip_source_free(source);
+    if (!source) why = zip_strerror(archive);
+    if (done != want) {
+        out.clear();
+        error = "archive file '" + EntryName(archive, index) + "' is damaged" + (why.empty() ? "" : ": " + why);
+        return false;
+    }
+    return true;
+}
+
 // Reads `want` bytes of an entry; with `whole`, reads to its end, where the archive checks the CRC.
-// `raw` reads the stored bytes as they lie, without the CRC layer.
-bool ReadEntry(zip_t* archive, const std::string& name, uint64_t index, uint64_t want, bool whole, bool raw,
-               std::string& out, std::string& error) {
-    zip_file_t* file = zip_fopen_index(archive, index, raw ? ZIP_FL_COMPRESSED : 0);
+// The entry's name is looked up only for an error.
+bool ReadEntry(zip_t* archive, uint64_t index, uint64_t want, bool whole, std::string& out, std::string& error) {
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file) {
-        error = "cannot open archive file '" + name + "': " + zip_strerror(archive);
+        error = "cannot open archive file '" + EntryName(archive, index) + "': " + zip_strerror(archive);
         return false;
     }
     out.resize(static_cast<size_t>(want));
@@ -58,7 +90,7 @@ bool ReadEntry(zip_t* archive, const std::string& name, uint64_t index, uint64_t
     zip_fclose(file);
     if (done != want || tail != 0) {
         out.clear();
-        error = "archive file '" + name + "' is damaged" + (fileError.empty() ? "" : ": " + fileError);
+        error = "archive file '" + EntryName(archive, index) + "' is damaged" + (fileError.empty() ? "" : ": " + fileError);
         return false;
     }
     return true;
@@ -104,23 +136,28 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::shared_ptr<const BundleB
     bool stored = false;
     std::string manifestText;
     if (!StatEntry(archive->m_archive, bundle::kManifestName, bundle::kMaxManifestBytes, index, size, stored, error) ||
-        !ReadEntry(archive->m_archive, bundle::kManifestName, index, size, true, false, manifestText, error) ||
+        !ReadEntry(archive->m_archive, index, size, true, manifestText, error) ||
         !BundleManifest::Parse(manifestText, archive->m_manifest, error))
         return nullptr;
 
     uint64_t total = 0;
+    // Atlas sprites share one picture: its size counts once.
+    std::vector<bool> counted(static_cast<size_t>(std::max<zip_int64_t>(zip_get_num_entries(archive->m_archive, 0), 0)));
+    archive->m_files.reserve(archive->m_manifest.assets.size());
     for (const auto& entry : archive->m_manifest.assets) {
-        if (archive->m_files.count(entry.file)) continue;  // atlas sprites share one picture
         if (!StatEntry(archive->m_archive, entry.file, bundle::kMaxEntryBytes, index, size, stored, error)) {
             error = "asset '" + entry.name + "': " + error;
             return nullptr;
         }
-        total += size;
+        if (index < counted.size() && !counted[index]) {
+            counted[index] = true;
+            total += size;
+        }
         if (total > bundle::kMaxBundleBytes) {
             error = "bundle contents exceed " + std::to_string(bundle::kMaxBundleBytes) + " bytes";
             return nullptr;
         }
-        archive->m_files.emplace(entry.file, File{index, size, stored});
+        archive->m_files.push_back(File{index, size, stored});
     }
     return archive;
 }
@@ -129,31 +166,35 @@ BundleArchive::~BundleArchive() {
     if (m_archive) zip_discard(m_archive);
 }
 
-const BundleArchive::File* BundleArchive::Locate(const std::string& file, std::string& error) const {
-    auto it = m_files.find(file);
-    if (it != m_files.end()) return &it->second;
-    error = "archive has no file '" + file + "'";
-    return nullptr;
+bool BundleArchive::Read(size_t asset, std::string& out, std::string& error) {
+    if (asset >= m_files.size()) {
+        error = "the manifest has no asset " + std::to_string(asset);
+        return false;
+    }
+    const File& f = m_files[asset];
+    return ReadEntry(m_archive, f.index, f.size, true, out, error);
 }
 
-bool BundleArchive::Read(const std::string& file, std::string& out, std::string& error) {
-    const File* f = Locate(file, error);
-    return f && ReadEntry(m_archive, file, f->index, f->size, true, false, out, error);
-}
-
-bool BundleArchive::Peek(const std::string& file, size_t count, std::string& out, std::string& error) {
-    const File* f = Locate(file, error);
-    return f && ReadEntry(m_archive, file, f->index, std::min<uint64_t>(count, f->size), false, f->stored, out, error);
+bool BundleArchive::Peek(size_t asset, size_t count, std::string& out, std::string& error) {
+    if (asset >= m_files.size()) {
+        error = "the manifest has no asset " + std::to_string(asset);
+        return false;
+    }
+    const File& f = m_files[asset];
+    const uint64_t want = std::min<uint64_t>(count, f.size);
+    return f.stored ? ReadStoredStart(m_archive, f.index, want, out, error) : ReadEntry(m_archive, f.index, want, false, out, error);
 }
 
 bool BundleReader::Read(std::string_view bytes, BundleContents& out, std::string& error) {
     auto archive = BundleArchive::Open(BundleBytes::Copy(bytes), error);
     if (!archive) return false;
     BundleContents contents;
-    for (const auto& entry : archive->manifest().assets) {
+    const auto& assets = archive->manifest().assets;
+    for (size_t i = 0; i < assets.size(); ++i) {
+        const auto& entry = assets[i];
         if (contents.files.count(entry.file)) continue;
         std::string data;
-        if (!archive->Read(entry.file, data, error)) {
+        if (!archive->Read(i, data, error)) {
             error = "asset '" + entry.name + "': " + error;
             return false;
         }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/bundle/BundleManifest.h"
 
@@ -39,10 +40,11 @@ public:
 
     const BundleManifest& manifest() const { return m_manifest; }
     BundleManifest TakeManifest() { return std::move(m_manifest); }
+    // Files are named by the position of their asset in the manifest's list.
     // The whole file; a damaged one (its CRC, its length) is an error.
-    bool Read(const std::string& file, std::string& out, std::string& error);
+    bool Read(size_t asset, std::string& out, std::string& error);
     // At most the first `count` bytes, unchecked: enough for a header.
-    bool Peek(const std::string& file, size_t count, std::string& out, std::string& error);
+    bool Peek(size_t asset, size_t count, std::string& out, std::string& error);
 
 private:
     BundleArchive() = default;
@@ -51,12 +53,11 @@ private:
         uint64_t size = 0;
         bool stored = false;  // kept as is: a header is read straight from the archive
     };
-    const File* Locate(const std::string& file, std::string& error) const;
 
     std::shared_ptr<const BundleBytes> m_bytes;
     zip* m_archive = nullptr;
     BundleManifest m_manifest;
-    std::map<std::string, File, std::less<>> m_files;
+    std::vector<File> m_files;  // one per manifest asset; sprites of one atlas repeat its picture's
 };
 
 // Reads the zip archive of one bundle whole. Every fault (not a zip, truncated, a CRC mismatch, a

@@ -3,7 +3,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <tuple>
 
 #include "engine/bundle/BundleFormat.h"
 
@@ -74,8 +73,11 @@ bool BundleWriter::Write(std::string& out, std::string& error) const {
         return false;
     }
     BundleManifest sorted = m_manifest;
+    // Names ignoring case, as the load's repeat check orders them: a packed list needs no sort there.
     std::sort(sorted.assets.begin(), sorted.assets.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.kind, a.name) < std::tie(b.kind, b.name);
+        if (int kind = a.kind.compare(b.kind)) return kind < 0;
+        if (!bundle::EqualsIgnoreCase(a.name, b.name)) return bundle::LessIgnoreCase(a.name, b.name);
+        return a.name < b.name;
     });
     std::string manifestText = sorted.Dump();
 
@@ -96,7 +98,8 @@ bool BundleWriter::Write(std::string& out, std::string& error) const {
         return false;
     }
     zip_error_fini(&zerr);
-    bool ok = AddEntry(archive, bundle::kManifestName, manifestText, true, error);
+    // Stored: every load reads it whole, and inflating it costs more than reading its extra bytes.
+    bool ok = AddEntry(archive, bundle::kManifestName, manifestText, false, error);
     for (auto it = m_files.begin(); ok && it != m_files.end(); ++it)
         ok = AddEntry(archive, it->first, it->second.bytes, it->second.compress, error);
     if (!ok) {
