@@ -11,8 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a folder, to see that a write leaves nothing beside its target.
+// The names in a folder once the writes handed over have landed, to see that a write leaves
+// nothing beside its target.
 std::set<std::string> Names(const std::string& folder) {
+    engine::FlushFileWrites();
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
@@ -32,6 +34,7 @@ TEST_F(AtomicWrite, ReplacesTheFileWholeAndLeavesNothingBesideIt) {
 
 // A write that cannot take the target's place reports it and leaves the folder as it was.
 TEST_F(AtomicWrite, AFailedWriteReportsFalseAndLeavesTheFolderAsItWas) {
+    ExpectError("cannot write");
     const std::string folder = dataDir() + "/saves";
     fs::create_directories(folder + "/Mission1");
     ASSERT_TRUE(engine::WriteFileAtomic(folder + "/Mission1/keep", "mine"));
