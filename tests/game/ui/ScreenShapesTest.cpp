@@ -122,8 +122,7 @@ protected:
         // buttons that stay usable above it uncovered. The HUD's bottom corners still lie over
         // the frames of the pop-ups in kFrameUnderHudCorner, which wait for a HUD layout change.
         static const std::set<std::string> kFrameUnderHudCorner = {
-            "Pop1DrawLock", "Pop1Niche", "Pop2Seesaw", "Pop3ShellChest", "Pop4GameBox",
-            "Pop4RingToss", "Pop4TentPoster", "Pop5Puppet"};
+            "Pop1DrawLock", "Pop1Niche", "Pop3ShellChest", "Pop4RingToss", "Pop4TentPoster", "Pop5Puppet"};
         UIRoot* root = UIRoot::Instance->get();
         const engine::RectTransform* frame = pop->m_ShowFg && root->m_PopFg && root->m_PopFg->enabled()
                                                  ? root->m_PopFgTrans.get()
