@@ -18,6 +18,7 @@ void Mission4::Reflect(engine::TypeBuilder<Mission4>& t) {
     t.Field("m_HitSawTrigger", &Mission4::m_HitSawTrigger)
         .Field("m_HandleMask", &Mission4::m_HandleMask)
         .Field("m_StoneImage", &Mission4::m_StoneImage)
+        .Field("m_CoinToken", &Mission4::m_CoinToken)
         .Field("m_PineappleImage", &Mission4::m_PineappleImage)
         .Field("m_Paper1Image", &Mission4::m_Paper1Image)
         .Field("m_Paper2Image", &Mission4::m_Paper2Image)
@@ -94,6 +95,7 @@ void Mission4::Open() {
 
 void Mission4::InitOperation() {
     MissionBase::InitOperation();
+    ShowCoinTray();
     // After the operations' own restores, which would otherwise overwrite these.
     if (Flag("SetM4Stone") && Flag("HitM4Saw")) {
         SwitchOff(m_StoneImage.get());
@@ -255,6 +257,14 @@ void Mission4::Btn_StarClick(int index) {
 void Mission4::Btn_GetCoin() {
     Window_Bag* bag = Bag();
     if (bag && !bag->HasItem("M4Coin")) Give("M4Coin");
+    ShowCoinTray();
+}
+
+// The tray shows a token fewer once its coin is out: in the bag or spent in the game box.
+void Mission4::ShowCoinTray() {
+    Window_Bag* bag = Bag();
+    const bool out = (bag && bag->HasItem("M4Coin")) || Flag("M4UseM4Coin");
+    if (m_CoinToken) m_CoinToken->SetEnabled(!out);
 }
 
 void Mission4::Btn_Next() {

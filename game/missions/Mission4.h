@@ -29,6 +29,7 @@ public:
     engine::Ref<engine::Image> m_NextTrigger;
     engine::Ref<engine::Image> m_NextCursor;
     engine::Ref<engine::Image> m_SawFloating;
+    engine::Ref<engine::Image> m_CoinToken;  // the coin tray's top token, gone while the coin is out
     std::vector<engine::Ref<engine::Image>> m_StarTriggers;
     engine::Ref<engine::RectTransform> m_SawTrans;  // carries the saw's image
     engine::Ref<engine::RectTransform> m_BucketTrans;
@@ -60,5 +61,6 @@ public:
 
 private:
     void OpenWay();
+    void ShowCoinTray();
     engine::Image* SawImage() const;
 };

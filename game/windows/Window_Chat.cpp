@@ -29,7 +29,7 @@ struct Speaker {
     const char* nameId;
     const char* portrait;
 };
-constexpr Speaker kSpeakerTable[Window_Chat::kSpeakers] = {{"1083", "Boy"}, {"1082", "Girl"}, {"1084", ""}, {"", ""}};
+constexpr Speaker kSpeakerTable[Window_Chat::kSpeakers] = {{"1083", "Boy"}, {"1082", "Girl"}, {"1084", "Fairy"}, {"", ""}};
 
 std::vector<std::function<void()>>& FinishedCallBacks() {
     static engine::PerRun<std::vector<std::function<void()>>> callbacks;

@@ -71,18 +71,25 @@ void Window_Common::Update() {
 }
 
 // The close buttons show only while there is a room or a pop-up for them to close; the room's
-// waits under an open pop-up, which nothing beneath may change.
+// waits under an open pop-up, which nothing beneath may change. The HUD lies above the pop-up's
+// dim, so what does not act on the pop-up (the chapter's name, the way back) hides while it is open.
 void Window_Common::ShowCloseButtons() {
     if (!m_CloseButtonsFound) {
         m_CloseButtonsFound = true;
         m_PanelCloseGo = EngineExtensions::FindChild_ByName(gameObject(), "BtnPanelClose");
         m_PopCloseGo = EngineExtensions::FindChild_ByName(gameObject(), "BtnPopClose");
+        m_BackToStartGo = EngineExtensions::FindChild_ByName(gameObject(), "BtnBackToStart");
     }
     MissionManager* missions = MissionManager::Instance();
     const bool pop = missions && missions->TopPop();
     const bool panel = missions && !missions->m_PanelCloseStacks.empty() && !pop;
-    if (m_PanelCloseGo && m_PanelCloseGo->activeSelf() != panel) m_PanelCloseGo->SetActive(panel);
-    if (m_PopCloseGo && m_PopCloseGo->activeSelf() != pop) m_PopCloseGo->SetActive(pop);
+    auto show = [](engine::GameObject* go, bool shown) {
+        if (go && go->activeSelf() != shown) go->SetActive(shown);
+    };
+    show(m_PanelCloseGo.get(), panel);
+    show(m_PopCloseGo.get(), pop);
+    show(m_BackToStartGo.get(), !pop);
+    show(m_MissionNameText ? m_MissionNameText->gameObject() : nullptr, !pop);
 }
 
 void Window_Common::RefreshLanguageText() {

@@ -28,6 +28,7 @@ public:
     std::string m_SkipID;
     engine::Ref<engine::GameObject> m_PanelCloseGo;
     engine::Ref<engine::GameObject> m_PopCloseGo;
+    engine::Ref<engine::GameObject> m_BackToStartGo;
     bool m_CloseButtonsFound = false;
     void ShowCloseButtons();
 

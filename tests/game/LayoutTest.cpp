@@ -68,6 +68,8 @@ TEST_F(Layout, EveryCharacterIsInTheGamesFont) {
 const std::vector<std::pair<std::string, std::string>> kStates = {
     // Out of reach under the bed: the trigger answers until the broom sweeps the knife out.
     {"Mission1/Pop1BedDown/UnderBed", "Mission1/Pop1BedDown/Knife"},
+    // The HUD shows the room's close or the pop-up's in the same corner, never both.
+    {"Window_Common/BtnPopClose", "Window_Common/BtnPanelClose"},
 };
 
 TEST_F(Layout, NoTapTargetIsCoveredByAnUnrelatedElement) {
@@ -97,6 +99,9 @@ const std::vector<std::pair<std::string, std::string>> kMeantCovers = {
     // The message box shows one row of buttons or the other.
     {"Window_CW/Panel/YesNoGo/BtnYes", "Window_CW/Panel/OkGo/BtnOk"},
     {"Window_CW/Panel/YesNoGo/BtnNo", "Window_CW/Panel/OkGo/BtnOk"},
+    // The HUD's close for a room or for a pop-up, one at a time.
+    {"Window_Common/BtnPopClose", "Window_Common/BtnPanelClose"},
+    {"Window_Common/BtnPopClose/Label", "Window_Common/BtnPanelClose"},
 };
 
 TEST_F(Layout, NoControlOrTextIsHiddenUnderAnotherElement) {

@@ -1,6 +1,7 @@
 #include "tests/game/PictureRules.h"
 
 #include <functional>
+#include <map>
 
 #include "tests/game/LayoutRules.h"
 
@@ -131,6 +132,26 @@ std::vector<std::string> CheckDims(const content_rules::Content& content, const 
             if (box.x > -568 + 1 || box.y > -320 + 1 || box.x + box.w < 568 - 1 || box.y + box.h < 320 - 1)
                 problems.push_back(window[i].path + ": a dim that leaves part of the screen bright");
         }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckHintPicturesAreTheirOwn(const content_rules::Content& content) {
+    std::map<std::string, std::string> shownBy;  // sprite -> the first template that names it
+    std::function<void(const Json&, const std::string&)> collect = [&](const Json& j, const std::string& name) {
+        if (j.is_string() && j.get<std::string>().starts_with("textures:"))
+            shownBy.emplace(j.get<std::string>().substr(9), name);
+        else if (j.is_structured())
+            for (const auto& v : j) collect(v, name);
+    };
+    for (const auto& [name, doc] : content.templates) collect(doc, name);
+    std::vector<std::string> problems;
+    auto table = content.tables.find("TipConfig");
+    if (table == content.tables.end() || !table->second.contains("tipConfig")) return problems;
+    for (const auto& row : table->second["tipConfig"]) {
+        const std::string picture = row.value("PicName", "");
+        if (auto it = shownBy.find(picture); it != shownBy.end())
+            problems.push_back("TipConfig " + row.value("ID", "") + ": " + picture + " is a picture of " + it->second);
     }
     return problems;
 }

@@ -28,4 +28,8 @@ std::vector<std::string> CheckNoFlatBoxes(const content_rules::Content& content,
 std::vector<std::string> CheckDims(const content_rules::Content& content, const std::string& rootTemplate,
                                    const std::set<std::string>& dimmedLayers, const std::set<std::string>& meantAbove);
 
+// A hint row's picture (TipConfig PicName) shows the hint: it is drawn for hints, not a picture a
+// template shows in a room or lock.
+std::vector<std::string> CheckHintPicturesAreTheirOwn(const content_rules::Content& content);
+
 }  // namespace picture_rules

@@ -40,6 +40,11 @@ TEST(Pictures, NoTapAreaIsEverShown) {
     for (const auto& p : picture_rules::CheckTapAreasStayHidden(content, content_rules::RegisteredTypes(), kShownByCode)) ADD_FAILURE() << p;
 }
 
+TEST(Pictures, HintPicturesAreDrawnForTheHint) {
+    auto content = content_rules::Load({Bundles()});
+    for (const auto& p : picture_rules::CheckHintPicturesAreTheirOwn(content)) ADD_FAILURE() << p;
+}
+
 TEST(Pictures, NoImageIsAFlatBox) {
     auto content = content_rules::Load({Bundles()});
     for (const auto& p : picture_rules::CheckNoFlatBoxes(content, kSpriteAtRunTime)) ADD_FAILURE() << p;
@@ -90,6 +95,8 @@ TEST(PictureRules, FindTheFaultsOfTheBadFixture) {
               "Mission9/Icon: an image without a sprite drawn as a flat box\n");
     EXPECT_EQ(Joined(picture_rules::CheckNoFlatBoxes(content, {"Mission9/Icon"})),
               "Mission9/DropZone: an image without a sprite drawn as a flat box\n");
+    // One hint shows the chest the room shows; the other has a picture of its own.
+    EXPECT_EQ(Joined(picture_rules::CheckHintPicturesAreTheirOwn(content)), "TipConfig 9_1: M9Chest is a picture of Mission9\n");
 }
 
 }  // namespace

@@ -228,10 +228,14 @@ def booth(p):  # 140 x 110: the coin game box, a cabinet with a screen and a slo
     p.rect(62, 92, 16, 6, "#1f1f1f", rx=2)
 
 
-def coin_cup(p):  # 70 x 50
+def coin_cup(p):  # 70 x 50: the top token is an image of its own, gone once the coin is taken
     p.path("M6 10 L64 10 L56 46 L14 46 Z", P["metal"], grad=True)
-    for x, y in ((24, 12), (36, 8), (48, 12)):
+    for x, y in ((24, 12), (48, 12)):
         p.ellipse(x, y, 9, 4, P["gold"], sw=1)
+
+
+def coin_token(p):  # 22 x 12
+    p.ellipse(11, 6, 9, 4, P["gold"], sw=1)
 
 
 def pumpkin(p, w=90, h=80):
@@ -690,6 +694,7 @@ def pictures():
         "M3Crank": s(60, 60, crank, 100, 100, shadow=False), "M3HandleMask": s(60, 60, handle_mask, shadow=False),
         "M3Tent": s(140, 110, tent), "M3TornPoster": s(80, 80, torn_poster, shadow=False),
         "M3Booth": s(140, 110, booth), "M3CoinCup": s(70, 50, coin_cup, shadow=False),
+        "M3CoinToken": s(22, 12, coin_token, shadow=False),
         "M3Pumpkin": s(90, 80, pumpkin), "M3HammerOn": s(80, 50, hammer_on, shadow=False),
         "M3TileBoard": s(170, 120, tile_board, shadow=False),
         "M3TileBoardCleared": s(170, 120, tile_board_cleared, shadow=False), "M3Cobweb": s(170, 120, cobweb, shadow=False),

@@ -1,6 +1,6 @@
 """Chapter 4, the beach: sand and sea blue."""
 from svgart import PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import compose, h_, picture_cover, picture_tip, item, close_button as _close
+from chapter1 import arrow, compose, h_, hint, picture_cover, picture_tip, item, close_button as _close
 
 P = dict(PALETTES["4"])
 P.update({"sea": "#3f8fc0", "sea2": "#2f76a8", "foam": "#eef8fb", "palm": "#5f9a48", "trunk": "#a0744a",
@@ -298,6 +298,23 @@ def pictures():
     out["Level3Tip0"] = picture_tip(h_(towel, 40, 60, 400, 173, 300, 130))
     out["Level3Tip1"] = picture_tip(h_(map_, 120, 30, 240, 240))
     out["Level3Cover0"] = out["Level3Cover1"] = scene(220, 260, picture_cover)
+    # Hint cards: what to use, an arrow, and the spot it goes to.
+    hints = {
+        1: compose(h_(towel, 20, 90, 220, 95, 300, 130), lambda p: arrow(p, 250, 150, 290, 150),
+                   h_(chest, 300, 80, 160, 128, 150, 120)),
+        2: compose(h_(slingshot, 50, 80, 140, 140), lambda p: arrow(p, 200, 150, 250, 150),
+                   h_(nest, 260, 90, 190, 122, 150, 96)),
+        3: compose(h_(box_open, 40, 100, 160, 128, 80, 64), lambda p: arrow(p, 210, 150, 260, 150),
+                   h_(map_, 280, 70, 160, 160)),
+        4: compose(h_(map_, 50, 80, 140, 140), lambda p: arrow(p, 200, 150, 250, 150),
+                   h_(worm_sand, 260, 90, 190, 114, 150, 90)),
+        5: compose(h_(worm, 30, 90, 120, 120), lambda p: arrow(p, 160, 150, 200, 150),
+                   h_(pier, 210, 70, 240, 160, 300, 200)),
+        6: compose(h_(fish_key, 40, 80, 140, 140), lambda p: arrow(p, 190, 150, 240, 150),
+                   h_(house_door, 290, 30, 160, 240, 220, 330), h_(padlock, 345, 140, 50, 56, 72, 80)),
+    }
+    for n, d in hints.items():
+        out["TipPic4_%d" % n] = hint(d)
     return out
 
 

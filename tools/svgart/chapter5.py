@@ -1,6 +1,6 @@
 """Chapter 5, inside the shore house at dusk: purples."""
 from svgart import claw_hammer, PALETTES, Pic, darker, lighter, mix, place
-from chapter1 import compose, h_, picture_cover, picture_tip, item, close_button as _close
+from chapter1 import arrow, compose, h_, hint, picture_cover, picture_tip, item, close_button as _close
 from chapter4 import back_sign as _back, scene
 
 P = dict(PALETTES["5"])
@@ -312,6 +312,13 @@ def puppet(k):
     return draw
 
 
+def puppet_selected(p):  # 112 x 122: a gold outline and sparkles around the selected puppet
+    p.rect(5, 5, 102, 112, "none", rx=18, outline=P["glow"], sw=9)
+    p.rect(5, 5, 102, 112, "none", rx=18, outline=P["gold"], sw=4)
+    for x, y in ((8, 8), (104, 8), (8, 114), (104, 114)):
+        p.star(x, y, 7, P["glow"], outline=P["gold"], sw=1.5)
+
+
 def string(p):  # 2 x 150
     p.rect(0, 0, 2, 150, "#e8e4f0", outline=False)
 
@@ -389,6 +396,7 @@ def pictures():
     }
     for k in range(4):
         out["Puppet%d" % k] = scene(80, 90, puppet(k))
+    out["PuppetSelected"] = scene(112, 122, puppet_selected)
     for k in (1, 2, 3):
         out["SpiderWeb%d" % k] = web_card(k)
     # Picture clues: the puppets in their order with their strings set; the spiders on their webs.
@@ -397,4 +405,29 @@ def pictures():
                                             *[h_(web, 38 + i * 145, 80, 140, 140, 120, 120) for i in range(3)],
                                             *[h_(spider, 76 + i * 145, 118, 64, 64, 64, 64) for i in range(3)]))
     out["Level4Cover0"] = out["Level4Cover1"] = scene(220, 260, picture_cover)
+    # Hint cards: what to use, an arrow, and the spot it goes to.
+    def ladder_under(x, sym):  # the ladder up to a shelf with its key
+        return compose(h_(shelf, x - 10, 40, 130, 30, 130, 30), h_(key(sym), x + 25, 8, 40, 40, 64, 64),
+                       h_(ladder, x + 10, 70, 90, 212, 110, 260))
+    hints = {
+        1: compose(ladder_under(60, "star"), lambda p: arrow(p, 180, 190, 290, 190), ladder_under(300, "moon")),
+        2: compose(h_(ladder, 60, 60, 90, 212, 110, 260), lambda p: arrow(p, 170, 190, 240, 190), ladder_under(280, "star")),
+        3: compose(h_(key("star"), 30, 50, 80, 80, 64, 64), lambda p: arrow(p, 120, 90, 160, 90),
+                   h_(small_box("star"), 170, 50, 110, 84, 110, 84),
+                   h_(mirror, 40, 170, 70, 90, 70, 90), lambda p: arrow(p, 130, 215, 170, 215),
+                   h_(mirror_stand, 180, 160, 90, 110, 90, 110),
+                   h_(square_mirror, 310, 60, 70, 90), lambda p: arrow(p, 390, 150, 390, 170),
+                   h_(mirror_stand, 345, 175, 90, 110, 90, 110)),
+        4: compose(lambda p: p.rect(20, 80, 170, 150, "#4a3a5a", rx=14), h_(web, 35, 85, 140, 140, 120, 120),
+                   h_(spider, 73, 123, 64, 64, 64, 64), lambda p: arrow(p, 200, 155, 245, 155),
+                   h_(theater_solved, 255, 40, 210, 182, 300, 260)),
+        5: compose(h_(scissors, 50, 80, 140, 140), lambda p: arrow(p, 200, 150, 250, 150),
+                   h_(curtain, 260, 50, 200, 183, 240, 220)),
+        6: compose(h_(hammer, 50, 80, 140, 140), lambda p: arrow(p, 200, 150, 250, 150),
+                   h_(crate, 260, 100, 190, 111, 130, 76)),
+        7: compose(h_(handle, 40, 80, 140, 140), lambda p: arrow(p, 190, 150, 240, 150),
+                   h_(back_door, 290, 30, 160, 240, 220, 330), h_(socket, 395, 150, 40, 40, 80, 80)),
+    }
+    for n, d in hints.items():
+        out["TipPic5_%d" % n] = hint(d)
     return out

@@ -65,6 +65,27 @@ def portrait_mouse(p):  # 240 x 320: the mouse in the wall
     p.path("M110 214 Q120 222 130 214", "none", outline=U["dark"], sw=3)
 
 
+def portrait_fairy(p):  # 240 x 320: the fairground fairy, wings, a golden bun and a star wand
+    p.rect(6, 6, 228, 308, mix(U["panel"], "#f08cc0", 0.22), rx=24)
+    for k in (-1, 1):
+        p.ellipse(120 + k * 62, 196, 48, 80, "#d8f0ff", extra=' opacity="0.9"')
+        p.ellipse(120 + k * 62, 262, 34, 44, "#c4e4fa", extra=' opacity="0.9"')
+    p.path("M56 314 Q62 220 120 214 Q178 220 184 314 Z", "#f08cc0", grad=True)
+    p.path("M92 222 Q120 240 148 222 L142 246 Q120 256 98 246 Z", "#ffffff")
+    p.circle(120, 56, 26, "#e9b84a")
+    p.path("M56 140 Q52 70 120 66 Q188 70 184 140 L178 176 Q150 150 120 150 Q90 150 62 176 Z", "#e9b84a")
+    p.ellipse(120, 140, 54, 62, "#f6d6b8")
+    p.path("M66 126 Q76 76 120 76 Q164 76 174 126 Q150 100 120 98 Q90 100 66 126 Z", "#e9b84a")
+    for x in (100, 140):
+        p.ellipse(x, 142, 7, 9, U["dark"], outline=False)
+        p.circle(x + 2, 139, 2.4, "#ffffff", outline=False)
+    p.ellipse(86, 162, 10, 6, "#f2a08a", outline=False)
+    p.ellipse(154, 162, 10, 6, "#f2a08a", outline=False)
+    p.path("M108 170 Q120 180 132 170", "none", outline=darker("#f6d6b8", 0.5), sw=4)
+    p.line(196, 300, 214, 214, "#b88a2a", sw=5)
+    p.star(214, 206, 18, "#ffe9a6", outline="#e9b84a", sw=2)
+
+
 def chapter_picture(n):
     def make():
         p = Pic(360, 200, stroke=3)
@@ -261,6 +282,7 @@ def pictures():
     out = {
         "Logo_Cn": logo(GAME_NAME_CN, GAME_NAME, 58), "logo_EN": logo(GAME_NAME, None, 46),
         "Girl": lambda: _portrait(portrait_girl), "Boy": lambda: _portrait(portrait_mouse),
+        "Fairy": lambda: _portrait(portrait_fairy),
         "StartBg": title_bg, "UiArrowPrev": arrow_btn(-1), "UiArrowNext": arrow_btn(1),
         "UiLock": icon(lock, 64), "UiGold": icon(coin, 64, False), "UiKnob": icon(knob, 56, False),
         "UiLoadingSign": icon(spinner, 96, False), "UiButton": button(120, 60, U["button"]),

@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
+#include "foundation/core/EngineExtensions.h"
 
 ENGINE_REGISTER_TYPE(Pop5Puppet, LockBase)
 
@@ -28,9 +29,13 @@ engine::RectTransform* Pop5Puppet::Toy(size_t position) const {
     return m_ToyTrans[static_cast<size_t>(puppet)].get();
 }
 
-void Pop5Puppet::Tint(size_t position, engine::Color color) const {
-    if (engine::RectTransform* toy = Toy(position))
-        if (auto* image = toy->GetComponent<engine::Image>()) image->color = color;
+// The selected puppet is greyed and outlined by its "Selected" child; grey alone reads as a shadow.
+void Pop5Puppet::MarkSelected(size_t position, bool selected) const {
+    engine::RectTransform* toy = Toy(position);
+    if (!toy) return;
+    if (auto* image = toy->GetComponent<engine::Image>()) image->color = selected ? kGrey : kWhite;
+    if (engine::GameObject* mark = EngineExtensions::FindChild_ByName(toy->gameObject(), "Selected"))
+        mark->SetActive(selected);
 }
 
 void Pop5Puppet::OpenInit() {
@@ -43,7 +48,7 @@ void Pop5Puppet::OpenInit() {
 // Solved or skipped, the stage shows the solved arrangement, nothing left selected.
 void Pop5Puppet::LockOpen() {
     LockBase::LockOpen();
-    if (m_NowSelectChacater >= 0) Tint(static_cast<size_t>(m_NowSelectChacater), kWhite);
+    if (m_NowSelectChacater >= 0) MarkSelected(static_cast<size_t>(m_NowSelectChacater), false);
     m_NowSelectChacater = -1;
     if (m_OrderKey.size() == m_MyOrderKey.size()) m_MyOrderKey = m_OrderKey;
     if (m_HeightKey.size() == m_MyHeightKey.size()) m_MyHeightKey = m_HeightKey;
@@ -66,7 +71,7 @@ void Pop5Puppet::Btn_TriggerClick(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_MyOrderKey.size()) return;
     const size_t p = static_cast<size_t>(index);
     if (m_NowSelectChacater < 0) {
-        Tint(p, kGrey);
+        MarkSelected(p, true);
         m_NowSelectChacater = index;
         return;
     }
@@ -77,7 +82,7 @@ void Pop5Puppet::Btn_TriggerClick(int index) {
         engine::RectTransform* line = at < m_LineTrans.size() ? m_LineTrans[at].get() : nullptr;
         if (toy && line) toy->SetParent(line, false);
     }
-    Tint(p, kWhite);
+    MarkSelected(p, false);
     m_NowSelectChacater = -1;
     CheckAnswer();
 }

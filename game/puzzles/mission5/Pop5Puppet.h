@@ -27,7 +27,7 @@ public:
 
 private:
     engine::RectTransform* Toy(size_t position) const;
-    void Tint(size_t position, engine::Color color) const;
+    void MarkSelected(size_t position, bool selected) const;
     void CheckAnswer();
     void HangAll();
 };

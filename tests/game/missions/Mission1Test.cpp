@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/ui/Graphic.h"
+#include "foundation/core/EngineExtensions.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/missions/Mission1.h"
@@ -634,6 +637,61 @@ TEST_F(Mission1Test, TheFrameKeepsItsTapsAndTheHudClosesOnlyWhatIsOpen) {
     EXPECT_EQ(missions->TopPop(), nullptr) << "a tap beyond the frame";
     Step(2);
     EXPECT_FALSE(hud->m_PopCloseGo->activeSelf());
+}
+
+// What the canvas draws after the pop-up's backdrop, in drawing order, leaving out the pop-up itself
+// and the parts kept bright on purpose (paths that start with one of keptBright).
+std::vector<std::string> BrightAboveThePopUpsDim(const engine::GameObject* root, const std::vector<std::string>& keptBright) {
+    std::vector<std::string> bright;
+    bool behindBackdrop = true;
+    std::function<void(const engine::GameObject*, const std::string&)> walk = [&](const engine::GameObject* node,
+                                                                                   const std::string& path) {
+        if (!node->activeInHierarchy()) return;
+        if (node->name() == "PopCloseMask") {
+            behindBackdrop = false;
+            return;
+        }
+        const bool kept = std::any_of(keptBright.begin(), keptBright.end(),
+                                      [&](const std::string& k) { return path.rfind(k, 0) == 0; });
+        if (!behindBackdrop && !kept)
+            for (const engine::Graphic* g : node->GetComponents<engine::Graphic>())
+                if (g->isActiveAndEnabled() && g->drawColor().a > 0) {
+                    bright.push_back(path);
+                    break;
+                }
+        for (const engine::GameObject* child : node->children()) walk(child, path + "/" + child->name());
+    };
+    walk(root, root->name());
+    return bright;
+}
+
+// The bag, hints, shop, gold and skip act while a pop-up is open and stay bright; the chapter's name
+// and the way back to the title do not, and leave no bright part above the pop-up's dim.
+TEST_F(Mission1Test, WhileAPopUpIsOpenOnlyTheHudPartsThatActOnItAreDrawnAboveItsDim) {
+    Mission1* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    auto* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    Step(2);
+    const std::string kHud = "UIRoot/WindowDown/Window_Common/";
+    EXPECT_TRUE(hud->m_MissionNameText->gameObject()->activeInHierarchy());
+    missions->OpenPop(chapter->m_Pops[0].get());
+    StepSeconds(0.5);
+    ASSERT_NE(missions->TopPop(), nullptr);
+    Step(2);
+    const std::vector<std::string> kept = {kHud + "BtnPopClose", kHud + "BtnHelp", kHud + "BtnShop",
+                                           kHud + "BtnFreeGold", kHud + "SkipBtn", kHud + "ClickEffect",
+                                           "UIRoot/WindowDown/Window_Bag", "UIRoot/TopMaskBg", "UIRoot/FloatingBg",
+                                           "UIRoot/LoadingBg"};
+    const engine::GameObject* root = (*UIRoot::Instance)->gameObject();
+    std::string listed;
+    for (const std::string& path : BrightAboveThePopUpsDim(root, kept)) listed += path + "\n";
+    EXPECT_EQ(listed, "");
+    missions->ClosePop();
+    StepSeconds(0.5);
+    Step(2);
+    EXPECT_TRUE(hud->m_MissionNameText->gameObject()->activeInHierarchy()) << "the chapter's name back once it closes";
+    EXPECT_TRUE(EngineExtensions::FindChild_ByName(hud->gameObject(), "BtnBackToStart")->activeInHierarchy());
 }
 
 }  // namespace

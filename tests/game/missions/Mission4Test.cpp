@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "foundation/core/EngineExtensions.h"
 #include "game/flow/GameDataManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/missions/Mission4.h"
@@ -76,7 +77,8 @@ std::string Chapter() {
    "m_KeyImage": {"ref": "Key"}, "m_EdgeAxeTrigger": {"ref": "AxeTrigger"}, "m_EdgeAxeImage": {"ref": "Axe"},
    "m_NextTrigger": {"ref": "Next"}, "m_NextCursor": {"ref": "Cursor"}, "m_SawFloating": {"ref": "Saw/Shine"},
    "m_StarTriggers": [)" + Refs("Star", 11) + R"(],
-   "m_SawTrans": {"ref": "Saw"}, "m_BucketTrans": {"ref": "Bucket"}, "m_CarTrans": {"ref": "Car"}}}],
+   "m_SawTrans": {"ref": "Saw"}, "m_BucketTrans": {"ref": "Bucket"}, "m_CarTrans": {"ref": "Car"},
+   "m_CoinToken": {"ref": "CoinCup/CoinToken"}}}],
  "children": [
   )" + Node("Lever", true, true, R"(, {"type": "Button", "fields": {"onClick": [{"target": {"ref": "", "comp": "Mission4"}, "method": "Btn_HitSaw"}]}})") +
            "," + Node("Mask", true) + "," + Node("Stone", true) + "," + Node("Pineapple") + "," + Node("Paper1") + "," +
@@ -87,7 +89,10 @@ std::string Chapter() {
     {"type": "Button", "fields": {"onClick": [{"target": {"ref": "", "comp": "Mission4"}, "method": "Btn_GetSaw"}]}}],
    "children": [)" + Node("Shine", true) + R"(]},
   {"name": "Bucket", "rect": {"pos": [300, 100], "size": [60, 60]}},
-  {"name": "Car", "rect": {"pos": [-300, 79], "size": [100, 60]}})" +
+  {"name": "Car", "rect": {"pos": [-300, 79], "size": [100, 60]}},
+  {"name": "CoinCup", "rect": {"pos": [-480, -200], "size": [60, 60]}, "components": [{"type": "Image", "fields": {}},
+    {"type": "Button", "fields": {"onClick": [{"target": {"ref": "", "comp": "Mission4"}, "method": "Btn_GetCoin"}]}}],
+   "children": [)" + Node("CoinToken", true) + R"(]})" +
            Buttons("Star", 11, false, true) + R"(,
   {"name": "GameBox", "active": false, "rect": {"size": [1100, 600]},
    "components": [{"type": "Pop4GameBox", "fields": {"m_OpreationName": "OpenM4GameBox", "m_Triggers": [)" + Refs("GameBox/Btn", 8) +
@@ -290,6 +295,26 @@ TEST_F(Mission4Test, GameBoxRepeatsTheSeededDeal) {
     chapter->Btn_GetCoin();
     chapter->Btn_GetCoin();
     EXPECT_EQ(Count("M4Coin"), 1);
+}
+
+// The coin tray draws its top token only while the coin is in it: not while the coin is in the bag
+// or spent in the game box, again once a coin that was not spent is gone from the bag.
+TEST_F(Mission4Test, TheCoinTrayShowsATokenFewerWhileItsCoinIsOut) {
+    Mission4* chapter = Open();
+    ASSERT_NE(chapter, nullptr);
+    auto tokenDrawn = [&] { return chapter->m_CoinToken && chapter->m_CoinToken->isActiveAndEnabled(); };
+    ASSERT_TRUE(tokenDrawn()) << "a full tray";
+    ASSERT_TRUE(Tap(kRoom + "CoinCup"));
+    EXPECT_EQ(Count("M4Coin"), 1);
+    EXPECT_FALSE(tokenDrawn()) << "the coin taken";
+    chapter = Recreate();
+    EXPECT_FALSE(tokenDrawn()) << "the coin still in the bag after a restart";
+    Bag()->DeleteItem("M4Coin");
+    chapter = Recreate();
+    EXPECT_TRUE(tokenDrawn()) << "a coin neither held nor spent";
+    GameDataManager::SaveOperationData("M4UseM4Coin");
+    chapter = Recreate();
+    EXPECT_FALSE(tokenDrawn()) << "the coin spent in the game box";
 }
 
 // A box skipped while its symbols flash stays shut to taps when the flash ends.

@@ -236,8 +236,8 @@ TEST_F(ChatTest, SpeakersTakeAndKeepTheirPlaces) {
         {grey, "Boy", white, "Girl", false, true, 1}, // 1 new: place 1
         {white, "Boy", grey, "Girl", true, false, 1}, // 0 is lit where it stands
         {clear, "Boy", grey, "Girl", false, false, 0}, // narrator takes place 0, keeps its name
-        {grey, "Boy", clear, "", false, true, 1},    // 2 has no face: none shown, none kept
-        {white, "Girl", clear, "", true, true, 0},   // 1 new again: place 0
+        {grey, "Boy", white, "Fairy", false, true, 1}, // 2 new: place 1, her face in place of the last
+        {white, "Girl", grey, "Fairy", true, false, 0},  // 1 new again: place 0
     };
     ASSERT_TRUE(Window_Chat::ChargeStartChat("P1", false));
     Step();

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "game/flow/GameDataManager.h"
+#include "foundation/core/EngineExtensions.h"
 #include "game/puzzles/mission5/Pop5Puppet.h"
 #include "game/puzzles/mission5/Pop5Spider1.h"
 #include "game/puzzles/mission5/Pop5Spider2.h"
@@ -38,6 +39,17 @@ protected:
             if (parent == lock->m_LineTrans[p].get()) return static_cast<int>(p);
         return -1;
     }
+    // The positions whose puppet shows its selection outline.
+    static std::vector<int> Outlined(Pop5Puppet* lock) {
+        std::vector<int> outlined;
+        for (int p = 0; p < 4; ++p) {
+            const int puppet = lock->m_MyOrderKey[static_cast<size_t>(p)];
+            engine::GameObject* toy = lock->m_ToyTrans[static_cast<size_t>(puppet)]->gameObject();
+            engine::GameObject* mark = EngineExtensions::FindChild_ByName(toy, "Selected");
+            if (mark && mark->activeInHierarchy()) outlined.push_back(p);
+        }
+        return outlined;
+    }
 };
 
 TEST_F(Mission5Pops, PuppetsSwapUnderTheirNewStrings) {
@@ -51,8 +63,10 @@ TEST_F(Mission5Pops, PuppetsSwapUnderTheirNewStrings) {
     for (const auto& s : swaps) {
         ASSERT_TRUE(TapTrigger(lock, s.a));
         EXPECT_EQ(lock->m_NowSelectChacater, s.a);
+        EXPECT_EQ(Outlined(lock), std::vector<int>{s.a}) << "the selected puppet stands out";
         ASSERT_TRUE(TapTrigger(lock, s.b));
         EXPECT_EQ(lock->m_NowSelectChacater, -1);
+        EXPECT_EQ(Outlined(lock), std::vector<int>{}) << "no outline once swapped";
         EXPECT_EQ(lock->m_MyOrderKey, s.order) << s.a << "<->" << s.b;
         for (int p = 0; p < 4; ++p) EXPECT_EQ(ParentLine(lock, s.order[static_cast<size_t>(p)]), p);
         EXPECT_EQ(lock->m_ToyTrans[static_cast<size_t>(s.order[static_cast<size_t>(s.b)])]->GetComponent<engine::Image>()->color,
@@ -96,8 +110,10 @@ TEST_F(Mission5Pops, ASkipShowsTheSolvedArrangement) {
     ASSERT_TRUE(TapTrigger(lock, 3));
     lock->Btn_DownClick(1);
     ASSERT_TRUE(TapTrigger(lock, 2));  // left selected
+    ASSERT_EQ(Outlined(lock), std::vector<int>{2});
     lock->LockOpen();                  // what the paid skip runs
     StepSeconds(0.2);
+    EXPECT_EQ(Outlined(lock), std::vector<int>{});
     EXPECT_EQ(lock->m_MyOrderKey, lock->m_OrderKey);
     EXPECT_EQ(lock->m_MyHeightKey, lock->m_HeightKey);
     for (int p = 0; p < 4; ++p) {
