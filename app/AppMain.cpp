@@ -176,10 +176,9 @@ int AppMain(const std::vector<std::string>& args, const std::string& exeDir) {
     RemovedAtExit freshFolder(fresh ? data : std::string());
     const char* freshNote = fresh ? " (a fresh folder, removed at exit)" : "";
     if (data.empty()) data = DefaultDataDir();
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
-    if (ec) {
-        std::fprintf(stderr, "kestrel_game: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
+    std::string folderError;
+    if (!engine::MakeFolderDurably(data, &folderError)) {
+        std::fprintf(stderr, "kestrel_game: cannot create the data folder: %s\n", folderError.c_str());
         return 1;
     }
     // A kill between opening and renaming an atomic write leaves its temporary behind.

@@ -329,6 +329,13 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool MakeFolderDurably(const std::string& folder, std::string* error) {
+    std::string why;
+    if (EnsureFolder(folder, 0755, why)) return true;
+    if (error) *error = why;
+    return false;
+}
+
 size_t RemoveStaleTemporaries(const std::string& folder) {
     std::error_code ec;
     size_t removed = 0;

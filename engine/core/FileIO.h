@@ -56,6 +56,10 @@ std::optional<std::string> ReadFile(const std::string& path);
 // A plain file is there, or its latest content handed to the writer.
 bool FileExists(const std::string& path);
 
+// Makes the folder and its missing parents on the calling thread, each synced into its parent, so
+// a power cut cannot take back a folder that a finished write lies in (the data folder at start).
+bool MakeFolderDurably(const std::string& folder, std::string* error = nullptr);
+
 // Deletes the "<file>.tmp" leftovers of WriteFileAtomic under folder (a kill between opening and
 // renaming leaves one); at start-up, before anything writes. Returns how many went.
 size_t RemoveStaleTemporaries(const std::string& folder);

@@ -11,6 +11,7 @@
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Player.h"
 #include "engine/frontend/OffscreenRenderer.h"
 #include "engine/frontend/X11ErrorGuard.h"
@@ -173,6 +174,10 @@ void SdlFrontend::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 m_exposed = true;
+            // A desktop app that loses focus or is minimised may be closed without another word,
+            // as a phone app in the background: what it saved goes to the disk now.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                FlushFileWrites();
             break;
         case SDL_DISPLAYEVENT:
             UpdateScreenSize();

@@ -147,6 +147,20 @@ TEST_F(FileIOTest, AWriteSyncsTheFileThenRenamesThenSyncsTheFolder) {
     }
 }
 
+// The data folder made at start is synced into its parent, each new level in turn; one that is
+// there already costs no sync.
+TEST_F(FileIOTest, TheDataFolderIsMadeDurably) {
+    ASSERT_TRUE(engine::MakeFolderDurably(P("x/data")));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"mkdir x", "fsync " + Folder(), "mkdir data", "fsync x"}));
+    Clear();
+    ASSERT_TRUE(engine::MakeFolderDurably(P("x/data")));
+    EXPECT_TRUE(Calls().empty());
+    std::string error;
+    ASSERT_TRUE(engine::WriteFileNow(P("file"), "x"));
+    EXPECT_FALSE(engine::MakeFolderDurably(P("file/data"), &error));
+    EXPECT_NE(error.find("file"), std::string::npos) << error;
+}
+
 // Personal data is never readable by others, not even for the moment between creation and rename.
 TEST_F(FileIOTest, PrivateFilesAndTheirFoldersAreTheUsersFromCreation) {
     ASSERT_TRUE(engine::WriteFileNow(P("p/record"), "x", engine::FileAccess::Private));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -290,6 +294,32 @@ TEST_F(SdlWindow, TheScreenFollowsTheWindowsSize) {
 
 // F11 and Alt+Enter switch between the window and the full display, as on desktops; the game sees
 // each switch as a new screen and never sees the keys. Enter alone is the game's.
+// A window that loses focus or is minimised may be closed from outside next: what the game saved
+// is on the disk before the frame that heard it ends.
+TEST_F(SdlWindow, LosingFocusOrBeingMinimisedPutsTheSavesOnDisk) {
+    for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SCOPED_TRACE(static_cast<int>(event));
+        // A slow disk: the writer is still busy when the event comes.
+        const engine::FileSyscalls saved = engine::SetFileSyscallsForTests(
+            {engine::DefaultFileSyscalls().open,
+             [](int fd) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                 return ::fsync(fd);
+             },
+             engine::DefaultFileSyscalls().rename, engine::DefaultFileSyscalls().mkdir});
+        const std::string path = dataDir() + "/save" + std::to_string(event);
+        ASSERT_TRUE(engine::WriteFileAtomic(path, "saved"));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(window->window());
+        SDL_PushEvent(&e);
+        Frame();
+        EXPECT_TRUE(std::filesystem::exists(path)) << "straight from the disk";
+        engine::SetFileSyscallsForTests(saved);
+    }
+}
+
 TEST_F(SdlWindow, F11AndAltEnterToggleFullscreen) {
     SDL_Rect display{};
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
