@@ -321,16 +321,8 @@ TEST_F(Mission2Test, OpeningCutSceneRunsUntilChatFourWasSeen) {
     EXPECT_FALSE(engine::TouchScript::CanReach(engine::TouchScript::FindPath(kRoom + "Drop"), point, why))
         << "the cut-scene takes the taps meant for the room";
     EXPECT_NE(why.find("Window_Anim/Anim1"), std::string::npos) << why;
-    auto* receiver = engine::TouchScript::FindPath("UIRoot/WindowMid/Window_Anim/Anim1")->GetComponent<AnimationEvent>();
-    ASSERT_NE(receiver, nullptr);
     ASSERT_TRUE(Tap("UIRoot/WindowMid/Window_Anim/Anim1"));
     EXPECT_TRUE(IsOpen(WindowName::Window_Chat));
-    // A second call (a clip event and a tap in one frame) does nothing more, even with the chat
-    // unseen again.
-    WindowManager::Instance()->CloseWindow(WindowName::Window_Chat);
-    GameDataManager::m_MissionDic->Remove("WatchChat4");
-    receiver->Anim1();
-    EXPECT_FALSE(IsOpen(WindowName::Window_Chat)) << "the receiver fires once";
     Step(2);
     EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
     EXPECT_TRUE(IsOpen(WindowName::Window_Common));
@@ -338,6 +330,24 @@ TEST_F(Mission2Test, OpeningCutSceneRunsUntilChatFourWasSeen) {
     GameDataManager::SaveOperationData("WatchChat4");
     ASSERT_NE(Recreate(), nullptr);
     EXPECT_FALSE(IsOpen(WindowName::Window_Anim));
+}
+
+// A clip event and a tap in one frame: the second call does nothing more, even with the chat
+// unseen again. The cut-scene is destroyed at the frame's end, so both come before it.
+TEST_F(Mission2Test, TheOpeningCutScenesReceiverFiresOnce) {
+    GameDataManager::ClearMissionDatas(1);
+    GameDataManager::m_MissionDic->Clear();
+    ASSERT_NE(Open(), nullptr);
+    engine::Ref<AnimationEvent> receiver(
+        engine::TouchScript::FindPath("UIRoot/WindowMid/Window_Anim/Anim1")->GetComponent<AnimationEvent>());
+    ASSERT_TRUE(receiver);
+    receiver->Anim1();
+    EXPECT_TRUE(IsOpen(WindowName::Window_Chat));
+    WindowManager::Instance()->CloseWindow(WindowName::Window_Chat);
+    GameDataManager::m_MissionDic->Remove("WatchChat4");
+    ASSERT_TRUE(receiver) << "still there in the frame that closed it";
+    receiver->Anim1();
+    EXPECT_FALSE(IsOpen(WindowName::Window_Chat)) << "the receiver fires once";
 }
 
 // The way out leads to the third chapter and unlocks it.
