@@ -684,13 +684,19 @@ def hint_bugs(p):
             knob(kind)(q)
 
 
-def hint_code(p):
-    with place(p, 40, 90, 160, 100, 80, 50) as q:
+def hint_code(p):  # the slices fill the box's slots; the chest's note is the dials' code
+    slice_(p, 90, 75, 34)
+    arrow(p, 140, 75, 180, 75)
+    for i in range(3):
+        with place(p, 200 + i * 86, 30, 90, 90, 110, 110) as q:
+            box_hole(q)
+        slice_(p, 245 + i * 86, 75, 28)
+    with place(p, 40, 170, 150, 94, 80, 50) as q:
         code_note(q)
-    arrow(p, 210, 140, 250, 140)
+    arrow(p, 200, 217, 240, 217)
     for i, n in enumerate("312"):
-        p.rect(270 + i * 64, 104, 54, 72, P["white"], rx=8, outline=P["metald"])
-        p.text(297 + i * 64, 156, n, 44, P["ink"])
+        p.rect(262 + i * 64, 181, 54, 72, P["white"], rx=8, outline=P["metald"])
+        p.text(289 + i * 64, 233, n, 44, P["ink"])
 
 
 def hint_stones(p):
@@ -785,7 +791,8 @@ def pictures():
                    h_(mouse_hole, 240, 80, 200, 145, 110, 80)),
         8: compose(h_(key, 50, 80, 140, 140), lambda p: arrow(p, 200, 150, 250, 150), h_(chest, 260, 80, 190, 124, 200, 130)),
         9: hint_code,
-        10: compose(h_(shovel, 50, 80, 140, 140), lambda p: arrow(p, 200, 150, 250, 150), h_(earth_pot, 260, 100, 190, 105, 200, 110)),
+        10: compose(h_(shovel, 50, 80, 140, 140), lambda p: arrow(p, 200, 150, 250, 150),
+                    h_(lambda q: stone(q, "Blue"), 320, 88, 70, 70), h_(earth_pot, 260, 120, 190, 105, 200, 110)),
         11: hint_bugs,
         12: hint_stones,
         13: compose(h_(handle, 50, 90, 120, 120), lambda p: arrow(p, 180, 150, 240, 150), h_(door, 270, 20, 140, 261, 150, 280),

@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -119,17 +118,14 @@ protected:
         CloseChat();
         const engine::Rect bag = BagRect();
         // The pop-up's frame (or its own picture where it shows no frame) leaves the HUD's
-        // buttons that stay usable above it uncovered. The HUD's bottom corners still lie over
-        // the frames of the pop-ups in kFrameUnderHudCorner, which wait for a HUD layout change.
-        static const std::set<std::string> kFrameUnderHudCorner = {
-            "Pop1DrawLock", "Pop1Niche", "Pop3ShellChest", "Pop4RingToss", "Pop4TentPoster", "Pop5Puppet"};
+        // buttons that stay usable above it uncovered.
         UIRoot* root = UIRoot::Instance->get();
         const engine::RectTransform* frame = pop->m_ShowFg && root->m_PopFg && root->m_PopFg->enabled()
                                                  ? root->m_PopFgTrans.get()
                                                  : engine::RectTransform::Of(pop->gameObject());
         for (const char* node : {"BtnPopClose", "SkipBtn", "BtnHelp", "BtnShop", "BtnFreeGold"}) {
             const engine::GameObject* button = engine::TouchScript::FindPath(std::string("UIRoot/WindowDown/Window_Common/") + node);
-            if (!button || !button->activeInHierarchy() || kFrameUnderHudCorner.count(name)) continue;
+            if (!button || !button->activeInHierarchy()) continue;
             EXPECT_FALSE(Overlap(engine::RectTransform::Of(button)->ScreenRect(), frame->ScreenRect(), 2))
                 << "the HUD's " << node << " lies over the frame of " << name;
         }
