@@ -267,6 +267,18 @@ public:
         return t.label->gameObject()->GetComponent<engine::LayoutElement>();
     }
     static void AddElement(DirtyCanvas& t) { t.label->gameObject()->AddComponent<engine::LayoutElement>(); }
+    // On the list, in place of its fitter's height: its height follows its width.
+    static engine::AspectRatioFitter* AddAspect(DirtyCanvas& t, float ratio) {
+        t.list->gameObject()->GetComponent<engine::ContentSizeFitter>()->verticalFit =
+            engine::ContentSizeFitter::FitMode::Unconstrained;
+        auto* fitter = t.list->gameObject()->AddComponent<engine::AspectRatioFitter>();
+        fitter->aspectMode = engine::AspectRatioFitter::AspectMode::WidthControlsHeight;
+        fitter->aspectRatio = ratio;
+        return fitter;
+    }
+    static engine::AspectRatioFitter* Aspect(DirtyCanvas& t) {
+        return t.list->gameObject()->GetComponent<engine::AspectRatioFitter>();
+    }
 };
 
 TEST_P(DirtyCanvasFields, AWriteReachesTheLayoutAndIdleFramesReadNothing) {
@@ -309,6 +321,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](DirtyCanvas& t) {
                       t.list->gameObject()->GetComponent<engine::ContentSizeFitter>()->horizontalFit =
                           engine::ContentSizeFitter::FitMode::PreferredSize;
+                  }},
+        FieldCase{"AspectRatio", [](DirtyCanvas& t) { DirtyCanvasFields::AddAspect(t, 1); },
+                  [](DirtyCanvas& t) { DirtyCanvasFields::Aspect(t)->aspectRatio = 2; }},
+        FieldCase{"AspectMode", [](DirtyCanvas& t) { DirtyCanvasFields::AddAspect(t, 1)->aspectMode = {}; },
+                  [](DirtyCanvas& t) {
+                      DirtyCanvasFields::Aspect(t)->aspectMode = engine::AspectRatioFitter::AspectMode::WidthControlsHeight;
                   }},
         FieldCase{"ElementHeight", DirtyCanvasFields::AddElement,
                   [](DirtyCanvas& t) { DirtyCanvasFields::Element(t)->m_MinHeight = 50; }},
