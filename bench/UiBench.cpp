@@ -11,9 +11,13 @@
 #include "engine/core/Player.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "Reference.h"
 
 namespace {
@@ -157,6 +161,39 @@ void BM_IdleUiFrame(benchmark::State& state) {
     ref.Report();
 }
 BENCHMARK(BM_IdleUiFrame)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->ArgName("nodes")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// An idle frame of a laid-out UI: N fitted lists of 10 labels and a picture each. The reference is
+// the same frame after one write to a layout field outside the UI (a loose layout element), which
+// makes the canvas compare every layout input it read, as each idle frame did before writes were
+// counted.
+void BM_IdleLayoutFrame(benchmark::State& state) {
+    engine::Player player;
+    auto* canvas = MakeCanvas();
+    const int lists = static_cast<int>(state.range(0));
+    for (int l = 0; l < lists; ++l) {
+        auto* list = engine::RectTransform::Create("List" + std::to_string(l), canvas->gameObject());
+        list->gameObject()->AddComponent<engine::VerticalLayoutGroup>()->spacing = 2;
+        list->gameObject()->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+            engine::ContentSizeFitter::FitMode::PreferredSize;
+        for (int i = 0; i < 10; ++i)
+            engine::RectTransform::Create("Label", list->gameObject())->gameObject()->AddComponent<engine::Text>()->text =
+                "Label " + std::to_string(i);
+        engine::RectTransform::Create("Picture", list->gameObject())->gameObject()->AddComponent<engine::Image>();
+    }
+    auto* loose = engine::GameObject::Create("Loose")->AddComponent<engine::LayoutElement>();
+    player.Frame();
+    player.Frame();
+    bench::Reference ref(state);
+    float width = 1;
+    for (auto _ : state) {
+        ref.Measure([&] { player.Frame(); });
+        loose->m_MinWidth = width = -width;
+        ref.Baseline([&] { player.Frame(); });
+    }
+    state.counters["layout_nodes"] = static_cast<double>(lists * 12);
+    ref.Report();
+}
+BENCHMARK(BM_IdleLayoutFrame)->Arg(20)->Arg(200)->ArgName("lists")->Iterations(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A tap's raycast over 2,000 images, against a plain loop testing the point against 2,000 boxes.
 void BM_RaycastCanvas(benchmark::State& state) {

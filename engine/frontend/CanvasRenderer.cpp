@@ -157,8 +157,8 @@ void CanvasRenderer::Signature(std::vector<uint64_t>& out) {
             auto* text = static_cast<const Text*>(g);
             out.insert(out.end(), {std::hash<std::string>{}(text->text), Bits(text->font.get()),
                                    Pack(static_cast<uint64_t>(text->fontSize), static_cast<uint64_t>(text->alignment)),
-                                   Pack(Bits(text->lineSpacing), static_cast<uint64_t>(text->verticalOverflow) * 4 +
-                                                                     static_cast<uint64_t>(text->horizontalOverflow) * 2 +
+                                   Pack(Bits(text->lineSpacing.value()), static_cast<uint64_t>(text->verticalOverflow.value()) * 4 +
+                                                                     static_cast<uint64_t>(text->horizontalOverflow.value()) * 2 +
                                                                      text->supportRichText)});
         }
         if (auto* outline = g->gameObject()->ComponentOfKind<const Outline>(ui_kind::kOutline)) {

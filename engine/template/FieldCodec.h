@@ -11,6 +11,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/template/TypeRegistry.h"
+#include "engine/core/LayoutField.h"
 
 namespace engine {
 
@@ -309,6 +310,29 @@ struct FieldCodec<BoundEvent> {
     static std::string Label() { return "BoundEvent"; }
     static bool Compile(nlohmann::json& v, FieldCompileContext& ctx);
     static void Apply(BoundEvent& out, const nlohmann::json& v, FieldApplyContext& ctx);
+};
+
+// Counted fields read and write as what they hold.
+template <class T>
+struct FieldCodec<LayoutField<T>> {
+    static std::string Label() { return FieldCodec<T>::Label(); }
+    static bool Compile(nlohmann::json& v, FieldCompileContext& ctx) { return FieldCodec<T>::Compile(v, ctx); }
+    static void Apply(LayoutField<T>& out, const nlohmann::json& v, FieldApplyContext& ctx) {
+        T value = out.value();
+        FieldCodec<T>::Apply(value, v, ctx);
+        out = std::move(value);
+    }
+};
+
+template <>
+struct FieldCodec<LayoutString> {
+    static std::string Label() { return FieldCodec<std::string>::Label(); }
+    static bool Compile(nlohmann::json& v, FieldCompileContext& ctx) { return FieldCodec<std::string>::Compile(v, ctx); }
+    static void Apply(LayoutString& out, const nlohmann::json& v, FieldApplyContext& ctx) {
+        std::string value;
+        FieldCodec<std::string>::Apply(value, v, ctx);
+        out = value;
+    }
 };
 
 }  // namespace engine

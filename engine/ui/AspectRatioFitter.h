@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
+#include "engine/core/LayoutField.h"
 
 namespace engine {
 
@@ -9,8 +10,8 @@ class AspectRatioFitter : public Behaviour {
 public:
     AspectRatioFitter() { m_uiKind = ui_kind::kAspectFitter; m_frameCalls = false; }
     enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
-    AspectMode aspectMode = AspectMode::None;
-    float aspectRatio = 1;
+    LayoutField<AspectMode> aspectMode = AspectMode::None;
+    LayoutField<float> aspectRatio = 1;
 
     void SetLayout(int axis);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/LayoutField.h"
 #include "engine/core/PerRun.h"
 #include "engine/core/Player.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -220,6 +221,7 @@ const std::vector<Canvas*>& Canvas::Roots() {
 }
 
 void Canvas::RebuildItems() {
+    m_itemFieldWrites = layout_fields::Writes();
     m_items.clear();
     m_masks.clear();
     CollectItems(m_items, &m_masks);
@@ -259,6 +261,7 @@ void Canvas::CollectAllItems(std::vector<CanvasItem>& out) {
 void Canvas::RunLayout() {
     m_layoutDirty = false;
     ++m_layoutRuns;
+    m_layoutFieldWrites = layout_fields::Writes();
     LayoutRebuilder::Reads reads;
     // Marks made while it runs (its own box changes) are for the next run.
     const bool all = m_layoutAll || m_structureDirty;
@@ -318,16 +321,16 @@ void Canvas::LayoutSignature(std::vector<float>& out) const {
             out.push_back(LayoutUtility::IgnoresLayout(rt) ? 1.f : 0.f);
         } else if (kind & ui_kind::kSizeFitter) {
             auto* f = static_cast<const ContentSizeFitter*>(c);
-            out.push_back(static_cast<float>(f->horizontalFit));
-            out.push_back(static_cast<float>(f->verticalFit));
+            out.push_back(static_cast<float>(f->horizontalFit.value()));
+            out.push_back(static_cast<float>(f->verticalFit.value()));
         } else if (kind & ui_kind::kAspectFitter) {
             auto* f = static_cast<const AspectRatioFitter*>(c);
-            out.push_back(static_cast<float>(f->aspectMode));
+            out.push_back(static_cast<float>(f->aspectMode.value()));
             out.push_back(f->aspectRatio);
         } else if (kind & ui_kind::kLayoutGroup) {
             auto* g = static_cast<const HorizontalOrVerticalLayoutGroup*>(c);
             out.insert(out.end(), {g->padding.left, g->padding.right, g->padding.top, g->padding.bottom, g->spacing,
-                                   static_cast<float>(g->childAlignment), g->childControlWidth ? 1.f : 0.f,
+                                   static_cast<float>(g->childAlignment.value()), g->childControlWidth ? 1.f : 0.f,
                                    g->childControlHeight ? 1.f : 0.f, g->childForceExpandWidth ? 1.f : 0.f,
                                    g->childForceExpandHeight ? 1.f : 0.f});
         }
@@ -335,20 +338,29 @@ void Canvas::LayoutSignature(std::vector<float>& out) const {
 }
 
 void Canvas::CheckUnmarkedChanges() {
+    const uint64_t writes = layout_fields::Writes();
     bool changed = false;
     if (!m_itemsDirty) {
         changed = m_itemScale != scaleFactor();
-        for (size_t i = 0; !changed && i < m_masks.size(); ++i) {
-            const Mask* mask = m_masks[i].first.get();
-            changed = !mask || mask->showMaskGraphic != m_masks[i].second;
+        if (!changed && m_itemFieldWrites != writes) {
+            m_uncheckedReads += m_masks.size();
+            for (size_t i = 0; !changed && i < m_masks.size(); ++i) {
+                const Mask* mask = m_masks[i].first.get();
+                changed = !mask || mask->showMaskGraphic != m_masks[i].second;
+            }
+            if (!changed) m_itemFieldWrites = writes;
         }
     }
     if (!changed && !m_layoutDirty) {
         changed = m_layoutScale != scaleFactor();
-        if (!changed && !m_layoutRead.empty()) {
-            static std::vector<float> now;  // scratch, reused
-            LayoutSignature(now);
-            changed = now != m_layoutSignature;
+        if (!changed && m_layoutFieldWrites != writes) {
+            if (!m_layoutRead.empty()) {
+                static std::vector<float> now;  // scratch, reused
+                m_uncheckedReads += m_layoutRead.size();
+                LayoutSignature(now);
+                changed = now != m_layoutSignature;
+            }
+            if (!changed) m_layoutFieldWrites = writes;
         }
     }
     // As a mark: boxes below may take other sizes.

@@ -80,8 +80,10 @@ public:
 
     // Marks this canvas when a field its last layout or item list read changed without a mark.
     void CheckUnmarkedChanges();
-    // Counts, for tests and benchmarks: layout runs, item list builds, changes that reached it.
+    // Counts, for tests and benchmarks: layout runs, item list builds, changes that reached it,
+    // and the components and masks read to look for changes made without a mark.
     uint64_t layoutRuns() const { return m_layoutRuns; }
+    uint64_t uncheckedReads() const { return m_uncheckedReads; }
     uint64_t itemBuilds() const { return m_itemBuilds; }
     uint64_t changeCount() const { return m_changes; }
 
@@ -127,6 +129,11 @@ private:
     std::vector<std::pair<Ref<Mask>, bool>> m_masks;
     float m_itemScale = 0;
     float m_layoutScale = 0;
+    // The count of written layout fields when the item list and the layout were last known to
+    // match them: while it stands, there is nothing to read.
+    uint64_t m_itemFieldWrites = 0;
+    uint64_t m_layoutFieldWrites = 0;
+    uint64_t m_uncheckedReads = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
+#include "engine/core/LayoutField.h"
 
 namespace engine {
 
@@ -9,8 +10,8 @@ class ContentSizeFitter : public Behaviour {
 public:
     ContentSizeFitter() { m_uiKind = ui_kind::kSizeFitter; m_frameCalls = false; }
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
-    FitMode horizontalFit = FitMode::Unconstrained;
-    FitMode verticalFit = FitMode::Unconstrained;
+    LayoutField<FitMode> horizontalFit = FitMode::Unconstrained;
+    LayoutField<FitMode> verticalFit = FitMode::Unconstrained;
 
     void SetLayout(int axis);
 };

@@ -3,6 +3,7 @@
 
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
+#include "engine/core/LayoutField.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -13,7 +14,7 @@ template <class C>
 class TypeBuilder;
 
 struct RectOffset {
-    float left = 0, right = 0, top = 0, bottom = 0;
+    LayoutField<float> left = 0, right = 0, top = 0, bottom = 0;
     static void Reflect(TypeBuilder<RectOffset>& t);
     float horizontal() const { return left + right; }
     float vertical() const { return top + bottom; }
@@ -24,12 +25,12 @@ struct RectOffset {
 class HorizontalOrVerticalLayoutGroup : public Behaviour, public ILayoutElement {
 public:
     RectOffset padding;
-    float spacing = 0;
-    TextAnchor childAlignment = TextAnchor::UpperLeft;
-    bool childControlWidth = true;
-    bool childControlHeight = true;
-    bool childForceExpandWidth = true;
-    bool childForceExpandHeight = true;
+    LayoutField<float> spacing = 0;
+    LayoutField<TextAnchor> childAlignment = TextAnchor::UpperLeft;
+    LayoutField<bool> childControlWidth = true;
+    LayoutField<bool> childControlHeight = true;
+    LayoutField<bool> childForceExpandWidth = true;
+    LayoutField<bool> childForceExpandHeight = true;
 
     bool isVertical() const { return m_vertical; }
     std::vector<RectTransform*> rectChildren() const;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/LayoutField.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
 
@@ -12,7 +13,7 @@ class Image : public Graphic, public ILayoutElement {
 public:
     Image() { m_uiKind |= ui_kind::kImage | ui_kind::kLayoutElement; }
 
-    std::shared_ptr<Sprite> sprite;
+    LayoutField<std::shared_ptr<Sprite>> sprite;
     // Drawn in place of the sprite's picture: a texture of the image's own, with pixels the game
     // may read and paint.
     std::shared_ptr<Texture2D> overrideTexture;

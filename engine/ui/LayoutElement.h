@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
+#include "engine/core/LayoutField.h"
 #include "engine/ui/ILayoutElement.h"
 
 namespace engine {
@@ -10,11 +11,11 @@ class LayoutElement : public Behaviour, public ILayoutElement {
 public:
     LayoutElement() { m_uiKind = ui_kind::kLayoutElement; m_frameCalls = false; }
 
-    bool m_IgnoreLayout = false;
-    float m_MinWidth = -1, m_MinHeight = -1;
-    float m_PreferredWidth = -1, m_PreferredHeight = -1;
-    float m_FlexibleWidth = -1, m_FlexibleHeight = -1;
-    int m_LayoutPriority = 1;
+    LayoutField<bool> m_IgnoreLayout = false;
+    LayoutField<float> m_MinWidth = -1, m_MinHeight = -1;
+    LayoutField<float> m_PreferredWidth = -1, m_PreferredHeight = -1;
+    LayoutField<float> m_FlexibleWidth = -1, m_FlexibleHeight = -1;
+    LayoutField<int> m_LayoutPriority = 1;
 
     float minWidth() const override { return m_MinWidth; }
     float preferredWidth() const override { return m_PreferredWidth; }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/ChangeMarks.h"
 #include "engine/core/Component.h"
+#include "engine/core/LayoutField.h"
 
 namespace engine {
 
@@ -8,7 +9,7 @@ namespace engine {
 class Mask : public Behaviour {
 public:
     Mask() { m_uiKind = ui_kind::kMask; m_frameCalls = false; }
-    bool showMaskGraphic = true;
+    LayoutField<bool> showMaskGraphic = true;
 };
 
 }  // namespace engine

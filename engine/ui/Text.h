@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/LayoutField.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextAnchor.h"
@@ -35,14 +36,14 @@ public:
     enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
     enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
-    std::string text;
-    std::shared_ptr<Font> font;  // null: the engine's default font
-    int fontSize = 14;
+    LayoutString text;
+    LayoutField<std::shared_ptr<Font>> font;  // null: the engine's default font
+    LayoutField<int> fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    float lineSpacing = 1;
-    bool supportRichText = true;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    LayoutField<float> lineSpacing = 1;
+    LayoutField<bool> supportRichText = true;
+    LayoutField<HorizontalWrapMode> horizontalOverflow = HorizontalWrapMode::Wrap;
+    LayoutField<VerticalWrapMode> verticalOverflow = VerticalWrapMode::Truncate;
 
     // The widest line, unwrapped.
     float preferredWidth() const override;

@@ -36,7 +36,7 @@ void Window_Bag::Init(WindowName Name) {
     WindowBase::Init(Name);
     CheckRules();
     float slotHeight = m_BagItemPrefab && !m_BagItemPrefab->nodes().empty() ? m_BagItemPrefab->nodes()[0].size.y : 0;
-    float spacing = m_VerticalTrans ? m_VerticalTrans->spacing : 0;
+    float spacing = m_VerticalTrans ? m_VerticalTrans->spacing.value() : 0;
     m_ItemSpacing = static_cast<int>(slotHeight + spacing);
     for (int i = 0; i < ItemCount; ++i) AddItem();
     ResetBagInfo();

@@ -17,6 +17,8 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -244,6 +246,131 @@ TEST_F(DirtyCanvas, UnmarkedFieldsStillReachTheLayoutAndTheDrawing) {
     engine::GraphicRaycaster::RaycastAll({120, 90}, hits);
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.front().graphic.get(), overlap);
+}
+
+// A field without a setter, written between frames: the list (a fitted group around the label)
+// takes another size at the next frame. `prepare` adds what the case needs, before the frames
+// that settle.
+struct FieldCase {
+    std::string name;
+    std::function<void(DirtyCanvas&)> prepare;
+    std::function<void(DirtyCanvas&)> write;
+};
+std::ostream& operator<<(std::ostream& os, const FieldCase& c) { return os << c.name; }
+
+class DirtyCanvasFields : public DirtyCanvas, public testing::WithParamInterface<FieldCase> {
+public:
+    static engine::VerticalLayoutGroup* Group(DirtyCanvas& t) {
+        return t.list->gameObject()->GetComponent<engine::VerticalLayoutGroup>();
+    }
+    static engine::LayoutElement* Element(DirtyCanvas& t) {
+        return t.label->gameObject()->GetComponent<engine::LayoutElement>();
+    }
+    static void AddElement(DirtyCanvas& t) { t.label->gameObject()->AddComponent<engine::LayoutElement>(); }
+    // On the list, in place of its fitter's height: its height follows its width.
+    static engine::AspectRatioFitter* AddAspect(DirtyCanvas& t, float ratio) {
+        t.list->gameObject()->GetComponent<engine::ContentSizeFitter>()->verticalFit =
+            engine::ContentSizeFitter::FitMode::Unconstrained;
+        auto* fitter = t.list->gameObject()->AddComponent<engine::AspectRatioFitter>();
+        fitter->aspectMode = engine::AspectRatioFitter::AspectMode::WidthControlsHeight;
+        fitter->aspectRatio = ratio;
+        return fitter;
+    }
+    static engine::AspectRatioFitter* Aspect(DirtyCanvas& t) {
+        return t.list->gameObject()->GetComponent<engine::AspectRatioFitter>();
+    }
+};
+
+TEST_P(DirtyCanvasFields, AWriteReachesTheLayoutAndIdleFramesReadNothing) {
+    const FieldCase& c = GetParam();
+    if (c.prepare) c.prepare(*this);
+    Draw();
+    Draw();
+    const uint64_t reads = C(left)->uncheckedReads() + C(right)->uncheckedReads();
+    const Vector2 size = list->size();
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_EQ(C(left)->uncheckedReads() + C(right)->uncheckedReads(), reads) << "idle frames read layout inputs";
+    c.write(*this);
+    Draw();
+    EXPECT_NE(list->size(), size);
+    // Once seen, the write costs nothing more.
+    const uint64_t seen = C(left)->uncheckedReads() + C(right)->uncheckedReads();
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_EQ(C(left)->uncheckedReads() + C(right)->uncheckedReads(), seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, DirtyCanvasFields,
+    testing::Values(
+        FieldCase{"Text", nullptr, [](DirtyCanvas& t) { t.label->text = "one\ntwo"; }},
+        FieldCase{"TextAppended", nullptr, [](DirtyCanvas& t) { t.label->text += "\ntwo"; }},
+        FieldCase{"FontSize", nullptr, [](DirtyCanvas& t) { t.label->fontSize = 28; }},
+        FieldCase{"LineSpacing", [](DirtyCanvas& t) { t.label->text = "one\ntwo"; },
+                  [](DirtyCanvas& t) { t.label->lineSpacing = 2; }},
+        FieldCase{"Overflow", [](DirtyCanvas& t) { t.label->text = "one two three four five six"; },
+                  [](DirtyCanvas& t) { t.label->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow; }},
+        FieldCase{"RichText", [](DirtyCanvas& t) { t.label->text = "<b>one</b>"; },
+                  [](DirtyCanvas& t) { t.label->supportRichText = false; }},
+        FieldCase{"Padding", nullptr, [](DirtyCanvas& t) { DirtyCanvasFields::Group(t)->padding.top = 7; }},
+        FieldCase{"Spacing",
+                  [](DirtyCanvas& t) {
+                      RectTransform::Create("Second", t.list->gameObject())->gameObject()->AddComponent<engine::Text>()->text = "two";
+                  },
+                  [](DirtyCanvas& t) { DirtyCanvasFields::Group(t)->spacing = 5; }},
+        FieldCase{"Fitter", nullptr,
+                  [](DirtyCanvas& t) {
+                      t.list->gameObject()->GetComponent<engine::ContentSizeFitter>()->horizontalFit =
+                          engine::ContentSizeFitter::FitMode::PreferredSize;
+                  }},
+        FieldCase{"AspectRatio", [](DirtyCanvas& t) { DirtyCanvasFields::AddAspect(t, 1); },
+                  [](DirtyCanvas& t) { DirtyCanvasFields::Aspect(t)->aspectRatio = 2; }},
+        FieldCase{"AspectMode", [](DirtyCanvas& t) { DirtyCanvasFields::AddAspect(t, 1)->aspectMode = {}; },
+                  [](DirtyCanvas& t) {
+                      DirtyCanvasFields::Aspect(t)->aspectMode = engine::AspectRatioFitter::AspectMode::WidthControlsHeight;
+                  }},
+        FieldCase{"ElementHeight", DirtyCanvasFields::AddElement,
+                  [](DirtyCanvas& t) { DirtyCanvasFields::Element(t)->m_MinHeight = 50; }},
+        FieldCase{"ElementPreferred", DirtyCanvasFields::AddElement,
+                  [](DirtyCanvas& t) { DirtyCanvasFields::Element(t)->m_PreferredHeight = 50; }},
+        FieldCase{"ElementIgnored", DirtyCanvasFields::AddElement,
+                  [](DirtyCanvas& t) { DirtyCanvasFields::Element(t)->m_IgnoreLayout = true; }},
+        FieldCase{"Sprite",
+                  [](DirtyCanvas& t) {
+                      t.label->gameObject()->SetActive(false);
+                      DirtyCanvas::Box("Picture", t.list, {0, 0}, {5, 5}, {1, 1, 1, 1});
+                  },
+                  [](DirtyCanvas& t) {
+                      auto sprite = std::make_shared<engine::Sprite>();
+                      sprite->rect = {0, 0, 8, 30};
+                      t.list->gameObject()->children().back()->GetComponent<Image>()->sprite = sprite;
+                  }}),
+    [](const testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
+
+TEST_F(DirtyCanvas, AWriteThatChangesNothingOrLiesOutsideTheCanvasesReadsNothingTwice) {
+    auto* loose = engine::GameObject::Create("Loose")->AddComponent<engine::LayoutElement>();
+    Draw();
+    const uint64_t reads = C(left)->uncheckedReads();
+    label->text = "one";  // as it was
+    Draw();
+    EXPECT_EQ(C(left)->uncheckedReads(), reads);
+    loose->m_MinWidth = 3;  // read once to find nothing changed, then no more
+    const uint64_t runs = C(left)->layoutRuns();
+    Draw();
+    EXPECT_GT(C(left)->uncheckedReads(), reads);
+    EXPECT_EQ(C(left)->layoutRuns(), runs);
+    const uint64_t once = C(left)->uncheckedReads();
+    Draw();
+    EXPECT_EQ(C(left)->uncheckedReads(), once);
+}
+
+TEST_F(DirtyCanvas, AMaskShowingItsGraphicAgainDrawsIt) {
+    auto* mask = red->gameObject()->AddComponent<engine::Mask>();
+    mask->showMaskGraphic = false;
+    Draw();
+    EXPECT_LT(offscreen->PixelAt(40, 30).r, 0.5f);
+    mask->showMaskGraphic = true;
+    Draw();
+    EXPECT_GT(offscreen->PixelAt(40, 30).r, 0.9f);
 }
 
 TEST_F(DirtyCanvas, ATweenMarksEveryFrameItMovesAndNoneAfter) {
