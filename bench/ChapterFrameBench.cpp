@@ -26,6 +26,7 @@
 #include "game/ui/Extension.h"
 #include "tests/support/BundleFixtures.h"
 #include "tests/support/TestWorld.h"
+#include "PackedGame.h"
 #include "Reference.h"
 
 namespace {
@@ -75,12 +76,8 @@ std::string ChapterTemplate() {
 void BM_ChapterFrame(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path data = fs::temp_directory_path() / "kestrel_chapter_bench";
-    std::error_code ec;
-    fs::remove_all(data, ec);
-    fs::create_directories(data, ec);
-    engine::Resources::SetRoot(KESTREL_BENCH_RESOURCES_DIR);
-    engine::Application::SetStreamingAssetsPath(fs::path(KESTREL_BENCH_STREAMING_DIR).parent_path().string());
-    engine::Application::SetPersistentDataPath(data.string());
+    bench::UseFreshDataFolder(data);
+    bench::UsePackedContent();
     {
         engine::Player player(std::make_unique<engine::FixedStepClock>());
         bench::Reference ref(state);
@@ -136,6 +133,7 @@ void BM_ChapterFrame(benchmark::State& state) {
         state.counters["pops"] = kPops;
         app::Startup::ResetForTests();
     }
+    std::error_code ec;
     fs::remove_all(data, ec);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
+#include "PackedGame.h"
 #include "Reference.h"
 
 namespace {
@@ -31,10 +32,7 @@ namespace fs = std::filesystem;
 // world then. False when the title never opened.
 template <class F>
 bool StartToTitle(const fs::path& data, F&& atTitle) {
-    std::error_code ec;
-    fs::remove_all(data, ec);
-    fs::create_directories(data, ec);
-    engine::Application::SetPersistentDataPath(data.string());
+    bench::UseFreshDataFolder(data);
     engine::Player player(std::make_unique<engine::FixedStepClock>());
     app::Startup::Run();
     for (int i = 0; i < 100000 && !(GameManager::Instance() && GameManager::Instance()->IsStarted()); ++i) player.Frame();
@@ -93,8 +91,7 @@ void BM_StartupToTitleVsRawRead(benchmark::State& state) {
         return;
     }
     const fs::path data = fs::temp_directory_path() / "kestrel_startup_bench";
-    engine::Resources::SetRoot(KESTREL_BENCH_RESOURCES_DIR);
-    engine::Application::SetStreamingAssetsPath(fs::path(KESTREL_BENCH_STREAMING_DIR).parent_path().string());
+    bench::UsePackedContent();
     std::set<std::string> sprites;
     if (!StartToTitle(data, [&](engine::Player& player) { sprites = TitleSprites(player); })) {
         state.SkipWithError("the title screen never opened");

@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Player.h"
 #include "engine/core/Resources.h"
+#include "PackedGame.h"
 
 namespace {
 
@@ -26,16 +27,13 @@ void ReplayHeadless(benchmark::State& state, const char* file) {
         return;
     }
     const fs::path data = fs::temp_directory_path() / "kestrel_walkthrough_bench";
-    engine::Resources::SetRoot(KESTREL_BENCH_RESOURCES_DIR);
-    engine::Application::SetStreamingAssetsPath(fs::path(KESTREL_BENCH_STREAMING_DIR).parent_path().string());
+    bench::UsePackedContent();
     using Clock = std::chrono::steady_clock;
     Clock::duration wall{};
     uint64_t frames = 0;
     std::error_code ec;
     for (auto _ : state) {
-        fs::remove_all(data, ec);
-        fs::create_directories(data, ec);
-        engine::Application::SetPersistentDataPath(data.string());
+        bench::UseFreshDataFolder(data);
         const auto start = Clock::now();
         {
             engine::Player player(std::make_unique<engine::FixedStepClock>());

@@ -29,6 +29,7 @@
 #include "game/flow/GameManager.h"
 #include "game/missions/MissionManager.h"
 #include "tests/support/BundleFixtures.h"
+#include "PackedGame.h"
 #include "Reference.h"
 
 namespace {
@@ -139,13 +140,8 @@ constexpr const char* kToTheTitle = "wait window Window_Start within 3000\nwait 
 
 // Starts the game on the packed bundles in a fresh data folder; `frame` runs one frame.
 void StartGame(const std::filesystem::path& data) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::remove_all(data, ec);
-    fs::create_directories(data, ec);
-    engine::Resources::SetRoot(KESTREL_BENCH_RESOURCES_DIR);
-    engine::Application::SetStreamingAssetsPath(fs::path(KESTREL_BENCH_STREAMING_DIR).parent_path().string());
-    engine::Application::SetPersistentDataPath(data.string());
+    bench::UseFreshDataFolder(data);
+    bench::UsePackedContent();
     app::Startup::Run();
 }
 

@@ -10,4 +10,10 @@ bool IsLoopbackHttp(const std::string& url) {
     return false;
 }
 
+std::string HttpsOrAllowedLoopback(const std::string& url, bool allowPlainHttp) {
+    if (url.rfind("https://", 0) == 0) return url;
+    if (allowPlainHttp && IsLoopbackHttp(url)) return url;
+    return {};
+}
+
 }  // namespace Kestrel::Core

@@ -7,4 +7,8 @@ namespace Kestrel::Core {
 // test configuration may name.
 bool IsLoopbackHttp(const std::string& url);
 
+// The address as given when it is https, or plain http on this machine where a test configuration
+// allows it; empty otherwise.
+std::string HttpsOrAllowedLoopback(const std::string& url, bool allowPlainHttp);
+
 }  // namespace Kestrel::Core

@@ -80,9 +80,7 @@ const AuthenticationAsset* AuthenticationAsset::GetConfig() {
 }
 
 std::string AuthenticationAsset::Host(const std::string& url) const {
-    if (url.rfind("https://", 0) == 0) return url;
-    if (allowPlainHttp && Kestrel::Core::IsLoopbackHttp(url)) return url;
-    return {};
+    return Kestrel::Core::HttpsOrAllowedLoopback(url, allowPlainHttp);
 }
 
 double AuthenticationAsset::NextRetryDelay() { return *g_retryDelay; }

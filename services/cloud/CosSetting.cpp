@@ -20,9 +20,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 std::string CosSetting::Usable(const std::string& url) const {
-    if (url.rfind("https://", 0) == 0) return url;
-    if (allowPlainHttp && Kestrel::Core::IsLoopbackHttp(url)) return url;
-    return {};
+    return Kestrel::Core::HttpsOrAllowedLoopback(url, allowPlainHttp);
 }
 
 std::string CosSetting::StoreBase(const std::string& bucket, const std::string& region) const {
