@@ -107,7 +107,7 @@ bool ReadAsset(element value, BundleManifestEntry& entry) {
         }
         std::string_view text;
         valid[index] = field.value.get(text) == simdjson::SUCCESS && !text.empty();
-        if (valid[index]) targets[index]->assign(text);
+        if (valid[index]) *targets[index] = std::string(text);
     }
     entry.json = extras.Take();
     return valid[0] && valid[1] && valid[2];
