@@ -6,6 +6,8 @@ find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(fmt REQUIRED)
 find_package(pugixml REQUIRED)
+# Bundle manifests: read at every bundle load.
+find_package(simdjson REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
@@ -15,7 +17,7 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 
 # The engine layer: web requests, pictures, archives (and their MD5 names), the desktop window and sound.
-set(KESTREL_ENGINE_DEPS CURL::libcurl PNG::PNG ZLIB::ZLIB PkgConfig::LIBZIP PkgConfig::SDL2 PkgConfig::X11 PkgConfig::ALSA fmt::fmt OpenSSL::Crypto)
+set(KESTREL_ENGINE_DEPS CURL::libcurl PNG::PNG ZLIB::ZLIB PkgConfig::LIBZIP simdjson::simdjson PkgConfig::SDL2 PkgConfig::X11 PkgConfig::ALSA fmt::fmt OpenSSL::Crypto)
 # The system itself: crypto, the key/value store, the XML time replies.
 set(KESTREL_DEPS OpenSSL::SSL OpenSSL::Crypto SQLite::SQLite3 pugixml::pugixml)
 # Tests only: GMP is the oracle of the decimal arithmetic's property tests.

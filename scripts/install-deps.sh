@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
-  nlohmann-json3-dev libssl-dev libsqlite3-dev
+  nlohmann-json3-dev libsimdjson-dev libssl-dev libsqlite3-dev
   libcurl4-openssl-dev libpugixml-dev libzip-dev zlib1g-dev libfmt-dev libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev libasound2-dev
   fonts-noto-cjk ccache librsvg2-bin tzdata

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <simdjson.h>
 
 #include "engine/bundle/BundleFormat.h"
 
@@ -13,203 +18,120 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
 
-// Reads the manifest in one pass, straight into its entries: the three fields every asset has are
-// taken as strings, any other field of an asset is built as JSON for its kind's decoder. What
-// Parse then checks is what this saw; on a repeated key the last value counts, as in a document.
-class ManifestReader : public nlohmann::json_sax<Json> {
+// An object's members in the order their keys first came, a repeated key taking its last value,
+// as a JSON document reads. Long objects get an index, so a forged one cannot cost n^2.
+class Members {
 public:
-    struct Item {
-        BundleManifestEntry entry;
-        bool object = false;
-        bool fieldsValid[3] = {false, false, false};  // name, kind, file: a non-empty string
-    };
-    bool rootObject = false;
-    std::optional<Json> format;
-    std::optional<std::string> bundle;
-    bool assetsArray = false;
-    std::vector<Item> items;
-
-    bool null() override { return Value(Json()); }
-    bool boolean(bool v) override { return Value(Json(v)); }
-    bool number_integer(number_integer_t v) override { return Value(Json(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return Value(Json(v)); }
-    bool number_float(number_float_t v, const string_t&) override { return Value(Json(v)); }
-    bool string(string_t& v) override {
-        if (m_depth == 1 && m_key == "bundle") {
-            bundle = v;
-            return true;
+    void Add(std::string_view key, Json value) {
+        if (Json* held = Find(key)) {
+            *held = std::move(value);
+            return;
         }
-        if (InItemField()) {
-            if (int field = FieldIndex(); field >= 0) {
-                SetField(field, std::move(v));
-                return true;
-            }
-        }
-        return Value(Json(std::move(v)));
+        m_members.emplace_back(std::string(key), std::move(value));
+        if (!m_index.empty() || m_members.size() == kIndexFrom)
+            for (size_t i = m_index.size(); i < m_members.size(); ++i) m_index.emplace(m_members[i].first, i);
     }
-    bool binary(binary_t&) override { return false; }
-
-    bool start_object(std::size_t) override { return Open(true); }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(false); }
-    bool end_array() override { return Close(); }
-    bool key(string_t& k) override {
-        if (!m_build.empty()) {
-            m_buildKey = k;
-            return true;
-        }
-        m_key = k;
-        return true;
+    Json Take() {
+        Json out = Json::object_t(std::make_move_iterator(m_members.begin()), std::make_move_iterator(m_members.end()));
+        m_members.clear();
+        m_index.clear();
+        return out;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    // Containers: 1 the root, 2 the asset list (or another root member), 3 an asset.
-    bool InItemField() const { return m_build.empty() && m_depth == 3 && m_inAssets; }
-    int FieldIndex() const {
-        if (m_key.size() != 4) return -1;
-        if (m_key == "name") return 0;
-        if (m_key == "kind") return 1;
-        if (m_key == "file") return 2;
-        return -1;
-    }
-    void SetField(int field, std::string value) {
-        Item& item = items.back();
-        item.fieldsValid[field] = !value.empty();
-        std::string* targets[] = {&item.entry.name, &item.entry.kind, &item.entry.file};
-        *targets[field] = std::move(value);
-    }
-
-    // A scalar value where it lands: a root member, an asset's field, inside a value being built,
-    // or as an element of the asset list (which is then no asset).
-    bool Value(Json v) {
-        if (!m_build.empty()) return Add(std::move(v));
-        if (m_depth == 1) {
-            if (m_key == "format") format = std::move(v);
-            if (m_key == "bundle") bundle.reset();
-            if (m_key == "assets") assetsArray = false;
-            return true;
+    static constexpr size_t kIndexFrom = 16;
+    Json* Find(std::string_view key) {
+        if (!m_index.empty()) {
+            auto it = m_index.find(std::string(key));
+            return it == m_index.end() ? nullptr : &m_members[it->second].second;
         }
-        if (m_depth == 2 && m_inAssets) {
-            items.emplace_back();
-            return true;
-        }
-        if (InItemField()) {
-            if (int field = FieldIndex(); field >= 0) {
-                items.back().fieldsValid[field] = false;
-                return true;
-            }
-            items.back().entry.json[m_key] = std::move(v);
-        }
-        return true;
+        for (auto& [name, value] : m_members)
+            if (name == key) return &value;
+        return nullptr;
     }
-
-    bool Open(bool object) {
-        auto container = [object] { return object ? Json::object() : Json::array(); };
-        if (!m_build.empty()) return Push(container());
-        ++m_depth;
-        if (m_depth == 1) {
-            rootObject = object;
-            return true;
-        }
-        if (m_depth == 2) {
-            bool assets = m_key == "assets";
-            if (assets) {
-                assetsArray = !object;
-                if (assetsArray) items.clear();
-            }
-            if (m_key == "format") format = container();
-            if (m_key == "bundle") bundle.reset();
-            m_inAssets = assets && assetsArray;
-            return true;
-        }
-        if (m_depth == 3 && m_inAssets) {
-            items.emplace_back();
-            if (object) {
-                items.back().object = true;
-                items.back().entry.json = Json::object();
-                return true;
-            }
-            --m_depth;  // an element that is no asset is skipped whole
-            return Push(container());
-        }
-        if (InItemFieldAt(m_depth - 1)) {
-            --m_depth;
-            if (int field = FieldIndex(); field >= 0) items.back().fieldsValid[field] = false;
-            return Push(container());
-        }
-        // Anything deeper outside the asset list is not read, only parsed.
-        return true;
-    }
-    bool InItemFieldAt(int depth) const { return depth == 3 && m_inAssets; }
-
-    bool Close() {
-        if (!m_build.empty()) return Pop();
-        if (m_depth == 2) m_inAssets = false;
-        --m_depth;
-        return true;
-    }
-
-    // Building one value: a stack of the containers open in it.
-    bool Push(Json container) {
-        m_build.push_back({std::move(container), m_build.empty() ? m_key : m_buildKey});
-        return true;
-    }
-    bool Add(Json v) {
-        Json& top = m_build.back().value;
-        if (top.is_array())
-            top.push_back(std::move(v));
-        else
-            top[m_buildKey] = std::move(v);
-        return true;
-    }
-    bool Pop() {
-        auto [value, key] = std::move(m_build.back());
-        m_build.pop_back();
-        if (!m_build.empty()) {
-            Json& top = m_build.back().value;
-            if (top.is_array())
-                top.push_back(std::move(value));
-            else
-                top[key] = std::move(value);
-            return true;
-        }
-        // A finished top-level value: an asset's field, or a skipped list element.
-        if (m_depth == 3 && m_inAssets && items.back().object && FieldIndex() < 0) items.back().entry.json[key] = std::move(value);
-        return true;
-    }
-
-    int m_depth = 0;
-    bool m_inAssets = false;
-    std::string m_key;
-    std::string m_buildKey;
-    struct Building {
-        Json value;
-        std::string key;
-    };
-    std::vector<Building> m_build;
+    std::vector<std::pair<std::string, Json>> m_members;
+    std::unordered_map<std::string, size_t> m_index;
 };
+
+// The value as nlohmann's own reader would hold it: a non-negative integer is unsigned.
+Json ToJson(element value) {
+    simdjson::dom::array items;
+    simdjson::dom::object fields;
+    int64_t integer = 0;
+    uint64_t large = 0;
+    double real = 0;
+    std::string_view text;
+    bool truth = false;
+    if (value.get(items) == simdjson::SUCCESS) {
+        Json out = Json::array();
+        for (element item : items) out.push_back(ToJson(item));
+        return out;
+    }
+    if (value.get(fields) == simdjson::SUCCESS) {
+        Members members;
+        for (auto field : fields) members.Add(field.key, ToJson(field.value));
+        return members.Take();
+    }
+    if (value.type() == element_type::INT64 && value.get(integer) == simdjson::SUCCESS)
+        return integer >= 0 ? Json(static_cast<uint64_t>(integer)) : Json(integer);
+    if (value.type() == element_type::UINT64 && value.get(large) == simdjson::SUCCESS) return Json(large);
+    if (value.type() == element_type::DOUBLE && value.get(real) == simdjson::SUCCESS) return Json(real);
+    if (value.get(text) == simdjson::SUCCESS) return Json(std::string(text));
+    if (value.get(truth) == simdjson::SUCCESS) return Json(truth);
+    return Json();
+}
+
+int FieldIndex(std::string_view key) {
+    if (key == "name") return 0;
+    if (key == "kind") return 1;
+    if (key == "file") return 2;
+    return -1;
+}
+
+// One asset of the list: the three fields every asset has as strings, any other field as JSON
+// for its kind's decoder. False when it is no object or one of the three is not a non-empty string.
+bool ReadAsset(element value, BundleManifestEntry& entry) {
+    simdjson::dom::object object;
+    if (value.get(object) != simdjson::SUCCESS) return false;
+    std::string* targets[] = {&entry.name, &entry.kind, &entry.file};
+    bool valid[3] = {false, false, false};
+    Members extras;
+    for (auto field : object) {
+        int index = FieldIndex(field.key);
+        if (index < 0) {
+            extras.Add(field.key, ToJson(field.value));
+            continue;
+        }
+        std::string_view text;
+        valid[index] = field.value.get(text) == simdjson::SUCCESS && !text.empty();
+        if (valid[index]) *targets[index] = std::string(text);
+    }
+    entry.json = extras.Take();
+    return valid[0] && valid[1] && valid[2];
+}
 
 // The first asset, in list order, whose kind and name (ignoring ASCII case) an earlier one has;
 // the list's size when none. Sorting positions allocates no key per asset.
-size_t FirstRepeat(const std::vector<ManifestReader::Item>& items) {
+size_t FirstRepeat(const std::vector<BundleManifestEntry>& items) {
     auto order = [](const BundleManifestEntry& a, const BundleManifestEntry& b) {
         if (int kind = a.kind.compare(b.kind)) return kind < 0;
         return bundle::LessIgnoreCase(a.name, b.name);
     };
     // A list in strictly rising order, as the packer writes it, has no repeat: no sort then.
     bool ascending = true;
-    for (size_t i = 1; i < items.size() && ascending; ++i) ascending = order(items[i - 1].entry, items[i].entry);
+    for (size_t i = 1; i < items.size() && ascending; ++i) ascending = order(items[i - 1], items[i]);
     if (ascending) return items.size();
     std::vector<uint32_t> positions(items.size());
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<uint32_t>(i);
     std::stable_sort(positions.begin(), positions.end(),
-                     [&](uint32_t a, uint32_t b) { return order(items[a].entry, items[b].entry); });
+                     [&](uint32_t a, uint32_t b) { return order(items[a], items[b]); });
     size_t first = items.size();
     for (size_t i = 1; i < positions.size(); ++i) {
-        const auto& a = items[positions[i - 1]].entry;
-        const auto& b = items[positions[i]].entry;
+        const auto& a = items[positions[i - 1]];
+        const auto& b = items[positions[i]];
         if (a.kind == b.kind && bundle::EqualsIgnoreCase(a.name, b.name)) first = std::min<size_t>(first, positions[i]);
     }
     return first;
@@ -218,40 +140,52 @@ size_t FirstRepeat(const std::vector<ManifestReader::Item>& items) {
 }  // namespace
 
 bool BundleManifest::Parse(std::string_view text, BundleManifest& out, std::string& error) {
-    ManifestReader reader;
-    if (!Json::sax_parse(text, &reader) || !reader.rootObject) {
+    // A leading byte-order mark is skipped, as the files' other JSON readers do.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    simdjson::dom::parser parser;
+    simdjson::dom::object root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) {
         error = "manifest is not a JSON object";
         return false;
     }
-    const auto& format = reader.format;
-    if (!format || !format->is_number_integer() || format->get<int>() != bundle::kFormatVersion) {
+    // A repeated key: the last value counts.
+    std::optional<element> format, bundle, assets;
+    for (auto field : root) {
+        if (field.key == "format") format = field.value;
+        if (field.key == "bundle") bundle = field.value;
+        if (field.key == "assets") assets = field.value;
+    }
+    int64_t version = 0;
+    if (!format || format->type() != element_type::INT64 || format->get(version) != simdjson::SUCCESS ||
+        version != bundle::kFormatVersion) {
         error = "manifest format is not " + std::to_string(bundle::kFormatVersion);
         return false;
     }
     BundleManifest manifest;
-    if (!reader.bundle || reader.bundle->empty() || !bundle::IsBundleName(*reader.bundle)) {
+    std::string_view name;
+    if (!bundle || bundle->get(name) != simdjson::SUCCESS || !bundle::IsBundleName(name)) {
         error = "manifest has no valid bundle name";
         return false;
     }
-    manifest.bundle = std::move(*reader.bundle);
-    if (!reader.assetsArray) {
+    manifest.bundle = name;
+    simdjson::dom::array list;
+    if (!assets || assets->get(list) != simdjson::SUCCESS) {
         error = "manifest has no asset list";
         return false;
     }
-    for (size_t i = 0; i < reader.items.size(); ++i) {
-        const auto& item = reader.items[i];
-        if (!item.object || !item.fieldsValid[0] || !item.fieldsValid[1] || !item.fieldsValid[2]) {
-            error = "manifest asset " + std::to_string(i) + " lacks a name, kind or file";
+    // The shortest asset, {"name":"a","kind":"b","file":"c"}, bounds what a forged list can reserve.
+    manifest.assets.reserve(std::min<size_t>(list.size(), text.size() / 34));
+    for (element value : list) {
+        if (!ReadAsset(value, manifest.assets.emplace_back())) {
+            error = "manifest asset " + std::to_string(manifest.assets.size() - 1) + " lacks a name, kind or file";
             return false;
         }
     }
-    if (size_t twice = FirstRepeat(reader.items); twice < reader.items.size()) {
-        const BundleManifestEntry& entry = reader.items[twice].entry;
+    if (size_t twice = FirstRepeat(manifest.assets); twice < manifest.assets.size()) {
+        const BundleManifestEntry& entry = manifest.assets[twice];
         error = "manifest lists " + entry.kind + " '" + entry.name + "' twice";
         return false;
     }
-    manifest.assets.reserve(reader.items.size());
-    for (auto& item : reader.items) manifest.assets.push_back(std::move(item.entry));
     out = std::move(manifest);
     return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -184,13 +185,21 @@ const DamageCase kDamage[] = {
 
 struct ManifestCase {
     const char* label;
-    const char* text;
+    std::string_view text;
     const char* error;   // part of the error; null when it parses
     const char* extras;  // the first asset's own fields, when it parses
 };
 void CaseDetail(const ManifestCase& c, std::ostream& os) { os << (c.error ? c.error : c.extras); }
 
 class ManifestTexts : public ::testing::TestWithParam<ManifestCase> {};
+
+// The value's types, depth first: equality alone holds 1 and 1u (or 1.0) alike.
+std::string TypesOf(const Json& value) {
+    std::string out(1, static_cast<char>('a' + static_cast<int>(value.type())));
+    if (value.is_structured())
+        for (const auto& item : value) out += TypesOf(item);
+    return out;
+}
 
 TEST_P(ManifestTexts, ReadAsTheirDocumentSays) {
     const auto& c = GetParam();
@@ -209,6 +218,7 @@ TEST_P(ManifestTexts, ReadAsTheirDocumentSays) {
     EXPECT_EQ(manifest.assets[0].kind, "sprite");
     EXPECT_EQ(manifest.assets[0].file, "a.png");
     EXPECT_EQ(manifest.assets[0].json, Json::parse(c.extras));
+    EXPECT_EQ(TypesOf(manifest.assets[0].json), TypesOf(Json::parse(c.extras))) << "numbers typed as nlohmann reads them";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,6 +263,60 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{"sameNameAndKindIgnoringCase",
                      R"({"format":1,"bundle":"d","assets":[{"name":"a","kind":"text","file":"x"},{"name":"A","kind":"text","file":"y"}]})",
                      "twice", nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Kept for the whole run: the cases below view them.
+std::string_view Kept(std::string text) {
+    static std::deque<std::string> kept;
+    return kept.emplace_back(std::move(text));
+}
+std::string Nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+std::string WithExtras(const std::string& fields) {
+    return R"({"format":1,"bundle":"d","assets":[{"name":"a","kind":"sprite","file":"a.png",)" + fields + "}]}";
+}
+// An extra field of more members than a short object holds, one of them given twice.
+std::string LongObject() {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    return text + R"("k3":"again","k39":[39]})";
+}
+
+// Edges of the text itself: encodings, nesting, repeats, numbers, cut-off and trailing bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ManifestTexts,
+    ::testing::Values(
+        ManifestCase{"byteOrderMarkSkipped", Kept("\xEF\xBB\xBF" + WithExtras(R"("k":1)")), nullptr, R"({"k":1})"},
+        ManifestCase{"partOfAByteOrderMark", Kept("\xEF\xBB" + WithExtras(R"("k":1)")), "not a JSON object", nullptr},
+        ManifestCase{"escapesDecoded",
+                     R"({"format":1,"bundle":"\u0064","assets":[{"name":"\u0061","kind":"sprite","file":"a.png","t":"\u00e9\n\u0000"}]})",
+                     nullptr, R"({"t":"\u00e9\n\u0000"})"},
+        ManifestCase{"notUtf8InAName", Kept(R"({"format":1,"bundle":"d","assets":[{"name":"a)" "\xff" R"(","kind":"sprite","file":"a.png"}]})"),
+                     "not a JSON object", nullptr},
+        ManifestCase{"notUtf8InAnExtra", Kept(WithExtras("\"t\":\"\xc3\x28\"")), "not a JSON object", nullptr},
+        ManifestCase{"encodedSurrogate", Kept(WithExtras("\"t\":\"\xed\xa0\x80\"")), "not a JSON object", nullptr},
+        ManifestCase{"loneSurrogateEscape", Kept(WithExtras(R"("t":"\ud800")")), "not a JSON object", nullptr},
+        ManifestCase{"deepNestingKept", Kept(WithExtras("\"n\":" + Nested(500))), nullptr, Kept("{\"n\":" + Nested(500) + "}").data()},
+        ManifestCase{"tooDeepNestingRefused", Kept(WithExtras("\"n\":" + Nested(5000))), "not a JSON object", nullptr},
+        ManifestCase{"repeatedKeyInANestedExtra", Kept(WithExtras(R"("m":{"a":1,"b":{"c":1,"c":2},"a":[3]})")), nullptr,
+                     R"({"m":{"a":[3],"b":{"c":2}}})"},
+        ManifestCase{"repeatedKeyInALongExtra", Kept(WithExtras("\"m\":" + LongObject())), nullptr,
+                     Kept([] {
+                         std::string text = "{\"m\":{";
+                         for (int i = 0; i < 40; ++i)
+                             text += "\"k" + std::to_string(i) + "\":" + (i == 3 ? "\"again\"" : i == 39 ? "[39]" : std::to_string(i)) + (i < 39 ? "," : "");
+                         return text + "}}";
+                     }()).data()},
+        ManifestCase{"numbersAtTheirLimits", Kept(WithExtras(R"("n":[18446744073709551615,-9223372036854775808,1.7976931348623157e308,1e-400,0,2.5])")),
+                     nullptr, R"({"n":[18446744073709551615,-9223372036854775808,1.7976931348623157e308,1e-400,0,2.5]})"},
+        ManifestCase{"integerAboveTheLargest", Kept(WithExtras(R"("n":18446744073709551616)")), "not a JSON object", nullptr},
+        ManifestCase{"integerBelowTheSmallest", Kept(WithExtras(R"("n":-9223372036854775809)")), "not a JSON object", nullptr},
+        ManifestCase{"numberBeyondADouble", Kept(WithExtras(R"("n":1e400)")), "not a JSON object", nullptr},
+        ManifestCase{"formatTooLargeAnInteger", R"({"format":18446744073709551617,"bundle":"d","assets":[]})", "not a JSON object", nullptr},
+        ManifestCase{"empty", "", "not a JSON object", nullptr},
+        ManifestCase{"onlySpace", " \n\t", "not a JSON object", nullptr},
+        ManifestCase{"cutInTheList", R"({"format":1,"bundle":"d","assets":[{"name":"a","kind":"sprite","file":"a.png"})", "not a JSON object", nullptr},
+        ManifestCase{"cutInAString", R"({"format":1,"bundle":"d","assets":[{"name":"a","kind":"spr)", "not a JSON object", nullptr},
+        ManifestCase{"bytesAfterANul", Kept(WithExtras(R"("k":1)") + std::string("\0{", 2)), "not a JSON object", nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_P(DamagedBundle, FailsWithAClearError) {
