@@ -170,7 +170,7 @@ void BackgroundWriter::ApplyBatch(const std::vector<std::pair<std::string, Chang
         bool ok = true;
         switch (change.kind) {
             case Kind::Replace:
-                ok = file_sync::WriteAndRename(path, change.bytes, change.access, error);
+                ok = file_sync::WriteAndSwap(path, change.bytes, change.access, error);
                 break;
             case Kind::Remove:
                 ok = file_sync::Remove(path, error);
@@ -185,7 +185,10 @@ void BackgroundWriter::ApplyBatch(const std::vector<std::pair<std::string, Chang
     }
     for (const auto& [folder, paths] : folders) {
         std::string error;
-        if (file_sync::SyncFolderOf(paths.front(), error)) continue;
+        if (file_sync::SyncFolderOf(paths.front(), error)) {
+            for (const auto& path : paths) file_sync::SwapIsDurable(path);
+            continue;
+        }
         for (const auto& path : paths) Fail(path, error);
     }
 }
