@@ -60,6 +60,9 @@ int LoggedOpen(const char* path, int flags, mode_t mode) {
     return fd;
 }
 
+// Set to fail the fsync of the folder of that name, as a failing disk does.
+std::string g_failSyncOf;
+
 int LoggedFsync(int fd) {
     std::string name;
     {
@@ -74,6 +77,10 @@ int LoggedFsync(int fd) {
         }
     }
     g_log->Add("fsync " + name);
+    if (!g_failSyncOf.empty() && name == g_failSyncOf) {
+        errno = EIO;
+        return -1;
+    }
     return engine::DefaultFileSyscalls().fsync(fd);
 }
 
@@ -129,6 +136,7 @@ protected:
         engine::SetFileSyscallsForTests(m_saved);
         g_log = nullptr;
         g_exchangeRefusal = 0;
+        g_failSyncOf.clear();
     }
     std::string P(const std::string& rel) const { return m_dir.path() + "/" + rel; }
     std::string Folder() const { return fs::path(m_dir.path()).filename().string(); }
@@ -192,8 +200,8 @@ TEST_F(FileIOTest, AWriteSyncsTheFileThenRenamesThenSyncsTheFolder) {
         for (size_t i = 0; i < c.writes.size(); ++i) {
             SCOPED_TRACE(i);
             Clear();
-            // Lengths up and down: the rewrite in place cuts the temp to the new size.
-            const std::string bytes = std::string(i % 2 ? 3 : 9, static_cast<char>('a' + i));
+            // Each shorter than the last: the rewrite in place cuts the temp to the new size.
+            const std::string bytes = std::string(9 - 2 * i, static_cast<char>('a' + i));
             if (c.background) {
                 ASSERT_TRUE(engine::WriteFileAtomic(P("a/b/save"), bytes));
                 engine::FlushFileWrites();
@@ -280,6 +288,29 @@ TEST_F(FileIOTest, TheKeptTempIsRewrittenOnlyWhileItIsTheWritersOwn) {
         EXPECT_EQ(engine::ReadFile(tmp), "two");
         c.check();
     }
+}
+
+// Until the folder's sync makes a swap durable, a power cut may undo it and leave the temp as the
+// file on disk: after a failed folder sync the next write leaves that inode alone.
+TEST_F(FileIOTest, AfterAFailedFolderSyncTheTempIsNotRewritten) {
+    ASSERT_TRUE(engine::WriteFileAtomic(P("save"), "one"));
+    engine::FlushFileWrites();
+    g_failSyncOf = Folder();
+    ASSERT_TRUE(engine::WriteFileAtomic(P("save"), "two"));
+    engine::FlushFileWrites();
+    g_failSyncOf.clear();
+    Clear();
+    ASSERT_TRUE(engine::WriteFileAtomic(P("save"), "three"));
+    engine::FlushFileWrites();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"create save.tmp 644", "fsync save.tmp", "exchange save.tmp save",
+                                                 "fsync " + Folder()}));
+    EXPECT_EQ(engine::ReadFile(P("save")), "three");
+    // Synced once more, the temp is rewritten in place again.
+    Clear();
+    ASSERT_TRUE(engine::WriteFileAtomic(P("save"), "four"));
+    engine::FlushFileWrites();
+    EXPECT_TRUE(Has(Calls(), "pwrite save.tmp"));
+    EXPECT_EQ(engine::ReadFile(P("save")), "four");
 }
 
 // Where the file system has no swap, each write is a fresh temp renamed into place.
