@@ -150,6 +150,8 @@ TEST_F(FileUtilTest, CopyFileAndCopyDir) {
     Put("cd/s/b.txt.tmp", "the temp");
     Put("cd/private", "p");
     fs::permissions(P("cd/private"), fs::perms(0600));
+    Put("cd2/private", "an older copy readable by others");
+    fs::permissions(P("cd2/private"), fs::perms(0644));
     EXPECT_TRUE(FileUtil::CopyDir(P("cd"), P("cd2")));
     EXPECT_EQ(Raw("cd2/s/b.txt"), "b");
     EXPECT_FALSE(fs::exists(P("cd2/s/b.txt.tmp")));
