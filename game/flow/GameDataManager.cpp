@@ -1,6 +1,11 @@
 #include "game/flow/GameDataManager.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -80,33 +85,88 @@ void ReadSave(const std::string& fileName, const char* damaged, T& out, Parse pa
     }
 }
 
+// Printable ASCII but the quote and the backslash: what the JSON writer writes as is.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7E; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
 bool IsPlainText(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
-    return true;
+    bool plain = true;
+    for (unsigned char c : text) plain &= kPlainBytes[c];
+    return plain;
 }
 
-// The text as the JSON writer writes a string, without building a tree: plain text is copied,
-// anything that needs escaping or checking goes through the writer itself.
-void AppendString(std::string& out, const std::string& text) {
-    if (IsPlainText(text)) {
-        out += '"';
-        out += text;
-        out += '"';
-    } else {
-        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-}
+// One member of a save's object: a list of strings under a name.
+struct StringList {
+    std::string_view name;
+    size_t count;
+    const void* data;
+    const std::string& (*at)(const void* data, size_t i);
+};
 
-void AppendStrings(std::string& out, const char* member, auto&& each, size_t count) {
-    out += '"';
-    out += member;
-    out += "\":[";
-    for (size_t i = 0; i < count; ++i) {
-        if (i) out += ',';
-        AppendString(out, each(i));
+// The text as the JSON writer writes it, without building a tree. When every string is plain its
+// size is known and it is copied in one pass; otherwise anything that needs escaping or checking
+// goes through the writer itself.
+std::string WriteObject(std::initializer_list<StringList> lists) {
+    size_t size = 2 + (lists.size() - 1);  // the braces, the commas between members
+    bool plain = true;
+    for (const StringList& list : lists) {
+        size += list.name.size() + 5 + (list.count ? list.count - 1 : 0);  // "name":[ ] and the commas
+        for (size_t i = 0; i < list.count && plain; ++i) {
+            const std::string& text = list.at(list.data, i);
+            plain = IsPlainText(text);
+            size += text.size() + 2;
+        }
     }
-    out += ']';
+    std::string out;
+    if (plain) {
+        out.resize(size);
+        char* p = out.data();
+        auto put = [&p](std::string_view text) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+        };
+        *p++ = '{';
+        for (const StringList& list : lists) {
+            if (&list != lists.begin()) *p++ = ',';
+            *p++ = '"';
+            put(list.name);
+            put("\":[");
+            for (size_t i = 0; i < list.count; ++i) {
+                if (i) *p++ = ',';
+                *p++ = '"';
+                put(list.at(list.data, i));
+                *p++ = '"';
+            }
+            *p++ = ']';
+        }
+        *p++ = '}';
+        return out;
+    }
+    out.reserve(size);
+    out += '{';
+    for (const StringList& list : lists) {
+        if (&list != lists.begin()) out += ',';
+        out += '"';
+        out += list.name;
+        out += "\":[";
+        for (size_t i = 0; i < list.count; ++i) {
+            if (i) out += ',';
+            const std::string& text = list.at(list.data, i);
+            if (IsPlainText(text)) {
+                out += '"';
+                out += text;
+                out += '"';
+            } else {
+                out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+            }
+        }
+        out += ']';
+    }
+    out += '}';
+    return out;
 }
 
 std::optional<GameDatas> ReadTable(const char* table, const std::string& text) {
@@ -134,24 +194,20 @@ bool WriteText(const std::string& fileName, const std::string& text) { return Fi
 }  // namespace
 
 std::string GameDataManager::ToText(const Dictionary& dic) {
-    const auto& items = dic.Items();
-    size_t bytes = 24;
-    for (const auto& [key, value] : items) bytes += key.size() + value.size() + 6;
-    std::string out;
-    out.reserve(bytes);
-    out += '{';
-    AppendStrings(out, "keys", [&](size_t i) -> const std::string& { return items[i].first; }, items.size());
-    out += ',';
-    AppendStrings(out, "values", [&](size_t i) -> const std::string& { return items[i].second; }, items.size());
-    out += '}';
-    return out;
+    using Items = std::decay_t<decltype(dic.Items())>;
+    const Items& items = dic.Items();
+    auto key = [](const void* data, size_t i) -> const std::string& { return (*static_cast<const Items*>(data))[i].first; };
+    auto value = [](const void* data, size_t i) -> const std::string& {
+        return (*static_cast<const Items*>(data))[i].second;
+    };
+    return WriteObject({{"keys", items.size(), &items, key}, {"values", items.size(), &items, value}});
 }
 
 std::string GameDataManager::ToText(const std::vector<std::string>& list) {
-    std::string out = "{";
-    AppendStrings(out, "target", [&](size_t i) -> const std::string& { return list[i]; }, list.size());
-    out += '}';
-    return out;
+    auto at = [](const void* data, size_t i) -> const std::string& {
+        return (*static_cast<const std::vector<std::string>*>(data))[i];
+    };
+    return WriteObject({{"target", list.size(), &list, at}});
 }
 
 std::vector<std::string> GameDataManager::ListFromText(const std::string& text) {
