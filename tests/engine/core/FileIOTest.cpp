@@ -232,33 +232,43 @@ TEST_F(FileIOTest, TheKeptTempIsRewrittenOnlyWhileItIsTheWritersOwn) {
     int readerFd = -1;
     struct Case {
         const char* name;
-        std::function<void(const std::string& tmp)> spoil;
+        std::function<bool(const std::string& tmp)> spoil;  // false: cannot be set up here
         bool inPlace;
         std::function<void()> check;
     } cases[] = {
-        {"untouched", [](const std::string&) {}, true, [] {}},
-        {"removed", [](const std::string& tmp) { fs::remove(tmp); }, false, [] {}},
+        {"untouched", [](const std::string&) { return true; }, true, [] {}},
+        {"removed", [](const std::string& tmp) { return fs::remove(tmp); }, false, [] {}},
         // Made before the kept inode goes, so its number is another.
         {"replaced by another file",
          [](const std::string& tmp) {
              WriteRaw(tmp + ".new", "another");
              fs::rename(tmp + ".new", tmp);
+             return true;
          },
          false, [] {}},
-        {"another mode", [](const std::string& tmp) { fs::permissions(tmp, fs::perms(0640)); }, false, [] {}},
-        {"linked elsewhere", [&](const std::string& tmp) { ASSERT_EQ(::link(tmp.c_str(), P("link").c_str()), 0); },
+        {"another mode",
+         [](const std::string& tmp) {
+             fs::permissions(tmp, fs::perms(0640));
+             return true;
+         },
+         false, [] {}},
+        // Only where the tests may give a file away (as root).
+        {"another owner", [](const std::string& tmp) { return ::chown(tmp.c_str(), 65534, 65534) == 0; }, false,
+         [] {}},
+        {"linked elsewhere", [&](const std::string& tmp) { return ::link(tmp.c_str(), P("link").c_str()) == 0; },
          false, [&] { EXPECT_EQ(engine::ReadFile(P("link")), "one"); }},
         {"a link to a file outside",
          [&](const std::string& tmp) {
              WriteRaw(P("outside"), "outside");
              fs::remove(tmp);
              fs::create_symlink(P("outside"), tmp);
+             return true;
          },
          false, [&] { EXPECT_EQ(engine::ReadFile(P("outside")), "outside"); }},
         {"held by a reader",
          [&](const std::string& tmp) {
              readerFd = ::open(tmp.c_str(), O_RDONLY);
-             ASSERT_EQ(::flock(readerFd, LOCK_SH), 0);
+             return ::flock(readerFd, LOCK_SH) == 0;
          },
          false,
          [&] {
@@ -277,7 +287,10 @@ TEST_F(FileIOTest, TheKeptTempIsRewrittenOnlyWhileItIsTheWritersOwn) {
             engine::FlushFileWrites();
         }
         EXPECT_EQ(engine::ReadFile(tmp), "one") << "the file's previous inode is kept as its temp";
-        c.spoil(tmp);
+        if (!c.spoil(tmp)) {
+            EXPECT_STREQ(c.name, "another owner") << "every other case can be set up anywhere";
+            continue;
+        }
         Clear();
         ASSERT_TRUE(engine::WriteFileAtomic(path, "three, longer"));
         engine::FlushFileWrites();
