@@ -3,9 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <initializer_list>
 #include <string_view>
-#include <type_traits>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -99,28 +97,33 @@ bool IsPlainText(const std::string& text) {
 }
 
 // One member of a save's object: a list of strings under a name.
+template <class At>
 struct StringList {
     std::string_view name;
     size_t count;
-    const void* data;
-    const std::string& (*at)(const void* data, size_t i);
+    At at;  // the i-th string
 };
+template <class At>
+StringList(std::string_view, size_t, At) -> StringList<At>;
 
 // The text as the JSON writer writes it, without building a tree. When every string is plain its
 // size is known and it is copied in one pass; otherwise anything that needs escaping or checking
 // goes through the writer itself.
-std::string WriteObject(std::initializer_list<StringList> lists) {
-    size_t size = 2 + (lists.size() - 1);  // the braces, the commas between members
+template <class... At>
+std::string WriteObject(const StringList<At>&... lists) {
+    size_t size = 2 + (sizeof...(At) - 1);  // the braces, the commas between members
     bool plain = true;
-    for (const StringList& list : lists) {
+    auto measure = [&](const auto& list) {
         size += list.name.size() + 5 + (list.count ? list.count - 1 : 0);  // "name":[ ] and the commas
         for (size_t i = 0; i < list.count && plain; ++i) {
-            const std::string& text = list.at(list.data, i);
+            const std::string& text = list.at(i);
             plain = IsPlainText(text);
             size += text.size() + 2;
         }
-    }
+    };
+    (measure(lists), ...);
     std::string out;
+    bool first = true;
     if (plain) {
         out.resize(size);
         char* p = out.data();
@@ -128,33 +131,34 @@ std::string WriteObject(std::initializer_list<StringList> lists) {
             std::memcpy(p, text.data(), text.size());
             p += text.size();
         };
-        *p++ = '{';
-        for (const StringList& list : lists) {
-            if (&list != lists.begin()) *p++ = ',';
+        auto putList = [&](const auto& list) {
+            *p++ = first ? '{' : ',';
+            first = false;
             *p++ = '"';
             put(list.name);
             put("\":[");
             for (size_t i = 0; i < list.count; ++i) {
                 if (i) *p++ = ',';
                 *p++ = '"';
-                put(list.at(list.data, i));
+                put(list.at(i));
                 *p++ = '"';
             }
             *p++ = ']';
-        }
+        };
+        (putList(lists), ...);
         *p++ = '}';
         return out;
     }
     out.reserve(size);
-    out += '{';
-    for (const StringList& list : lists) {
-        if (&list != lists.begin()) out += ',';
+    auto appendList = [&](const auto& list) {
+        out += first ? '{' : ',';
+        first = false;
         out += '"';
         out += list.name;
         out += "\":[";
         for (size_t i = 0; i < list.count; ++i) {
             if (i) out += ',';
-            const std::string& text = list.at(list.data, i);
+            const std::string& text = list.at(i);
             if (IsPlainText(text)) {
                 out += '"';
                 out += text;
@@ -164,7 +168,8 @@ std::string WriteObject(std::initializer_list<StringList> lists) {
             }
         }
         out += ']';
-    }
+    };
+    (appendList(lists), ...);
     out += '}';
     return out;
 }
@@ -194,20 +199,14 @@ bool WriteText(const std::string& fileName, const std::string& text) { return Fi
 }  // namespace
 
 std::string GameDataManager::ToText(const Dictionary& dic) {
-    using Items = std::decay_t<decltype(dic.Items())>;
-    const Items& items = dic.Items();
-    auto key = [](const void* data, size_t i) -> const std::string& { return (*static_cast<const Items*>(data))[i].first; };
-    auto value = [](const void* data, size_t i) -> const std::string& {
-        return (*static_cast<const Items*>(data))[i].second;
-    };
-    return WriteObject({{"keys", items.size(), &items, key}, {"values", items.size(), &items, value}});
+    const auto& items = dic.Items();
+    auto key = [&](size_t i) -> const std::string& { return items[i].first; };
+    auto value = [&](size_t i) -> const std::string& { return items[i].second; };
+    return WriteObject(StringList{"keys", items.size(), key}, StringList{"values", items.size(), value});
 }
 
 std::string GameDataManager::ToText(const std::vector<std::string>& list) {
-    auto at = [](const void* data, size_t i) -> const std::string& {
-        return (*static_cast<const std::vector<std::string>*>(data))[i];
-    };
-    return WriteObject({{"target", list.size(), &list, at}});
+    return WriteObject(StringList{"target", list.size(), [&](size_t i) -> const std::string& { return list[i]; }});
 }
 
 std::vector<std::string> GameDataManager::ListFromText(const std::string& text) {
