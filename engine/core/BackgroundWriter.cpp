@@ -130,7 +130,9 @@ void BackgroundWriter::Run() {
             m_wake.wait_for(lock, kSettle, [&] { return m_stop || m_flushDone < m_flushAsked; });
             // Everything waiting goes in one pass: each file written and renamed in order, then
             // each folder synced once, after all its renames.
-            std::vector<std::pair<std::string, Change>> batch;
+            // The changes stay in their entries (nodes do not move; only reads touch a change being
+            // written), so a large save is not copied once more.
+            std::vector<std::pair<std::string, const Change*>> batch;
             batch.reserve(m_order.size());
             while (!m_order.empty()) {
                 std::string path = std::move(m_order.front());
@@ -138,7 +140,7 @@ void BackgroundWriter::Run() {
                 Entry& entry = m_entries[path];
                 entry.writing = std::move(entry.waiting);
                 entry.waiting.reset();
-                batch.emplace_back(std::move(path), *entry.writing);
+                batch.emplace_back(std::move(path), &*entry.writing);
             }
             lock.unlock();
             ApplyBatch(batch);
@@ -163,14 +165,15 @@ void BackgroundWriter::Run() {
     }
 }
 
-void BackgroundWriter::ApplyBatch(const std::vector<std::pair<std::string, Change>>& batch) {
+void BackgroundWriter::ApplyBatch(const std::vector<std::pair<std::string, const Change*>>& batch) {
     std::map<std::string, std::vector<std::string>> folders;  // folder to sync, and the files waiting on it
-    for (const auto& [path, change] : batch) {
+    for (const auto& [path, pending] : batch) {
+        const Change& change = *pending;
         std::string error;
         bool ok = true;
         switch (change.kind) {
             case Kind::Replace:
-                ok = file_sync::WriteAndRename(path, change.bytes, change.access, error);
+                ok = file_sync::WriteAndSwap(path, change.bytes, change.access, error);
                 break;
             case Kind::Remove:
                 ok = file_sync::Remove(path, error);
@@ -185,7 +188,10 @@ void BackgroundWriter::ApplyBatch(const std::vector<std::pair<std::string, Chang
     }
     for (const auto& [folder, paths] : folders) {
         std::string error;
-        if (file_sync::SyncFolderOf(paths.front(), error)) continue;
+        if (file_sync::SyncFolderOf(paths.front(), error)) {
+            for (const auto& path : paths) file_sync::SwapIsDurable(path);
+            continue;
+        }
         for (const auto& path : paths) Fail(path, error);
     }
 }

@@ -56,7 +56,7 @@ private:
     static void StopAtExit();
     static std::string Key(const std::string& path);
     void Run();
-    void ApplyBatch(const std::vector<std::pair<std::string, Change>>& batch);
+    void ApplyBatch(const std::vector<std::pair<std::string, const Change*>>& batch);
     void SyncAppended();
     void Fail(const std::string& path, const std::string& error);
 

@@ -8,9 +8,14 @@
 // The durable steps the background writer is made of; engine/core only.
 namespace engine::file_sync {
 
-// Temp file, fsync, rename: durable once the folder is synced (SyncFolderOf).
+// Fresh temp file, fsync, rename: durable once the folder is synced (SyncFolderOf).
 bool WriteAndRename(const std::string& path, std::string_view bytes, engine::FileAccess access, std::string& error);
-// Unlinks the file, durable once the folder is synced; a missing file is no error.
+// The same, but the temp is the inode the last swap kept when it may be rewritten in place
+// (pwrite, ftruncate, fdatasync), and it is swapped with the file, which stays as the next temp.
+// Durable once the folder is synced; then SwapIsDurable lets the next write rewrite the kept temp.
+bool WriteAndSwap(const std::string& path, std::string_view bytes, engine::FileAccess access, std::string& error);
+void SwapIsDurable(const std::string& path);
+// Unlinks the file and its kept temp, durable once the folder is synced; a missing file is no error.
 bool Remove(const std::string& path, std::string& error);
 bool SyncFolderOf(const std::string& path, std::string& error);
 // Appends the bytes; first moves a file of rotateAtBytes or more to "<path>.1", synced.

@@ -47,8 +47,8 @@ void CopyFolderIn(const fs::path& source, const fs::path& dest, bool children, c
     if (!fs::exists(source)) return;
     fs::create_directories(dest);
     for (const auto& entry : fs::directory_iterator(source)) {
-        if (entry.is_regular_file())
-            fs::copy_file(entry.path(), dest / entry.path().filename(), fs::copy_options::overwrite_existing);
+        if (entry.is_regular_file() && !engine::IsWriterTemporary(entry.path().string()))
+            FileUtil::CopyFileOrThrow(entry.path(), dest / entry.path().filename());
     }
     if (!children) return;
     for (const auto& entry : fs::directory_iterator(source)) {
@@ -179,9 +179,15 @@ void FileUtil::CopyFile(const std::string& sourceFileName, const std::string& de
         if (!parent.empty()) fs::create_directories(parent, ec);
     }
     if (!fs::exists(sourceFileName, ec)) return;
-    fs::copy_file(sourceFileName, destFileName,
-                  overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
-    if (ec) Log::w(sourceFileName + " -> " + destFileName + ": " + ec.message());
+    std::string error;
+    if (!engine::CopyFileNow(sourceFileName, destFileName, overwrite, &error))
+        Log::w(sourceFileName + " -> " + destFileName + ": " + error);
+}
+
+void FileUtil::CopyFileOrThrow(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::string error;
+    if (engine::CopyFileNow(from.string(), to.string(), true, &error)) return;
+    throw fs::filesystem_error(error, from, to, std::error_code(errno, std::generic_category()));
 }
 
 bool FileUtil::CopyDir(const std::string& srcPath, const std::string& aimPath) {
@@ -194,8 +200,8 @@ bool FileUtil::CopyDir(const std::string& srcPath, const std::string& aimPath) {
             std::string target = aim + entry.path().filename().string();
             if (entry.is_directory()) {
                 if (!CopyDir(entry.path().string(), target)) return false;
-            } else {
-                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+            } else if (!engine::IsWriterTemporary(target)) {
+                FileUtil::CopyFileOrThrow(entry.path(), target);
             }
         }
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ public:
 
     static void CopyFolder(const std::string& sourcePath, const std::string& destPath, bool CopyChildFolder = true);
     static void CopyFile(const std::string& sourceFileName, const std::string& destFileName, bool overwrite);
+    // As on disk, mode included, read under the writer's readers' lock (the writer may be rewriting
+    // the file's kept temp in place meanwhile); a failure throws std::filesystem::filesystem_error.
+    static void CopyFileOrThrow(const std::filesystem::path& from, const std::filesystem::path& to);
     // False (with a warning) when any entry could not be copied.
     static bool CopyDir(const std::string& srcPath, const std::string& aimPath);
 

@@ -1,6 +1,9 @@
 #include "game/flow/GameDataManager.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -80,33 +83,95 @@ void ReadSave(const std::string& fileName, const char* damaged, T& out, Parse pa
     }
 }
 
+// Printable ASCII but the quote and the backslash: what the JSON writer writes as is.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7E; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
 bool IsPlainText(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
-    return true;
+    bool plain = true;
+    for (unsigned char c : text) plain &= kPlainBytes[c];
+    return plain;
 }
 
-// The text as the JSON writer writes a string, without building a tree: plain text is copied,
-// anything that needs escaping or checking goes through the writer itself.
-void AppendString(std::string& out, const std::string& text) {
-    if (IsPlainText(text)) {
-        out += '"';
-        out += text;
-        out += '"';
-    } else {
-        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-}
+// One member of a save's object: a list of strings under a name.
+template <class At>
+struct StringList {
+    std::string_view name;
+    size_t count;
+    At at;  // the i-th string
+};
+template <class At>
+StringList(std::string_view, size_t, At) -> StringList<At>;
 
-void AppendStrings(std::string& out, const char* member, auto&& each, size_t count) {
-    out += '"';
-    out += member;
-    out += "\":[";
-    for (size_t i = 0; i < count; ++i) {
-        if (i) out += ',';
-        AppendString(out, each(i));
+// The text as the JSON writer writes it, without building a tree. When every string is plain its
+// size is known and it is copied in one pass; otherwise anything that needs escaping or checking
+// goes through the writer itself.
+template <class... At>
+std::string WriteObject(const StringList<At>&... lists) {
+    size_t size = 2 + (sizeof...(At) - 1);  // the braces, the commas between members
+    bool plain = true;
+    auto measure = [&](const auto& list) {
+        size += list.name.size() + 5 + (list.count ? list.count - 1 : 0);  // "name":[ ] and the commas
+        for (size_t i = 0; i < list.count && plain; ++i) {
+            const std::string& text = list.at(i);
+            plain = IsPlainText(text);
+            size += text.size() + 2;
+        }
+    };
+    (measure(lists), ...);
+    std::string out;
+    bool first = true;
+    if (plain) {
+        out.resize(size);
+        char* p = out.data();
+        auto put = [&p](std::string_view text) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+        };
+        auto putList = [&](const auto& list) {
+            *p++ = first ? '{' : ',';
+            first = false;
+            *p++ = '"';
+            put(list.name);
+            put("\":[");
+            for (size_t i = 0; i < list.count; ++i) {
+                if (i) *p++ = ',';
+                *p++ = '"';
+                put(list.at(i));
+                *p++ = '"';
+            }
+            *p++ = ']';
+        };
+        (putList(lists), ...);
+        *p++ = '}';
+        return out;
     }
-    out += ']';
+    out.reserve(size);
+    auto appendList = [&](const auto& list) {
+        out += first ? '{' : ',';
+        first = false;
+        out += '"';
+        out += list.name;
+        out += "\":[";
+        for (size_t i = 0; i < list.count; ++i) {
+            if (i) out += ',';
+            const std::string& text = list.at(i);
+            if (IsPlainText(text)) {
+                out += '"';
+                out += text;
+                out += '"';
+            } else {
+                out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+            }
+        }
+        out += ']';
+    };
+    (appendList(lists), ...);
+    out += '}';
+    return out;
 }
 
 std::optional<GameDatas> ReadTable(const char* table, const std::string& text) {
@@ -135,23 +200,13 @@ bool WriteText(const std::string& fileName, const std::string& text) { return Fi
 
 std::string GameDataManager::ToText(const Dictionary& dic) {
     const auto& items = dic.Items();
-    size_t bytes = 24;
-    for (const auto& [key, value] : items) bytes += key.size() + value.size() + 6;
-    std::string out;
-    out.reserve(bytes);
-    out += '{';
-    AppendStrings(out, "keys", [&](size_t i) -> const std::string& { return items[i].first; }, items.size());
-    out += ',';
-    AppendStrings(out, "values", [&](size_t i) -> const std::string& { return items[i].second; }, items.size());
-    out += '}';
-    return out;
+    auto key = [&](size_t i) -> const std::string& { return items[i].first; };
+    auto value = [&](size_t i) -> const std::string& { return items[i].second; };
+    return WriteObject(StringList{"keys", items.size(), key}, StringList{"values", items.size(), value});
 }
 
 std::string GameDataManager::ToText(const std::vector<std::string>& list) {
-    std::string out = "{";
-    AppendStrings(out, "target", [&](size_t i) -> const std::string& { return list[i]; }, list.size());
-    out += '}';
-    return out;
+    return WriteObject(StringList{"target", list.size(), [&](size_t i) -> const std::string& { return list[i]; }});
 }
 
 std::vector<std::string> GameDataManager::ListFromText(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Application.h"
+#include "foundation/core/FileUtil.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZipHelper.h"
 #include "services/analytics/CosAnalytics.h"
@@ -25,13 +26,13 @@ void RemoveAll(const fs::path& path) {
     fs::remove_all(path, ec);
 }
 
-// Copies the files of from into to, with sub-folders when deep.
+// Copies the files of from into to, with sub-folders when deep; the writer's temps stay behind.
 void CopyFiles(const fs::path& from, const fs::path& to, bool deep) {
     fs::create_directories(to);
     for (const auto& entry : fs::directory_iterator(from)) {
-        if (entry.is_symlink()) continue;
+        if (entry.is_symlink() || engine::IsWriterTemporary(entry.path().string())) continue;
         if (entry.is_regular_file())
-            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+            Kestrel::Core::FileUtil::CopyFileOrThrow(entry.path(), to / entry.path().filename());
         else if (deep && entry.is_directory())
             CopyFiles(entry.path(), to / entry.path().filename(), true);
     }
@@ -43,7 +44,7 @@ void CopyNamed(const fs::path& from, const std::vector<std::string>& names, cons
     for (const auto& name : names) {
         auto status = fs::symlink_status(from / name);
         if (fs::is_regular_file(status))
-            fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing);
+            Kestrel::Core::FileUtil::CopyFileOrThrow(from / name, to / name);
         else if (fs::is_directory(status))
             CopyFiles(from / name, to / name, true);
     }

@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a folder once the writes handed over have landed, to see that a write leaves
-// nothing beside its target.
+// The names in a folder once the writes handed over have landed, to see what a write leaves
+// beside its target.
 std::set<std::string> Names(const std::string& folder) {
     engine::FlushFileWrites();
     std::set<std::string> names;
@@ -22,7 +22,9 @@ std::set<std::string> Names(const std::string& folder) {
 
 class AtomicWrite : public testing_support::TestWorld {};
 
-TEST_F(AtomicWrite, ReplacesTheFileWholeAndLeavesNothingBesideIt) {
+// A rewritten file keeps its previous inode beside it as the next write's temp, and nothing else;
+// removing the file removes that too. A write on the calling thread leaves nothing beside it.
+TEST_F(AtomicWrite, ReplacesTheFileWholeAndLeavesNothingBesideItButItsTemp) {
     const std::string folder = dataDir() + "/saves/deep";
     ASSERT_TRUE(engine::WriteFileAtomic(folder + "/Setting", "a long first version of the file"));
     ASSERT_TRUE(engine::WriteFileAtomic(folder + "/Setting", "short"));
@@ -30,6 +32,13 @@ TEST_F(AtomicWrite, ReplacesTheFileWholeAndLeavesNothingBesideIt) {
     ASSERT_TRUE(engine::WriteFileAtomic(folder + "/Empty", ""));
     EXPECT_EQ(engine::ReadFile(folder + "/Empty").value(), "");
     EXPECT_EQ(Names(folder), (std::set<std::string>{"Setting", "Empty"}));
+    ASSERT_TRUE(engine::WriteFileAtomic(folder + "/Setting", "shorter"));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Setting", "Setting.tmp", "Empty"}));
+    EXPECT_EQ(engine::ReadFile(folder + "/Setting").value(), "shorter");
+    engine::RemoveFileAtomic(folder + "/Setting");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Empty"}));
+    for (const char* bytes : {"one", "two"}) ASSERT_TRUE(engine::WriteFileNow(folder + "/Now", bytes));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Empty", "Now"}));
 }
 
 // A write that cannot take the target's place reports it and leaves the folder as it was.

@@ -300,13 +300,12 @@ TEST_F(SdlWindow, LosingFocusOrBeingMinimisedPutsTheSavesOnDisk) {
     for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
         SCOPED_TRACE(static_cast<int>(event));
         // A slow disk: the writer is still busy when the event comes.
-        const engine::FileSyscalls saved = engine::SetFileSyscallsForTests(
-            {engine::DefaultFileSyscalls().open,
-             [](int fd) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                 return ::fsync(fd);
-             },
-             engine::DefaultFileSyscalls().rename, engine::DefaultFileSyscalls().mkdir});
+        engine::FileSyscalls slow = engine::DefaultFileSyscalls();
+        slow.fsync = [](int fd) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return ::fsync(fd);
+        };
+        const engine::FileSyscalls saved = engine::SetFileSyscallsForTests(slow);
         const std::string path = dataDir() + "/save" + std::to_string(event);
         ASSERT_TRUE(engine::WriteFileAtomic(path, "saved"));
         SDL_Event e{};

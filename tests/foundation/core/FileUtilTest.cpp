@@ -146,8 +146,19 @@ TEST_F(FileUtilTest, CopyFileAndCopyDir) {
 
     Put("cd/a.txt", "a");
     Put("cd/s/b.txt", "b");
+    // The writer's temps stay behind, and a file for the user alone stays so in the copy.
+    Put("cd/s/b.txt.tmp", "the temp");
+    Put("cd/private", "p");
+    fs::permissions(P("cd/private"), fs::perms(0600));
+    Put("cd2/private", "an older copy readable by others");
+    fs::permissions(P("cd2/private"), fs::perms(0644));
     EXPECT_TRUE(FileUtil::CopyDir(P("cd"), P("cd2")));
     EXPECT_EQ(Raw("cd2/s/b.txt"), "b");
+    EXPECT_FALSE(fs::exists(P("cd2/s/b.txt.tmp")));
+    EXPECT_EQ(fs::status(P("cd2/private")).permissions(), fs::perms(0600));
+    FileUtil::CopyFolder(P("cd"), P("cd4"));
+    EXPECT_TRUE(fs::exists(P("cd4/s/b.txt")));
+    EXPECT_FALSE(fs::exists(P("cd4/s/b.txt.tmp")));
 
     log().Clear();
     EXPECT_FALSE(FileUtil::CopyDir(P("cd-missing"), P("cd3")));
