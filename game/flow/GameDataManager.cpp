@@ -106,50 +106,20 @@ struct StringList {
 template <class At>
 StringList(std::string_view, size_t, At) -> StringList<At>;
 
-// The text as the JSON writer writes it, without building a tree. When every string is plain its
-// size is known and it is copied in one pass; otherwise anything that needs escaping or checking
-// goes through the writer itself.
+// The text as the JSON writer writes it, without building a tree: plain strings are copied as
+// they are, anything that needs escaping or checking goes through the writer itself. The size is
+// reserved up front (exact when every string is plain).
 template <class... At>
 std::string WriteObject(const StringList<At>&... lists) {
     size_t size = 2 + (sizeof...(At) - 1);  // the braces, the commas between members
-    bool plain = true;
     auto measure = [&](const auto& list) {
         size += list.name.size() + 5 + (list.count ? list.count - 1 : 0);  // "name":[ ] and the commas
-        for (size_t i = 0; i < list.count && plain; ++i) {
-            const std::string& text = list.at(i);
-            plain = IsPlainText(text);
-            size += text.size() + 2;
-        }
+        for (size_t i = 0; i < list.count; ++i) size += list.at(i).size() + 2;
     };
     (measure(lists), ...);
     std::string out;
-    bool first = true;
-    if (plain) {
-        out.resize(size);
-        char* p = out.data();
-        auto put = [&p](std::string_view text) {
-            std::memcpy(p, text.data(), text.size());
-            p += text.size();
-        };
-        auto putList = [&](const auto& list) {
-            *p++ = first ? '{' : ',';
-            first = false;
-            *p++ = '"';
-            put(list.name);
-            put("\":[");
-            for (size_t i = 0; i < list.count; ++i) {
-                if (i) *p++ = ',';
-                *p++ = '"';
-                put(list.at(i));
-                *p++ = '"';
-            }
-            *p++ = ']';
-        };
-        (putList(lists), ...);
-        *p++ = '}';
-        return out;
-    }
     out.reserve(size);
+    bool first = true;
     auto appendList = [&](const auto& list) {
         out += first ? '{' : ',';
         first = false;
