@@ -348,6 +348,16 @@ bool SwapIntoPlace(const std::string& tmp, const std::string& path, mode_t mode,
     return true;
 }
 
+// After a failed write: the temp goes, nothing of it is kept, and errno still tells why.
+bool Abandon(const std::string& path, const std::string& tmp, std::string& error) {
+    const int err = errno;
+    KeptTemps::Get().Forget(path);
+    ::unlink(tmp.c_str());
+    error = Why(path, err);
+    errno = err;
+    return false;
+}
+
 }  // namespace
 
 bool file_sync::WriteAndRename(const std::string& path, std::string_view bytes, FileAccess access, std::string& error) {
@@ -355,13 +365,8 @@ bool file_sync::WriteAndRename(const std::string& path, std::string_view bytes, 
     const std::string tmp = TempOf(path);
     mode_t mode = 0;
     KeptTemps::Get().Forget(path);
-    if (!WriteFreshTemp(tmp, bytes, access, mode) || Calls().rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        error = Why(path, err);
-        errno = err;
-        return false;
-    }
+    if (!WriteFreshTemp(tmp, bytes, access, mode) || Calls().rename(tmp.c_str(), path.c_str()) != 0)
+        return Abandon(path, tmp, error);
     return true;
 }
 
@@ -375,14 +380,7 @@ bool file_sync::WriteAndSwap(const std::string& path, std::string_view bytes, Fi
         mode = kept->mode;
     }
     const bool ok = rewrite == Rewrite::Done || (rewrite == Rewrite::Unusable && WriteFreshTemp(tmp, bytes, access, mode));
-    if (!ok || !SwapIntoPlace(tmp, path, mode, access)) {
-        const int err = errno;
-        KeptTemps::Get().Forget(path);
-        ::unlink(tmp.c_str());
-        error = Why(path, err);
-        errno = err;
-        return false;
-    }
+    if (!ok || !SwapIntoPlace(tmp, path, mode, access)) return Abandon(path, tmp, error);
     return true;
 }
 
