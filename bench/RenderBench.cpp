@@ -14,6 +14,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "DrawScene.h"
 #include "Reference.h"
 
 namespace {
@@ -27,14 +28,8 @@ using bench::PlainBox;
 void BM_DrawCanvasOffscreen(benchmark::State& state) {
     engine::Player player;
     engine::Screen::SetSize(1136, 640);
-    auto* canvas = engine::RectTransform::Create("Canvas");
-    canvas->gameObject()->AddComponent<engine::Canvas>();
-    auto texture = std::make_shared<engine::Texture2D>();
-    texture->width = texture->height = 64;
-    texture->pixels.assign(64 * 64 * 4, 200);
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->texture = texture;
-    sprite->rect = {0, 0, 64, 64};
+    auto* canvas = bench::CreateCanvas();
+    auto sprite = bench::GreySprite();
 
     std::vector<PlainBox> boxes;
     engine::RectTransform* panel = canvas;

@@ -30,6 +30,7 @@
 #include "game/missions/MissionManager.h"
 #include "tests/support/BundleFixtures.h"
 #include "PackedGame.h"
+#include "DrawScene.h"
 #include "Reference.h"
 
 namespace {
@@ -52,14 +53,8 @@ void PushExpose(SDL_Window* window) {
 
 // A screenful of 600 elements: opaque and translucent boxes, sprites and texts.
 engine::RectTransform* BuildScene() {
-    auto* canvas = engine::RectTransform::Create("Canvas");
-    canvas->gameObject()->AddComponent<engine::Canvas>();
-    auto texture = std::make_shared<engine::Texture2D>();
-    texture->width = texture->height = 64;
-    texture->pixels.assign(64 * 64 * 4, 200);
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->texture = texture;
-    sprite->rect = {0, 0, 64, 64};
+    auto* canvas = bench::CreateCanvas();
+    auto sprite = bench::GreySprite();
     engine::RectTransform* moved = nullptr;
     for (int i = 0; i < 600; ++i) {
         auto* rt = engine::RectTransform::Create("E" + std::to_string(i), canvas->gameObject());
