@@ -66,7 +66,6 @@ void BackgroundWriter::StopAtExit() {
     if (w.m_thread && w.m_thread->joinable()) w.m_thread->join();
 }
 
-// One file, one entry: "a//b" and "a/b" are the same file.
 std::string BackgroundWriter::Key(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().string();
 }

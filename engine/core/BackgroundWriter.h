@@ -46,6 +46,8 @@ public:
     // waiting is flushed first, so the read finds it on disk).
     std::optional<std::optional<std::string>> Latest(const std::string& path);
     void SetFailureHandler(FailureHandler handler);
+    // The one name a file goes by: "a//b" and "a/b" are the same file.
+    static std::string Key(const std::string& path);
 
 private:
     struct Entry {
@@ -54,7 +56,6 @@ private:
     };
     BackgroundWriter() = default;
     static void StopAtExit();
-    static std::string Key(const std::string& path);
     void Run();
     void ApplyBatch(const std::vector<std::pair<std::string, const Change*>>& batch);
     void SyncAppended();

@@ -67,25 +67,24 @@ public:
     }
     std::optional<KeptTemp> Rewritable(const std::string& path, FileAccess access) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_temps.find(Key(path));
+        auto it = m_temps.find(BackgroundWriter::Key(path));
         if (it == m_temps.end() || !it->second.durable || it->second.access != access) return std::nullopt;
         return it->second;
     }
     void Keep(const std::string& path, KeptTemp temp) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_temps[Key(path)] = temp;
+        m_temps[BackgroundWriter::Key(path)] = temp;
     }
     void MarkDurable(const std::string& path) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (auto it = m_temps.find(Key(path)); it != m_temps.end()) it->second.durable = true;
+        if (auto it = m_temps.find(BackgroundWriter::Key(path)); it != m_temps.end()) it->second.durable = true;
     }
     void Forget(const std::string& path) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_temps.erase(Key(path));
+        m_temps.erase(BackgroundWriter::Key(path));
     }
 
 private:
-    static std::string Key(const std::string& path) { return fs::path(path).lexically_normal().string(); }
     std::mutex m_mutex;
     std::unordered_map<std::string, KeptTemp> m_temps;
 };
