@@ -83,13 +83,6 @@ bool SameCommands(const std::vector<Gui::Command>& a, const std::vector<Gui::Com
     });
 }
 
-// The picture an image draws, with the owner that keeps it.
-const std::shared_ptr<Texture2D>* MainTextureOf(const Image& image) {
-    if (image.overrideTexture) return &image.overrideTexture;
-    if (image.sprite && image.sprite->texture) return &image.sprite->texture;
-    return nullptr;
-}
-
 // Strips of a heat haze, and the segments of the hole's edge per band.
 constexpr int kHazeStrips = 24;
 constexpr int kHoleBands = 48;
@@ -188,7 +181,7 @@ bool CanvasRenderer::UploadPictures(double budgetSeconds) {
     for (const CanvasItem& item : Canvas::AllItems()) {
         const Graphic* g = item.graphic;
         if (!item.visible || !g || !(g->uiKind() & ui_kind::kImage)) continue;
-        const std::shared_ptr<Texture2D>* texture = MainTextureOf(*static_cast<const Image*>(g));
+        const std::shared_ptr<Texture2D>* texture = static_cast<const Image*>(g)->mainTextureOwner();
         if (!texture || Uploaded(**texture)) continue;
         if (!(*texture)->pixels.decoded()) {
             Texture2D::DecodeAhead(*texture);

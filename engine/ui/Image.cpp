@@ -12,8 +12,14 @@ void Image::SetNativeSize() {
 }
 
 const Texture2D* Image::mainTexture() const {
-    if (overrideTexture) return overrideTexture.get();
-    return sprite ? sprite->texture.get() : nullptr;
+    const std::shared_ptr<Texture2D>* owner = mainTextureOwner();
+    return owner ? owner->get() : nullptr;
+}
+
+const std::shared_ptr<Texture2D>* Image::mainTextureOwner() const {
+    if (overrideTexture) return &overrideTexture;
+    if (sprite && sprite->texture) return &sprite->texture;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -33,6 +33,8 @@ public:
     void SetNativeSize();
     // What a renderer draws: the override, else the sprite's texture.
     const Texture2D* mainTexture() const;
+    // The same picture with the pointer that owns it (for work that must keep it alive), or null.
+    const std::shared_ptr<Texture2D>* mainTextureOwner() const;
 
     float preferredWidth() const override { return sprite ? sprite->rect.width : 0; }
     float preferredHeight() const override { return sprite ? sprite->rect.height : 0; }
