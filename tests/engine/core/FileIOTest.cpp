@@ -60,7 +60,7 @@ int LoggedOpen(const char* path, int flags, mode_t mode) {
     return fd;
 }
 
-// Set to fail the fsync of the folder of that name, as a failing disk does.
+// Set to fail the syncs of the file or folder of that name, as a failing disk does.
 std::string g_failSyncOf;
 
 int LoggedFsync(int fd) {
@@ -100,7 +100,12 @@ std::string NameOf(int fd) {
 }
 
 int LoggedFdatasync(int fd) {
-    g_log->Add("fdatasync " + NameOf(fd));
+    const std::string name = NameOf(fd);
+    g_log->Add("fdatasync " + name);
+    if (!g_failSyncOf.empty() && name == g_failSyncOf) {
+        errno = EIO;
+        return -1;
+    }
     return engine::DefaultFileSyscalls().fdatasync(fd);
 }
 
@@ -324,6 +329,39 @@ TEST_F(FileIOTest, AfterAFailedFolderSyncTheTempIsNotRewritten) {
     engine::FlushFileWrites();
     EXPECT_TRUE(Has(Calls(), "pwrite save.tmp"));
     EXPECT_EQ(engine::ReadFile(P("save")), "four");
+}
+
+// A write that fails once its temp holds the new bytes leaves the file as it was and takes the temp
+// away; the next write starts afresh.
+TEST_F(FileIOTest, AWriteFailingAfterItsTempIsWrittenLeavesTheFileAndNoTemp) {
+    struct Case {
+        const char* label;
+        int exchangeError;       // the swap refused by the disk, not for want of the call
+        const char* failSyncOf;  // the rewritten temp's sync fails
+    };
+    for (const Case& c : {Case{"swap", EIO, ""}, Case{"sync", 0, "save.tmp"}}) {
+        SCOPED_TRACE(c.label);
+        for (const char* bytes : {"one", "two"}) ASSERT_TRUE(engine::WriteFileAtomic(P("save"), bytes));
+        engine::FlushFileWrites();
+        ASSERT_TRUE(engine::WriteFileAtomic(P("save"), "three"));
+        engine::FlushFileWrites();
+        ASSERT_TRUE(fs::exists(P("save.tmp"))) << "the previous inode is kept";
+        g_exchangeRefusal = c.exchangeError;
+        g_failSyncOf = c.failSyncOf;
+        Clear();
+        ASSERT_TRUE(engine::WriteFileAtomic(P("save"), "four"));
+        engine::FlushFileWrites();
+        EXPECT_TRUE(Has(Calls(), "pwrite save.tmp")) << "the kept temp was the one written";
+        EXPECT_EQ(engine::ReadFile(P("save")), "three");
+        EXPECT_FALSE(fs::exists(P("save.tmp")));
+        g_exchangeRefusal = 0;
+        g_failSyncOf.clear();
+        ASSERT_TRUE(engine::WriteFileAtomic(P("save"), "five"));
+        engine::FlushFileWrites();
+        EXPECT_EQ(engine::ReadFile(P("save")), "five");
+        engine::RemoveFileAtomic(P("save"));
+        engine::FlushFileWrites();
+    }
 }
 
 // Where the file system has no swap, each write is a fresh temp renamed into place.
